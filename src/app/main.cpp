@@ -1,0 +1,6 @@
+#include "project1.h"
+
+int main(int argc, char **argv)
+{
+    return app::run(argc, argv);
+}

@@ -1,0 +1,49 @@
+#include "project1.h"
+
+#include "forms/application.h"
+#include "unit1.h"
+#include "unit2.h"
+
+#include <cstdio>
+
+namespace app {
+
+void startUp(forms::TApplication &application)
+{
+    application.setTitle(kApplicationTitle);
+    Form2 = new TForm2;
+    Form1 = new TForm1;
+    Form2->show();
+}
+
+void shutDown()
+{
+    delete Form1;
+    Form1 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    VencimentoTexto.clear();
+}
+
+namespace {
+bool haveDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
+int run(int argc, char **argv)
+{
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "notapromissoria: no desktop display (DISPLAY or WAYLAND_DISPLAY is not set).\n");
+        return 2;
+    }
+    forms::TApplication application(argc, argv);
+    startUp(application);
+    const int code = application.exec();
+    shutDown();
+    return code;
+}
+
+} // namespace app

@@ -1,0 +1,3 @@
+#pragma once
+// Number conversion and formatting under the regional settings.
+#include "regional.h"
