@@ -1,3 +1,31 @@
 #pragma once
-// Number conversion and formatting under the regional settings.
+// Number conversion and formatting under the regional settings, with the platform's
+// rounding: a value is reduced to 18 significant digits, then rounded to two decimals,
+// a third decimal of 5 or more rounding away from zero.
 #include "regional.h"
+
+#include <QString>
+
+namespace rtl {
+
+using Extended = long double; // 80-bit extended on x86-64
+
+// Text to number: blanks, sign, digits, the regional decimal separator, exponent,
+// and thousands separators standing exactly between groups of three integral digits.
+// Anything else raises EConvertError "'<text>' is not a valid floating point value".
+Extended strToFloat(const QString &text, const RegionalSettings &settings);
+
+// Text to integer; raises EConvertError "'<text>' is not a valid integer value".
+int strToInt(const QString &text);
+
+// Rounds to double; a value beyond the double's range raises EOverflow.
+double toDouble(Extended value);
+
+// Fixed point, at least `integerDigits` integral digits (zero-padded), two decimals, no
+// thousands separator: formatFixed(1.5, 6, …) == "000001,50" under a decimal comma.
+QString formatFixed(Extended value, int integerDigits, const RegionalSettings &settings);
+
+// Thousands separators and two decimals: 1234.5 == "1.234,50" under pt_BR.
+QString formatNumber(Extended value, const RegionalSettings &settings);
+
+} // namespace rtl

@@ -1,0 +1,10 @@
+#include "preview.h"
+
+#include "quickrep.h"
+
+void TQuickRep::Preview() {}
+
+bool TQuickRep::isBusy() const
+{
+    return false;
+}

@@ -1,0 +1,2 @@
+#pragma once
+// The preview window of a report and printing from it.

@@ -1,0 +1,8 @@
+#include "quickrep.h"
+
+TQuickRep::TQuickRep(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TQuickRep::~TQuickRep() = default;
