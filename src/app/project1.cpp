@@ -4,6 +4,8 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QIcon>
+
 #include <cstdio>
 
 namespace app {
@@ -11,6 +13,7 @@ namespace app {
 void startUp(forms::TApplication &application)
 {
     application.setTitle(kApplicationTitle);
+    application.setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
     Form2 = new TForm2;
     Form1 = new TForm1;
     Form2->show();

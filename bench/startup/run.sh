@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Start-up benchmark: process start until the window is mapped, under Xvfb, for the program
+# and for a bare Qt window with as many widgets, alternating runs; prints medians, their ratio
+# and peak resident memory. Usage: bench/startup/run.sh [build dir] [runs]
+set -euo pipefail
+build=$(realpath "${1:-build}")
+runs=${2:-21}
+program="$build/notapromissoria"
+bare="$build/bench/startup/bench_bare_window"
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null) || true
+read -r display <&3
+export DISPLAY=":$display"
+xvfb_pid=$(pgrep -n Xvfb)
+trap 'kill $xvfb_pid 2>/dev/null' EXIT
+tmp=$(mktemp -d)
+export XDG_RUNTIME_DIR="$tmp"
+
+measure() { # program title -> "ms kib"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f %M -o "$tmp/rss" "$1" &
+  local pid=$!
+  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do :; done
+  end=$(date +%s%N)
+  sleep 0.2 # let the first paint settle into the peak
+  pkill -TERM -P "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$(( (end - start) / 1000 )) $(tail -n 1 "$tmp/rss")"
+}
+
+: >"$tmp/app"; : >"$tmp/bare"
+for ((i = 0; i < runs; i++)); do
+  measure "$program" "Emissão Nota Promissória" >>"$tmp/app"
+  measure "$bare" "Bare window" >>"$tmp/bare"
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+app_us=$(cut -d' ' -f1 "$tmp/app" | median); bare_us=$(cut -d' ' -f1 "$tmp/bare" | median)
+app_kib=$(cut -d' ' -f2 "$tmp/app" | median); bare_kib=$(cut -d' ' -f2 "$tmp/bare" | median)
+awk -v a="$app_us" -v b="$bare_us" -v am="$app_kib" -v bm="$bare_kib" -v n="$runs" 'BEGIN {
+  printf "start-up until shown (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f\n", n, a/1000, b/1000, a/b
+  printf "peak memory (median): program %.1f MiB, bare window %.1f MiB, ratio %.2f\n", am/1024, bm/1024, am/bm }'
+rm -rf "$tmp"
