@@ -1,11 +1,19 @@
 #pragma once
 // Date editor: a masked line edit whose mask, order and year width follow the regional
-// short date format, with a drop-down month calendar. Its date is read from its text
-// each time it is asked for; a null QDate is day 0, the absence of a date.
+// short date format (read when the editor is created), with a button at its right end that
+// drops down a month calendar. Its date is read from its text each time it is asked for
+// (rtl::DateEditFormat); a null QDate is day 0, the absence of a date. Typing, the calendar,
+// the keys (keypad + and -, T) and clear() all change the text, and every real change of it
+// raises change().
 #include <QDate>
+#include <QLocale>
 #include <QWidget>
 
+#include "rtl/dates.h"
+
 class QLineEdit;
+class QToolButton;
+class CalendarPopup;
 
 class TDateEdit : public QWidget
 {
@@ -16,13 +24,34 @@ public:
 
     QDate date() const;
     void setDate(QDate date); // null: the empty template
-    QString text() const;
+    QString text() const;     // as shown: blanks in unfilled positions, separators included
     void setText(const QString &text);
     void clear(); // back to the empty template
 
     QLineEdit *lineEdit() const;
+    const rtl::DateEditFormat &dateFormat() const { return m_format; }
+
+    // Drops down the calendar, as the button ("dateEditButton") and Alt+Down do. The popup,
+    // made at first use, is a child named "dateEditPopup"; its QCalendarWidget is
+    // "dateEditCalendar", its title "dateEditTitle".
+    void showCalendar();
 
 signals:
     // Raised after every change of the text (not during creation, not for an equal text).
     void change();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void textChanged();
+    void takeFromCalendar(QDate date);
+    void stepDays(int days);
+
+    rtl::DateEditFormat m_format;
+    QLocale m_names; // day and month names of the calendar
+    QLineEdit *m_edit = nullptr;
+    QToolButton *m_button = nullptr;
+    CalendarPopup *m_popup = nullptr;
+    QString m_shownText;
 };
