@@ -1,5 +1,11 @@
 #include "unit2.h"
 
+#include "extens.h"
+#include "forms/events.h"
+#include "rtl/dates.h"
+#include "rtl/numbers.h"
+#include "rtl/regional.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 
@@ -7,13 +13,38 @@ QString VencimentoTexto;
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(QWidget *parent)
-    : QWidget(parent)
+    : TForm(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Emissão Nota Promissória"));
+    setupUi(this);
+    forms::bindEvent(BitBtn1, &TBitBtn::clicked, this, &TForm2::BitBtn1Click);
+    forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
+    forms::bindEvent(vencimento, &TDateEdit::change, this, &TForm2::vencimentoChange);
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::BitBtn1Click(QObject *)
+{
+}
+
+void TForm2::VALORExit(QObject *)
+{
+    const rtl::RegionalSettings &settings = rtl::regionalSettings();
+    if (VALOR->text().isEmpty())
+        return;
+    rtl::Extended amount = rtl::strToFloat(VALOR->text(), settings);
+    extenso->setText(ExtensoValor(rtl::toDouble(amount)));
+    amount = rtl::strToFloat(VALOR->text(), settings);
+    VALOR->setText(rtl::formatNumber(amount, settings));
+}
+
+void TForm2::vencimentoChange(QObject *)
+{
+    // Day 0 is no date: a note without a valid due date prints none rather than 30/12/1899.
+    const QDate date = vencimento->date();
+    VencimentoTexto = date.isValid() ? rtl::formatLongDate(date, rtl::regionalSettings()) + u' ' : QString();
+}
 
 void TForm2::closeEvent(QCloseEvent *event)
 {

@@ -1,0 +1,215 @@
+#include "stdctrls.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+
+#include <limits>
+
+namespace forms {
+
+namespace {
+void substituteFonts()
+{
+    // The old layouts name "MS Sans Serif"; where it is missing, a sans-serif of the same
+    // pixel heights stands in.
+    static const bool done = [] {
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// Over the style's sunken frame of `frameWidth` pixels (and its focus line just inside it):
+// a one-pixel line in the window-frame colour, the rest in the edit's background. Painted
+// over the style's frame rather than through a style sheet, which would stop the fonts of
+// the layout from passing on to the controls inside.
+void paintFlatBorder(QWidget *widget, int frameWidth)
+{
+    QPainter painter(widget);
+    const QRect outer = widget->rect().adjusted(0, 0, -1, -1);
+    painter.setPen(widget->palette().color(QPalette::WindowText));
+    painter.drawRect(outer);
+    painter.setPen(widget->palette().color(QPalette::Base));
+    for (int i = 1; i < qMax(frameWidth, 2); ++i)
+        painter.drawRect(outer.adjusted(i, i, -i, -i));
+}
+} // namespace
+
+int fontHeight(const QWidget *widget)
+{
+    const int pixels = widget->font().pixelSize();
+    return pixels > 0 ? -pixels : 0;
+}
+
+void setFontHeight(QWidget *widget, int height)
+{
+    substituteFonts();
+    QFont font = widget->font();
+    font.setPixelSize(qMax(1, qAbs(height)));
+    widget->setFont(font);
+}
+
+bool ctl3D(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *box = qobject_cast<const TGroupBox *>(w); box && !box->m_ctl3D)
+            return false;
+    }
+    return true;
+}
+
+} // namespace forms
+
+TForm::TForm(QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    forms::substituteFonts();
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    setPalette(background);
+}
+
+TGroupBox::TGroupBox(QWidget *parent)
+    : QGroupBox(parent)
+{
+}
+
+bool TGroupBox::ctl3D() const
+{
+    return forms::ctl3D(this);
+}
+
+void TGroupBox::setCtl3D(bool on)
+{
+    m_ctl3D = on;
+    update();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->update();
+}
+
+void TGroupBox::paintEvent(QPaintEvent *event)
+{
+    if (ctl3D()) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    // The frame line runs through the middle of the caption's height, caption or not.
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2 - 1;
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(0, top, width() - 1, height() - 1 - top);
+    if (!title().isEmpty()) {
+        const QRect caption(8, 0, metrics.horizontalAdvance(title()), metrics.height());
+        painter.fillRect(caption, palette().window());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+    }
+}
+
+TLabel::TLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void TLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    adjustSize();
+}
+
+void TLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustSize();
+}
+
+TEdit::TEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    // Focus moves are seen application-wide: a focus-out event alone cannot tell a move to
+    // another control of the window from the window losing activation.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old == this && now && now->window() == window())
+            emit exit();
+    });
+}
+
+TEdit::~TEdit()
+{
+    // Focus moves while the widget is torn down must not reach the form's handlers.
+    disconnect(m_focusWatch);
+}
+
+void TEdit::setText(const QString &text)
+{
+    QLineEdit::setText(text);
+    setCursorPosition(0);
+}
+
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (hasFrame() && !forms::ctl3D(this))
+        forms::paintFlatBorder(this, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+}
+
+TMemo::TMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+}
+
+QString TMemo::text() const
+{
+    QStringList lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    // Shift+Enter breaks a line inside a block.
+    return lines.join(QStringLiteral("\r\n")).replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+}
+
+bool TMemo::event(QEvent *event)
+{
+    // The frame is painted on the memo itself, around its viewport.
+    const bool result = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && frameWidth() > 0 && !forms::ctl3D(this))
+        forms::paintFlatBorder(this, frameWidth());
+    return result;
+}
+
+void TMemo::setText(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    setPlainText(lines);
+}
+
+TBitBtn::TBitBtn(QWidget *parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

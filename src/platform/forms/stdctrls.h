@@ -1,0 +1,139 @@
+#pragma once
+// Standard controls of the form library: thin Qt widgets under the old controls' names, so
+// a stored layout (.ui) names them and sets their properties; the form's handlers bind to
+// their signals with bindEvent (events.h). A font height is stored as in the old layouts,
+// negative for a character height in pixels. A group box with ctl3D off draws a plain
+// one-pixel frame, and so do the group boxes and edits inside it (they look it up at paint
+// time, so the setting may come before or after them).
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace forms {
+
+// Character height in pixels as a negative number; 0 when the font has no pixel size.
+int fontHeight(const QWidget *widget);
+void setFontHeight(QWidget *widget, int height);
+
+// False inside a group box whose three-dimensional look is off.
+bool ctl3D(const QWidget *widget);
+
+} // namespace forms
+
+// A window: button-face background; its font is inherited by every control.
+class TForm : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+public:
+    explicit TForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    int fontHeight() const { return forms::fontHeight(this); }
+    void setFontHeight(int height) { forms::setFontHeight(this, height); }
+};
+
+class TGroupBox : public QGroupBox
+{
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(bool ctl3D READ ctl3D WRITE setCtl3D)
+public:
+    explicit TGroupBox(QWidget *parent = nullptr);
+
+    int fontHeight() const { return forms::fontHeight(this); }
+    void setFontHeight(int height) { forms::setFontHeight(this, height); }
+    // Off for this box and everything inside it.
+    bool ctl3D() const;
+    void setCtl3D(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    friend bool forms::ctl3D(const QWidget *widget);
+    bool m_ctl3D = true;
+};
+
+// Plain text, no accelerator; sizes itself to its text.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+    int fontHeight() const { return forms::fontHeight(this); }
+    void setFontHeight(int height) { forms::setFontHeight(this, height); }
+    void setText(const QString &text);
+
+protected:
+    void changeEvent(QEvent *event) override;
+};
+
+// Single-line edit without a length limit; entered by keyboard, it selects its whole text.
+class TEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+    ~TEdit() override;
+
+    int fontHeight() const { return forms::fontHeight(this); }
+    void setFontHeight(int height) { forms::setFontHeight(this, height); }
+    // The caret goes to the start, so a long text shows its beginning.
+    void setText(const QString &text);
+
+signals:
+    // The focus moved from this edit to another control of its window. Not raised when the
+    // window merely loses activation or another window (a message box) takes the focus.
+    void exit();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QMetaObject::Connection m_focusWatch;
+};
+
+// Used without a mask: a single-line edit that takes any characters.
+class TMaskEdit : public TEdit
+{
+    Q_OBJECT
+public:
+    using TEdit::TEdit;
+};
+
+// Multi-line edit wrapping at its right edge, without scroll bars; Enter breaks the line,
+// Tab leaves it. Its text joins the lines with CR LF; breaks made by wrapping are not in it.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    QString text() const;
+    // CR LF, a lone CR and a lone LF each break a line.
+    void setText(const QString &text);
+
+protected:
+    bool event(QEvent *event) override;
+};
+
+// Caption only; never the window's default button. Space and Enter click it.
+class TBitBtn : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+public:
+    explicit TBitBtn(QWidget *parent = nullptr);
+
+    int fontHeight() const { return forms::fontHeight(this); }
+    void setFontHeight(int height) { forms::setFontHeight(this, height); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

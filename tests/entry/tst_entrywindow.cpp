@@ -1,0 +1,510 @@
+#include "messagecapture.h"
+#include "rtl/regional.h"
+#include "unit2.h"
+
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QStringList kTabOrder = {"numero",   "cidade", "estado", "vencimento", "emissor",  "cnpj",
+                               "emitente", "cpf",    "VALOR",  "extenso",    "endereco", "BitBtn1"};
+
+QWidget *control(QWidget *form, const QString &name)
+{
+    return name == form->objectName() ? form : form->findChild<QWidget *>(name);
+}
+
+// The control of the tab order that holds the focus (the date editor through its inner edit).
+QString focusedControl()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (kTabOrder.contains(w->objectName()))
+            return w->objectName();
+    }
+    return QStringLiteral("(none)");
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+} // namespace
+
+class tst_EntryWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowStartState();
+    void controls_data();
+    void controls();
+    void creationOrder_data();
+    void creationOrder();
+    void fonts_data();
+    void fonts();
+    void printButton_data();
+    void printButton();
+
+    void tabCycle();
+    void backtabCycle();
+    void selectionOnEntry_data();
+    void selectionOnEntry();
+    void fieldsTakeAnyText_data();
+    void fieldsTakeAnyText();
+    void addressLines();
+    void addressWrapsWithoutBreaks();
+
+    void exitRaisedByFocusMove_data();
+    void exitRaisedByFocusMove();
+    void exitNotRaised_data();
+    void exitNotRaised();
+
+private:
+    std::unique_ptr<TForm2> m_form;
+    std::unique_ptr<MessageCapture> m_boxes; // leaving VALOR may show one
+};
+
+void tst_EntryWindow::initTestCase()
+{
+    rtl::setRegionalSettings(rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR"))));
+}
+
+void tst_EntryWindow::init()
+{
+    m_boxes = std::make_unique<MessageCapture>();
+    m_form = std::make_unique<TForm2>();
+    // The print action opens a preview; these tests only watch the button's click.
+    QObject::disconnect(m_form->BitBtn1, &QPushButton::clicked, m_form.get(), nullptr);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void tst_EntryWindow::cleanup()
+{
+    m_form.reset();
+    m_boxes.reset();
+}
+
+void tst_EntryWindow::windowStartState()
+{
+    TForm2 &form = *m_form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Emissão Nota Promissória"));
+    // The place is the outer window's, the size the client area's.
+    QCOMPARE(form.pos(), QPoint(372, 161));
+    QCOMPARE(form.size(), QSize(529, 513));
+    QCOMPARE(form.childrenRect(), QRect(0, 0, 529, 513));
+    form.resize(700, 600);
+    QCOMPARE(form.size(), QSize(529, 513));
+
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
+    QCOMPARE(focusedControl(), QStringLiteral("numero"));
+    for (QWidget *w : form.findChildren<QWidget *>()) {
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QGroupBox *>(w))
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void tst_EntryWindow::controls_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    const auto row = [](const char *name, const char *className, const char *parent, int left, int top,
+                        int width, int height, const QString &text = {}) {
+        QTest::newRow(name) << QString::fromLatin1(className) << QString::fromLatin1(parent)
+                            << QRect(left, top, width, height) << text;
+    };
+    row("GroupBox1", "TGroupBox", "Form2", 0, 0, 529, 513);
+    row("Label1", "TLabel", "GroupBox1", 16, 16, 210, 29, "Nota Promissória:");
+    row("numero", "TEdit", "GroupBox1", 232, 12, 121, 36);
+    row("GroupBox2", "TGroupBox", "GroupBox1", 16, 56, 497, 97);
+    row("Label2", "TLabel", "GroupBox2", 2, 42, 86, 16, "Vencimento:");
+    row("Label3", "TLabel", "GroupBox2", 200, 24, 55, 16, "Cidade:");
+    row("Label4", "TLabel", "GroupBox2", 201, 59, 54, 16, "Estado:");
+    row("cidade", "TEdit", "GroupBox2", 264, 24, 225, 22, "Inhumas");
+    row("estado", "TEdit", "GroupBox2", 264, 56, 225, 22, "Goiás");
+    row("vencimento", "TDateEdit", "GroupBox2", 88, 40, 105, 21);
+    row("GroupBox3", "TGroupBox", "GroupBox1", 16, 232, 497, 97);
+    row("Label5", "TLabel", "GroupBox3", 14, 19, 65, 16, "Emitente:");
+    row("Label6", "TLabel", "GroupBox3", 9, 51, 72, 16, "Cpf / Cnpj:");
+    row("emitente", "TEdit", "GroupBox3", 88, 16, 401, 22);
+    row("cpf", "TEdit", "GroupBox3", 88, 48, 401, 22);
+    row("GroupBox4", "TGroupBox", "GroupBox1", 16, 329, 497, 88);
+    row("Label7", "TLabel", "GroupBox4", 38, 19, 42, 16, "Valor:");
+    row("Label8", "TLabel", "GroupBox4", 20, 48, 60, 16, "Extenso:");
+    row("extenso", "TEdit", "GroupBox4", 88, 48, 401, 22);
+    row("VALOR", "TMaskEdit", "GroupBox4", 88, 16, 401, 22);
+    row("GroupBox5", "TGroupBox", "GroupBox1", 16, 419, 497, 89, "Endereço:");
+    row("endereco", "TMemo", "GroupBox5", 16, 21, 465, 52);
+    row("BitBtn1", "TBitBtn", "GroupBox1", 368, 12, 145, 37, "Imprimir...");
+    row("GroupBox6", "TGroupBox", "GroupBox1", 16, 154, 497, 81);
+    row("Label9", "TLabel", "GroupBox6", 14, 19, 61, 16, "Emissor:");
+    row("Label10", "TLabel", "GroupBox6", 37, 51, 36, 16, "Cnpj:");
+    row("emissor", "TEdit", "GroupBox6", 88, 16, 401, 22);
+    row("cnpj", "TEdit", "GroupBox6", 88, 48, 401, 22);
+}
+
+void tst_EntryWindow::controls()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    QWidget *w = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+    QCOMPARE(w->parentWidget()->objectName(), parentName);
+    QVERIFY(w->isVisible());
+
+    QString shown;
+    if (auto *label = qobject_cast<TLabel *>(w)) {
+        // Labels size themselves to their text in whatever font stands in.
+        QCOMPARE(w->pos(), geometry.topLeft());
+        QCOMPARE(w->size(), label->sizeHint());
+        shown = label->text();
+    } else {
+        QCOMPARE(w->geometry(), geometry);
+        if (auto *box = qobject_cast<QGroupBox *>(w))
+            shown = box->title();
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            shown = edit->text();
+        else if (auto *memo = qobject_cast<TMemo *>(w))
+            shown = memo->text();
+        else if (auto *button = qobject_cast<QPushButton *>(w))
+            shown = button->text();
+        else if (auto *dates = qobject_cast<TDateEdit *>(w))
+            QVERIFY(dates->date().isNull());
+    }
+    QCOMPARE(shown, text);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        QVERIFY(!edit->isReadOnly());
+}
+
+void tst_EntryWindow::creationOrder_data()
+{
+    QTest::addColumn<QStringList>("children");
+    QTest::newRow("Form2") << QStringList{"GroupBox1"};
+    QTest::newRow("GroupBox1") << QStringList{"Label1",    "numero",    "GroupBox2", "GroupBox3",
+                                              "GroupBox4", "GroupBox5", "BitBtn1",   "GroupBox6"};
+    QTest::newRow("GroupBox2") << QStringList{"Label2", "Label3", "Label4", "cidade", "estado", "vencimento"};
+    QTest::newRow("GroupBox3") << QStringList{"Label5", "Label6", "emitente", "cpf"};
+    QTest::newRow("GroupBox4") << QStringList{"Label7", "Label8", "extenso", "VALOR"};
+    QTest::newRow("GroupBox5") << QStringList{"endereco"};
+    QTest::newRow("GroupBox6") << QStringList{"Label9", "Label10", "emissor", "cnpj"};
+}
+
+void tst_EntryWindow::creationOrder()
+{
+    QFETCH(QStringList, children);
+    QStringList created;
+    for (QObject *child : control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()))->children()) {
+        if (child->isWidgetType())
+            created.append(child->objectName());
+    }
+    QCOMPARE(created, children);
+}
+
+void tst_EntryWindow::fonts_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("red");
+    for (const char *name : {"Form2", "GroupBox1"})
+        QTest::newRow(name) << 11 << false << false;
+    QTest::newRow("Label1") << 24 << true << true;
+    QTest::newRow("numero") << 24 << true << false;
+    QTest::newRow("BitBtn1") << 16 << true << true;
+    for (const char *name :
+         {"GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6", "Label2", "Label5", "Label10",
+          "cidade", "vencimento", "emitente", "VALOR", "extenso", "endereco", "cnpj"})
+        QTest::newRow(name) << 13 << true << false;
+}
+
+void tst_EntryWindow::fonts()
+{
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, red);
+    QWidget *w = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(w);
+    const QFontInfo font(w->font());
+    QCOMPARE(font.pixelSize(), pixels); // a real font of that height, whichever family stands in
+    QCOMPARE(font.bold(), bold);
+    const QPalette::ColorRole role =
+        qobject_cast<QPushButton *>(w) ? QPalette::ButtonText : QPalette::WindowText;
+    QCOMPARE(w->palette().color(role) == QColor(Qt::red), red);
+}
+
+void tst_EntryWindow::printButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("mouse click") << 0;
+}
+
+void tst_EntryWindow::printButton()
+{
+    QFETCH(int, key);
+    TBitBtn *button = m_form->BitBtn1;
+    QVERIFY(!button->isDefault());
+    QVERIFY(!button->autoDefault());
+    QVERIFY(button->icon().isNull());
+
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    if (key) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key(key));
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(clicks.count(), 1);
+    // Enter elsewhere does not press it: it is not the default button.
+    m_form->cidade->setFocus();
+    QTest::keyClick(m_form->cidade, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void tst_EntryWindow::tabCycle()
+{
+    QCOMPARE(focusedControl(), QStringLiteral("numero"));
+    QStringList visited;
+    for (int i = 0; i < kTabOrder.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        visited.append(focusedControl());
+    }
+    QCOMPARE(visited, kTabOrder.mid(1) + QStringList{"numero"});
+}
+
+void tst_EntryWindow::backtabCycle()
+{
+    QStringList visited;
+    for (int i = 0; i < kTabOrder.size(); ++i) {
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        visited.append(focusedControl());
+    }
+    QStringList expected = kTabOrder;
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(visited, expected);
+}
+
+void tst_EntryWindow::selectionOnEntry_data()
+{
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("next");
+    for (const char *name :
+         {"numero", "cidade", "estado", "emissor", "cnpj", "emitente", "cpf", "VALOR", "extenso"}) {
+        const qsizetype i = kTabOrder.indexOf(QLatin1String(name));
+        QTest::newRow(name) << kTabOrder.at((i + kTabOrder.size() - 1) % kTabOrder.size())
+                            << kTabOrder.at(i + 1);
+    }
+}
+
+void tst_EntryWindow::selectionOnEntry()
+{
+    QFETCH(QString, previous);
+    QFETCH(QString, next);
+    auto *edit =
+        qobject_cast<QLineEdit *>(control(m_form.get(), QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(edit);
+    edit->setText(QStringLiteral("Rua das Flores 12"));
+
+    control(m_form.get(), previous)->setFocus();
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+
+    control(m_form.get(), next)->setFocus();
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+
+    // Entered by the mouse, the caret goes where the click is.
+    m_form->numero == edit ? m_form->cidade->setFocus() : m_form->numero->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(2, edit->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(!edit->hasSelectedText());
+}
+
+void tst_EntryWindow::fieldsTakeAnyText_data()
+{
+    QTest::addColumn<QString>("typed");
+    const QString any = QStringLiteral("R$ 1.2a;#/-_x");
+    for (const char *name :
+         {"numero", "cidade", "estado", "emissor", "cnpj", "emitente", "cpf", "VALOR", "extenso"})
+        QTest::newRow(name) << any;
+    QTest::newRow("endereco") << any;
+}
+
+void tst_EntryWindow::fieldsTakeAnyText()
+{
+    QFETCH(QString, typed);
+    QWidget *w = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    QTest::keyClicks(w, typed);
+    const auto textOf = [w] {
+        if (auto *memo = qobject_cast<TMemo *>(w))
+            return memo->text();
+        return qobject_cast<QLineEdit *>(w)->text();
+    };
+    QCOMPARE(textOf(), typed);
+
+    // No length limit.
+    const QString longText(40000, u'x');
+    if (auto *memo = qobject_cast<TMemo *>(w))
+        memo->setText(longText);
+    else
+        qobject_cast<QLineEdit *>(w)->setText(longText);
+    QCOMPARE(textOf(), longText);
+}
+
+void tst_EntryWindow::addressLines()
+{
+    TMemo *memo = m_form->endereco;
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("Rua 7, n. 12"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("Centro"));
+    QTest::keyClick(memo, Qt::Key_Enter);
+    QTest::keyClicks(memo, QStringLiteral("75400-000"));
+    QCOMPARE(memo->text(), QStringLiteral("Rua 7, n. 12\r\nCentro\r\n75400-000"));
+
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(focusedControl(), QStringLiteral("BitBtn1"));
+    memo->setFocus();
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), QStringLiteral("extenso"));
+    QCOMPARE(memo->text(), QStringLiteral("Rua 7, n. 12\r\nCentro\r\n75400-000"));
+
+    memo->setText(QStringLiteral("a\r\nb\rc\nd"));
+    QCOMPARE(memo->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    memo->clear();
+    QCOMPARE(memo->text(), QString());
+}
+
+void tst_EntryWindow::addressWrapsWithoutBreaks()
+{
+    TMemo *memo = m_form->endereco;
+    memo->setFocus();
+    const QString line =
+        QStringLiteral("Avenida Bernardo Sayao, quadra 15, lote 4, Setor Central, proximo a praca");
+    QTest::keyClicks(memo, line);
+    QCOMPARE(memo->text(), line);
+    QVERIFY(memo->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY(!memo->verticalScrollBar()->isVisible());
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+}
+
+void tst_EntryWindow::exitRaisedByFocusMove_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Tab") << "Tab"
+                         << "extenso";
+    QTest::newRow("Shift+Tab") << "Shift+Tab"
+                               << "cpf";
+    QTest::newRow("click on the print button") << "click"
+                                               << "BitBtn1";
+    QTest::newRow("click on another field") << "click"
+                                            << "numero";
+}
+
+void tst_EntryWindow::exitRaisedByFocusMove()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, target);
+    QStringList events;
+    connect(m_form->VALOR, &TEdit::exit, this,
+            [&] { events.append(QStringLiteral("exit ") + focusedControl()); });
+    connect(m_form->BitBtn1, &QPushButton::clicked, this, [&] { events.append(QStringLiteral("click")); });
+
+    m_form->VALOR->setFocus();
+    QCOMPARE(focusedControl(), QStringLiteral("VALOR"));
+    if (how == QLatin1String("Tab"))
+        pressKey(Qt::Key_Tab);
+    else if (how == QLatin1String("Shift+Tab"))
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::mouseClick(control(m_form.get(), target), Qt::LeftButton);
+
+    QStringList expected{QStringLiteral("exit ") + target};
+    if (target == QLatin1String("BitBtn1"))
+        expected.append(QStringLiteral("click"));
+    QCOMPARE(events, expected);
+    QCOMPARE(focusedControl(), target);
+}
+
+void tst_EntryWindow::exitNotRaised_data()
+{
+    QTest::addColumn<QString>("interruption");
+    QTest::newRow("another window activated") << "window";
+    QTest::newRow("message box opened and closed") << "box";
+    QTest::newRow("focus set inside the field") << "self";
+}
+
+void tst_EntryWindow::exitNotRaised()
+{
+    QFETCH(QString, interruption);
+    QSignalSpy exits(m_form->VALOR, &TEdit::exit);
+    m_form->VALOR->setFocus();
+
+    if (interruption == QLatin1String("window")) {
+        QWidget other;
+        other.setGeometry(10, 10, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    } else if (interruption == QLatin1String("box")) {
+        bool wasActive = false;
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), QStringLiteral("m"), QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [&] {
+            wasActive = QTest::qWaitForWindowActive(&box);
+            box.accept();
+        });
+        box.exec();
+        QVERIFY(wasActive);
+        // The window manager gives the activation back to the window.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    } else {
+        m_form->VALOR->setFocus(Qt::MouseFocusReason);
+    }
+    QCOMPARE(focusedControl(), QStringLiteral("VALOR"));
+    QCOMPARE(exits.count(), 0);
+
+    // The field still raises it when really left.
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(exits.count(), 1);
+}
+
+QTEST_MAIN(tst_EntryWindow)
+#include "tst_entrywindow.moc"
