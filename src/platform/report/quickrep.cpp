@@ -1,8 +1,201 @@
 #include "quickrep.h"
 
+#include "rtl/clock.h"
+#include "rtl/dates.h"
+#include "rtl/regional.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace report {
+
+namespace {
+
+// Measuring must not depend on the screen the program runs on, so texts are measured on a
+// device of the design's own resolution.
+const QImage &referenceDevice()
+{
+    static const QImage device = [] {
+        // Liberation Sans is metric-compatible with Arial; fontconfig usually aliases it, the
+        // substitution covers systems where it does not (a real Arial still wins).
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(kDesignDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+} // namespace
+
+QStringList textLines(const QString &text)
+{
+    QStringList lines = text.split(u'\r');
+    for (QString &line : lines)
+        line.remove(u'\n');
+    return lines;
+}
+
+int designPixelSize(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? int(std::lround(font.pointSizeF() * kDesignDpi / 72)) : font.pixelSize();
+}
+
+QFont typesetFont(QFont font)
+{
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+    return font;
+}
+
+namespace {
+QFont referenceFont(const QFont &font)
+{
+    QFont result = typesetFont(font);
+    result.setPixelSize(designPixelSize(font));
+    return result;
+}
+} // namespace
+
+double referenceTextWidth(const QFont &font, const QStringList &lines)
+{
+    const QFontMetricsF metrics(referenceFont(font), &referenceDevice());
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+double referenceLineHeight(const QFont &font)
+{
+    return QFontMetricsF(referenceFont(font), &referenceDevice()).height();
+}
+
+} // namespace report
+
 TQuickRep::TQuickRep(QObject *parent)
     : QObject(parent)
 {
 }
 
-TQuickRep::~TQuickRep() = default;
+TQuickRep::~TQuickRep()
+{
+    qDeleteAll(std::exchange(m_bands, {}));
+}
+
+QSizeF TQuickRep::paperSize() const
+{
+    const QSizeF size = QPageSize(PaperSize).size(QPageSize::Millimeter) * 10;
+    return Orientation == QPageLayout::Landscape ? size.transposed() : size;
+}
+
+TQRBand::TQRBand(TQuickRep *report)
+    : QObject(report)
+    , m_report(report)
+{
+    m_report->m_bands.append(this);
+}
+
+TQRBand::~TQRBand()
+{
+    qDeleteAll(std::exchange(m_elements, {}));
+    m_report->m_bands.removeOne(this);
+}
+
+double TQRBand::Width() const
+{
+    const report::Margins &margins = m_report->Margins;
+    const double between = m_report->paperSize().width() - margins.left - margins.right;
+    // The tolerance keeps a whole number of pixels from being rounded down by float error.
+    return report::pixelsToTenths(std::floor(report::tenthsToPixels(between) + 1e-6));
+}
+
+TQRPrintable::TQRPrintable(TQRBand *band)
+    : QObject(band)
+    , m_band(band)
+{
+    m_band->m_elements.append(this);
+}
+
+TQRPrintable::~TQRPrintable()
+{
+    m_band->m_elements.removeOne(this);
+}
+
+QFont TQRPrintable::font() const
+{
+    return m_ownFont ? m_font : m_band->report()->Font;
+}
+
+void TQRPrintable::setFont(const QFont &font)
+{
+    m_font = font;
+    m_ownFont = true;
+    measure();
+}
+
+void TQRPrintable::setStoredText(const QString &text)
+{
+    m_text = text;
+    measure();
+}
+
+void TQRPrintable::measure()
+{
+    if (!AutoSize)
+        return;
+    const QFont current = font();
+    // Whole-pixel advances can come out a hair above an integer.
+    double pixels =
+        std::ceil(report::referenceTextWidth(current, report::textLines(printedText())) - 1e-6) + 1;
+    const double framePixels = std::max(1.0, std::round(Frame.width * report::kDesignDpi / 72));
+    if (Frame.drawLeft)
+        pixels += framePixels;
+    if (Frame.drawRight)
+        pixels += framePixels;
+    Width = report::pixelsToTenths(pixels);
+    Height = std::max(Height, report::pixelsToTenths(std::ceil(report::referenceLineHeight(current))));
+}
+
+TQRLabel::TQRLabel(TQRBand *band)
+    : TQRPrintable(band)
+{
+}
+
+void TQRLabel::setCaption(const QString &text)
+{
+    setStoredText(text);
+}
+
+QString TQRLabel::printedText() const
+{
+    if (!JoinLines)
+        return storedText();
+    QStringList kept;
+    for (const QString &line : report::textLines(storedText())) {
+        if (!line.trimmed().isEmpty())
+            kept.append(line);
+    }
+    return kept.join(QStringLiteral(", "));
+}
+
+TQRSysData::TQRSysData(TQRBand *band)
+    : TQRPrintable(band)
+{
+    setStoredText(QStringLiteral("(Date)"));
+}
+
+void TQRSysData::beforePrint()
+{
+    switch (Data) {
+    case report::SysDataKind::Date:
+        setStoredText(Text + rtl::formatShortDate(rtl::today(), rtl::regionalSettings()));
+        break;
+    }
+}

@@ -1,12 +1,19 @@
 #pragma once
-// Report layer: a page (TQuickRep) with one title band (TQRBand) carrying labels (TQRLabel)
-// and system-data elements (TQRSysData). renderer.h generates the page onto any paint
-// device; preview.h shows it in the preview window and prints it, generating it again.
-// Lengths are held in tenths of a millimetre.
+// Report layer: a page (TQuickRep) with title bands (TQRBand) carrying labels (TQRLabel)
+// and system-data elements (TQRSysData). Setting a label's text measures it at once;
+// pagelayout.h turns the model into boxes on the page (the date element taking today's
+// date), renderer.h paints them onto any paint device, and preview.h shows the page in the
+// preview window and prints it, generating it again. Lengths are held in tenths of a
+// millimetre; the layout was designed on a 96-dpi grid (one design pixel = 254/96 tenths).
+#include <QColor>
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 namespace report {
 
@@ -20,7 +27,70 @@ struct PrinterSettings
     // The paper bin is always chosen by the printer (automatic).
 };
 
+// Page margins, in tenths of a millimetre.
+struct Margins
+{
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+};
+
+// Frame lines, each drawn as a solid strip along the inside of its box edge.
+struct Frame
+{
+    bool drawTop = false;
+    bool drawBottom = false;
+    bool drawLeft = false;
+    bool drawRight = false;
+    QColor color = Qt::black;
+    double width = 1; // points
+
+    static Frame all()
+    {
+        Frame frame;
+        frame.drawTop = frame.drawBottom = frame.drawLeft = frame.drawRight = true;
+        return frame;
+    }
+};
+
+enum class BandType { Title };
+enum class SysDataKind { Date };
+
+constexpr double kDesignDpi = 96;
+
+constexpr double pixelsToTenths(double pixels)
+{
+    return pixels * 254.0 / kDesignDpi;
+}
+constexpr double tenthsToPixels(double tenths)
+{
+    return tenths * kDesignDpi / 254.0;
+}
+constexpr double pointsToTenths(double points)
+{
+    return points * 254.0 / 72.0;
+}
+
+// The lines of a text as the report prints them: split at carriage returns, line feeds
+// dropped, no wrapping.
+QStringList textLines(const QString &text);
+// The font's size in whole design pixels, as the 96-dpi reference device renders it; every
+// device draws the font at this size scaled to its resolution, so that texts end where
+// they were measured.
+int designPixelSize(const QFont &font);
+// The font as the report measures and draws it: whole-pixel glyph advances at the
+// reference resolution, no kerning.
+QFont typesetFont(QFont font);
+// Width in design pixels of the widest line, on the fixed 96-dpi reference device.
+double referenceTextWidth(const QFont &font, const QStringList &lines);
+// Height of one text line in design pixels, on the reference device.
+double referenceLineHeight(const QFont &font);
+
 } // namespace report
+
+class TQRBand;
+class TQRPrintable;
 
 class TQuickRep : public QObject
 {
@@ -32,7 +102,18 @@ public:
     report::PrinterSettings PrinterSettings;
     QPageSize::PageSizeId PaperSize = QPageSize::A4;
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+    report::Margins Margins;
+    // Inherited by every element whose ParentFont is set; set it before creating them.
+    QFont Font = QFont(QStringLiteral("Arial"), 10);
+    // The report has no data source: with PrintIfEmpty its title bands print once, without
+    // it the page stays blank.
+    bool PrintIfEmpty = true;
     QString ReportTitle;
+
+    // Paper size in tenths of a millimetre, oriented.
+    QSizeF paperSize() const;
+    // In creation order, stacked from the top margin.
+    const QList<TQRBand *> &bands() const { return m_bands; }
 
     // Generates the page into the preview window and waits there until that window is
     // closed; at once back when the report is busy.
@@ -43,4 +124,115 @@ public:
 signals:
     // Once per completed print job, after it was handed to the spooler.
     void AfterPrint();
+
+private:
+    friend class TQRBand;
+    QList<TQRBand *> m_bands;
+};
+
+class TQRBand : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TQRBand(TQuickRep *report);
+    ~TQRBand() override;
+
+    report::BandType BandType = report::BandType::Title;
+    double Height = 0; // tenths of a millimetre
+    QColor Color = Qt::white;
+    report::Frame Frame;
+
+    TQuickRep *report() const { return m_report; }
+    // The page width between the margins, in whole design pixels as the designer snaps it.
+    double Width() const;
+    // In creation order, which is the drawing order.
+    const QList<TQRPrintable *> &elements() const { return m_elements; }
+
+private:
+    friend class TQRPrintable;
+    TQuickRep *m_report;
+    QList<TQRPrintable *> m_elements;
+};
+
+// An element of a band: a box at Left, Top (from the band's corner) with a text.
+class TQRPrintable : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TQRPrintable(TQRBand *band);
+    ~TQRPrintable() override;
+
+    // Tenths of a millimetre. With AutoSize, Width follows the text.
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+    bool AutoSize = true;
+    bool Transparent = false;
+    QColor Color = Qt::white;
+    report::Frame Frame;
+    // Where, from Left, this element starts to end the rooms of labels to its left
+    // (pagelayout.h): 0 for ordinary elements, infinity for a line that data is written
+    // on, the start of its fixed tail for a line followed by text.
+    double RoomLimitFrom = 0;
+
+    TQRBand *band() const { return m_band; }
+    // The report's font while none is set.
+    QFont font() const;
+    void setFont(const QFont &font);
+
+    // The text as printed, before it is split into lines.
+    virtual QString printedText() const { return m_text; }
+    // Whether a text wider than its room is condensed into it (see pagelayout.h).
+    virtual bool fitsToRoom() const { return false; }
+    // Called at the start of every generation of the page.
+    virtual void beforePrint() {}
+
+    // With AutoSize: width of the widest printed line on the reference device plus one
+    // design pixel (plus the side frame lines); the left edge stays, the height grows only
+    // if one line would not fit.
+    void measure();
+
+protected:
+    const QString &storedText() const { return m_text; }
+    void setStoredText(const QString &text);
+
+private:
+    TQRBand *m_band;
+    QString m_text;
+    QFont m_font;
+    bool m_ownFont = false;
+};
+
+class TQRLabel : public TQRPrintable
+{
+    Q_OBJECT
+public:
+    explicit TQRLabel(TQRBand *band);
+
+    // A data label of the page: when its text is wider than its room, it is condensed into
+    // the room instead of running under the elements beside it.
+    bool FitToRoom = false;
+    // Prints every non-blank line of the text on one line, joined with ", ".
+    bool JoinLines = false;
+
+    QString Caption() const { return storedText(); }
+    // Stores the text and measures the label again.
+    void setCaption(const QString &text);
+
+    QString printedText() const override;
+    bool fitsToRoom() const override { return FitToRoom; }
+};
+
+class TQRSysData : public TQRPrintable
+{
+    Q_OBJECT
+public:
+    explicit TQRSysData(TQRBand *band);
+
+    report::SysDataKind Data = report::SysDataKind::Date;
+    QString Text; // printed before the datum
+
+    // Takes the current date in the regional short date format and measures again.
+    void beforePrint() override;
 };

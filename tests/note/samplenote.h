@@ -1,0 +1,15 @@
+#pragma once
+// A filled-in note for pictures and benchmarks: fixed day, pt_BR regional settings.
+#include "unit1.h"
+
+#include <QDate>
+
+namespace samplenote {
+
+QDate issueDate();
+// Fixes the clock to issueDate() and the regional settings to pt_BR.
+void useSampleEnvironment();
+// Fills the fourteen data labels as the print action would.
+void fill(TForm1 &form);
+
+} // namespace samplenote
