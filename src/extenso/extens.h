@@ -6,7 +6,9 @@
 
 QString IfThenStr(bool condition, const QString &first, const QString &second);
 
-// "000" to "999" in words; "" for "000". A non-digit raises rtl::EConvertError.
+// "000" to "999" in words; "" for "000". A non-digit where a table is read raises
+// rtl::EConvertError "'<that character>' is not a valid integer value"; so does a group
+// that is not three characters long, naming the whole group.
 QString ExtensoCentena(const QString &group);
 
 // 0 to 999999.99 in words ending in "."; "" for 0. Out of range: the range notice and "".
