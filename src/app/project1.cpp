@@ -16,6 +16,7 @@ void startUp(forms::TApplication &application)
     application.setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
     Form2 = new TForm2;
     Form1 = new TForm1;
+    Form1->setNumberSource([] { return Form2->numero->text(); });
     Form2->show();
 }
 

@@ -5,6 +5,8 @@
 #include "rtl/dates.h"
 #include "rtl/numbers.h"
 #include "rtl/regional.h"
+#include "report/preview.h"
+#include "unit1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,6 +28,43 @@ TForm2::~TForm2() = default;
 
 void TForm2::BitBtn1Click(QObject *)
 {
+    TQuickRep *report = Form1->QuickRep2;
+    // A second press while a note is previewed or printing would overwrite the note under
+    // the open preview and then clear what has been typed since: show that preview instead.
+    if (report->isBusy() || report::previewWindow(*report)) {
+        if (QWidget *preview = report::previewWindow(*report)) {
+            preview->raise();
+            preview->activateWindow();
+        }
+        return;
+    }
+
+    Form1->qrnumero->setCaption(numero->text());
+    Form1->Qrvencimento->setCaption(VencimentoTexto);
+    Form1->Qrvencimento2->setCaption(VencimentoTexto);
+    Form1->Qrcidade->setCaption(cidade->text());
+    Form1->qrcidade2->setCaption(cidade->text());
+    Form1->qrestado->setCaption(estado->text());
+    Form1->qrestado2->setCaption(estado->text());
+    Form1->qremissor->setCaption(emissor->text());
+    Form1->qremitente2->setCaption(emitente->text());
+    Form1->qrcpf->setCaption(cnpj->text());
+    Form1->QRCPF2->setCaption(cpf->text());
+    Form1->qrextenso->setCaption(extenso->text());
+    Form1->qrendereco->setCaption(endereco->text());
+    Form1->qrvalor->setCaption(VALOR->text());
+
+    report->Preview();
+
+    numero->clear();
+    vencimento->clear();
+    emitente->clear();
+    cpf->clear();
+    extenso->clear();
+    endereco->clear();
+    VALOR->clear();
+    emissor->clear();
+    cnpj->clear();
 }
 
 void TForm2::VALORExit(QObject *)

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# End to end, as a user: the real program under Xvfb and a window manager, printing to the
+# private CUPS queue "e2e" (CUPS_SERVER, NP_CUPS_DIR and PRINTER come from the test's
+# environment). Types a whole note with the keyboard, prints it from the preview, checks the
+# printed page's text, then prints a second note from the cleared form.
+# Usage: e2e_note.sh PROGRAM WORKDIR DOCSDIR
+set -euo pipefail
+program=$1 work=$2 docs=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  x_cleanup
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work" && mkdir -p "$work"
+start_x "$work/x"
+# The tools here speak UTF-8; only the program gets the Brazilian desktop's settings.
+export LANG=C.UTF-8
+unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
+
+jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
+# wait_jobs N: until N jobs of the queue have completed; prints the newest job's id.
+wait_jobs() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    [ "$(jobs_done)" -ge "$1" ] && break
+    sleep 0.05
+  done
+  [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
+  lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
+}
+page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
+key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
+
+LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
+app=$!
+entry=$(wait_window "Emissão Nota Promissória")
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+before=$(jobs_done)
+
+# The focus starts in the number field; Tab walks the form in its order.
+type_text "4711"; key Tab
+type_text "Goiânia"; key Tab
+type_text "Goiás"; key Tab
+type_text "15052027"; key Tab
+type_text "Comercial Araújo Ltda"; key Tab
+type_text "12.345.678/0001-90"; key Tab
+type_text "José da Conceição"; key Tab
+type_text "123.456.789-09"; key Tab
+type_text "2345,67"; key Tab # leaving the value field writes the words
+key Tab
+type_text "Rua das Flores, 100"; key Return
+type_text "Setor Central"; key Return
+type_text "Goiânia - GO"; key Tab
+sleep 0.3
+mkdir -p "$docs"
+import -window "$entry" "$docs/entry.png"
+
+key space # the print button has the focus
+preview=$(wait_window "Print Preview")
+sleep 1
+import -window "$preview" "$docs/preview.png"
+xdotool windowactivate --sync "$preview"
+key ctrl+p
+job=$(wait_jobs $((before + 1)))
+key Escape
+wait_gone "Print Preview"
+
+text=$(page_text "$job")
+today=$(date +%d/%m/%Y)
+for expected in \
+  "Nº" "4711" \
+  "Vencimento, sábado, 15 de maio de 2027" \
+  "Goiânia" "Goiás" \
+  "Comercial Araújo Ltda" "12.345.678/0001-90" \
+  "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos." \
+  "R$" "2.345,67" "José da Conceição" "123.456.789-09" \
+  "Rua das Flores, 100, Setor Central, Goiânia - GO" "$today"; do
+  grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "first note lacks '$expected'"; }
+done
+[ "$(grep -oF "sábado, 15 de maio de 2027" <<<"$text" | wc -l)" -eq 2 ] || fail "due date not printed twice"
+[ "$(grep -oF "Goiânia" <<<"$text" | wc -l)" -ge 3 ] || fail "city not printed twice"
+[ "$(grep -oF "Goiás" <<<"$text" | wc -l)" -ge 2 ] || fail "state not printed twice"
+
+# The form is empty but for city and state: a second note from it prints only those.
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key space
+preview=$(wait_window "Print Preview")
+xdotool windowactivate --sync "$preview"
+key ctrl+p
+job=$(wait_jobs $((before + 2)))
+key Escape
+wait_gone "Print Preview"
+text=$(page_text "$job")
+for absent in 4711 "2027" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899"; do
+  grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "second note still shows '$absent'"; }
+done
+grep -qF "Goiânia" <<<"$text" || fail "second note lacks the city"
+grep -qF "Goiás" <<<"$text" || fail "second note lacks the state"
+grep -qF "$today" <<<"$text" || fail "second note lacks the date of issue"
+
+# Alt+F4 on the entry window ends the program.
+xdotool windowactivate --sync "$entry"
+key alt+F4
+for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end on Alt+F4"
+wait "$app" || fail "the program ended with status $?"
+app=
+grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
+echo "e2e: 1 passed, 0 failed"

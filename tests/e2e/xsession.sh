@@ -1,0 +1,84 @@
+# Sourced by the end-to-end tests: a private X display (Xvfb) with a small window manager,
+# so title bars, focus and Alt+F4 behave as on a desktop. Stopped on exit.
+# shellcheck shell=bash
+
+x_pids=()
+x_cleanup() {
+  local pid
+  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+
+# start_x WORKDIR: sets DISPLAY; Xvfb picks a free display number itself.
+start_x() {
+  local work=$1 i
+  mkdir -p "$work"
+  export XDG_RUNTIME_DIR="$work/xdg" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  x_pids+=($!)
+  local i
+  for ((i = 0; i < 100; i++)); do
+    grep -qx '[0-9]\+' "$work/display" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -qx '[0-9]\+' "$work/display" 2>/dev/null || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  x_pids+=($!)
+  # The window manager is up once it owns the screen's selection.
+  for ((i = 0; i < 100; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "openbox did not start"; cat "$work/openbox.log"; return 1
+}
+
+# The title as a pattern for xdotool, whose matching of non-ASCII letters depends on the locale.
+title_pattern() {
+  printf '^%s$' "$(printf '%s' "$1" | LC_ALL=C sed 's/[^ -~]\{1,\}/.*/g')"
+}
+
+# wait_window TITLE [SECONDS]: prints the id of the visible window with exactly that title.
+wait_window() {
+  local title=$1 limit=${2:-20} i id
+  for ((i = 0; i < limit * 20; i++)); do
+    id=$(xdotool search --onlyvisible --name "$(title_pattern "$title")" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  echo "no window '$title' after ${limit}s" >&2
+  return 1
+}
+
+# wait_gone TITLE [SECONDS]
+wait_gone() {
+  local title=$1 limit=${2:-20} i
+  for ((i = 0; i < limit * 20; i++)); do
+    xdotool search --onlyvisible --name "$(title_pattern "$title")" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  echo "window '$title' still open after ${limit}s" >&2
+  return 1
+}
+
+# type_text TEXT: types into the focused window. xdotool maps a spare key for each letter
+# outside the keyboard map (the Portuguese accented ones) and restores it soon after; a
+# program that reads the key press after the restore sees nothing, so those letters go one at
+# a time, slowly.
+type_text() {
+  local text=$1 run=
+  while [ -n "$text" ]; do
+    local c=${text:0:1}
+    text=${text:1}
+    if [[ $c == [\ -~] ]]; then
+      run+=$c
+      continue
+    fi
+    [ -n "$run" ] && xdotool type --delay 15 -- "$run"
+    run=
+    xdotool type --delay 150 -- "$c"
+  done
+  [ -n "$run" ] && xdotool type --delay 15 -- "$run"
+  return 0
+}
