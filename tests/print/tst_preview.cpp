@@ -1,0 +1,372 @@
+// The preview window: how Preview() opens, waits and returns, and the window's own functions.
+// Nothing here prints.
+#include "messagecapture.h"
+#include "printsupport.h"
+#include "report/preview.h"
+#include "rtl/dates.h"
+#include "rtl/regional.h"
+#include "samplenote.h"
+#include "unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// Runs `action` once when the preview window is first shown: before its page is generated.
+class OnPreviewShown : public QObject
+{
+public:
+    explicit OnPreviewShown(std::function<void(report::TPreviewWindow &)> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_action) {
+            if (auto *window = qobject_cast<report::TPreviewWindow *>(watched))
+                std::exchange(m_action, nullptr)(*window);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(report::TPreviewWindow &)> m_action;
+};
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+} // namespace
+
+class tst_Preview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensMaximizedAndWaitsUntilClosed();
+    void closing_data();
+    void closing();
+    void closingBeforeThePageIsGeneratedCancels();
+    void previewRequestsWhileOpenReturnAtOnce();
+    void offersZoomPagesAndKeys_data();
+    void offersZoomPagesAndKeys();
+    void savesThePageAsPdf();
+    void showsTheFrameWhenZoomedOut();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MessageCapture> m_messages;
+    int m_afterPrint = 0;
+};
+
+void tst_Preview::init()
+{
+    samplenote::useSampleEnvironment();
+    m_form = std::make_unique<TForm1>();
+    samplenote::fill(*m_form);
+    m_messages = std::make_unique<MessageCapture>();
+    m_afterPrint = 0;
+    connect(m_form->QuickRep2, &TQuickRep::AfterPrint, this, [this] { ++m_afterPrint; });
+}
+
+void tst_Preview::cleanup()
+{
+    QCOMPARE(report::previewWindow(*m_form->QuickRep2), nullptr);
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 0);
+    m_messages.reset();
+    m_form.reset();
+}
+
+void tst_Preview::opensMaximizedAndWaitsUntilClosed()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    bool returned = false;
+    struct Shown
+    {
+        bool busy = false, generated = true, printEnabled = true, setupEnabled = true;
+        QString status;
+    } shown;
+    OnPreviewShown onShown([&](report::TPreviewWindow &window) {
+        shown = {report.isBusy(), window.isGenerated(), previewAction(window, "print")->isEnabled(),
+                 previewAction(window, "printerSetup")->isEnabled(),
+                 window.findChild<QLabel *>(QStringLiteral("pageStatus"))->text()};
+    });
+    QPointer<report::TPreviewWindow> opened;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        opened = &window;
+        QCOMPARE(returned, false);
+        QCOMPARE(report.isBusy(), false);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Print Preview"));
+        QVERIFY(window.windowState() & Qt::WindowMaximized);
+        QCOMPARE(window.windowModality(), Qt::NonModal);
+        QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(window.previewWidget()->pageCount(), 1);
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("pageStatus"))->text(),
+                 QStringLiteral("Page 1 of 1"));
+        QCOMPARE(window.findChild<QProgressBar *>(QStringLiteral("generationProgress"))->value(), 100);
+        QVERIFY(previewAction(window, "print")->isEnabled());
+        QVERIFY(previewAction(window, "printerSetup")->isEnabled());
+    });
+    // The loop inside Preview() keeps serving timers: the call has not returned.
+    script.after(200, [&] { QCOMPARE(returned, false); }).close();
+    script.start();
+    report.Preview();
+    returned = true;
+
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(shown.busy, true);
+    QCOMPARE(shown.generated, false);
+    QCOMPARE(shown.printEnabled, false);
+    QCOMPARE(shown.setupEnabled, false);
+    QCOMPARE(shown.status, QStringLiteral("Generating page..."));
+    // The window and its page images are gone.
+    QVERIFY(opened.isNull());
+}
+
+void tst_Preview::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close button") << "close button";
+    QTest::newRow("window close box") << "window close box";
+}
+
+void tst_Preview::closing()
+{
+    QFETCH(QString, how);
+    TQuickRep &report = *m_form->QuickRep2;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (how == u"Esc")
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else if (how == u"close button")
+            QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        else
+            window.close();
+    });
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+}
+
+void tst_Preview::closingBeforeThePageIsGeneratedCancels()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    int generated = -1;
+    QPointer<report::TPreviewWindow> opened;
+    OnPreviewShown onShown([&](report::TPreviewWindow &window) {
+        opened = &window;
+        generated = 0;
+        connect(window.previewWidget(), &QPrintPreviewWidget::paintRequested, this, [&] { ++generated; });
+        window.close();
+    });
+    PreviewScript script(report, 5000);
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QCOMPARE(generated, 0);
+    QVERIFY(opened.isNull());
+    QCOMPARE(report.isBusy(), false);
+}
+
+void tst_Preview::previewRequestsWhileOpenReturnAtOnce()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    const auto previewWindows = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += qobject_cast<report::TPreviewWindow *>(widget) != nullptr;
+        return count;
+    };
+    bool returnedWhileGenerating = false;
+    OnPreviewShown onShown([&](report::TPreviewWindow &) {
+        report.Preview();
+        returnedWhileGenerating = true;
+    });
+    bool returnedWhileOpen = false;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        report.Preview();
+        returnedWhileOpen = true;
+        QCOMPARE(previewWindows(), 1);
+        QCOMPARE(report::previewWindow(report), &window);
+    });
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(returnedWhileGenerating);
+    QVERIFY(returnedWhileOpen);
+    QCOMPARE(previewWindows(), 0);
+}
+
+void tst_Preview::offersZoomPagesAndKeys_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("zoomToFit") << "zoomToFit"
+                               << "Zoom to fit" << QKeySequence();
+    QTest::newRow("zoom100") << "zoom100"
+                             << "100 %" << QKeySequence();
+    QTest::newRow("pageWidth") << "pageWidth"
+                               << "Page width" << QKeySequence();
+    QTest::newRow("firstPage") << "firstPage"
+                               << "First page" << QKeySequence(Qt::Key_Home);
+    QTest::newRow("previousPage") << "previousPage"
+                                  << "Previous page" << QKeySequence(Qt::Key_PageUp);
+    QTest::newRow("nextPage") << "nextPage"
+                              << "Next page" << QKeySequence(Qt::Key_PageDown);
+    QTest::newRow("lastPage") << "lastPage"
+                              << "Last page" << QKeySequence(Qt::Key_End);
+    QTest::newRow("printerSetup") << "printerSetup"
+                                  << "Printer setup..." << QKeySequence();
+    QTest::newRow("print") << "print"
+                           << "Print" << QKeySequence(QKeySequence::Print);
+    QTest::newRow("saveAsPdf") << "saveAsPdf"
+                               << "Save as PDF..." << QKeySequence();
+    QTest::newRow("close") << "close"
+                           << "Close" << QKeySequence(Qt::Key_Escape);
+}
+
+void tst_Preview::offersZoomPagesAndKeys()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, key);
+    TQuickRep &report = *m_form->QuickRep2;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QAction *found = previewAction(window, action.toLatin1().constData());
+        QVERIFY(found);
+        QCOMPARE(found->text(), text);
+        QCOMPARE(found->shortcut(), key);
+        QVERIFY(window.findChild<QToolButton *>(action + QStringLiteral("Button")));
+        QPrintPreviewWidget *preview = window.previewWidget();
+        if (action.startsWith(u"zoom") || action == u"pageWidth") {
+            preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            preview->setZoomFactor(0.25);
+            found->trigger();
+            const QPrintPreviewWidget::ZoomMode mode = action == u"zoomToFit" ? QPrintPreviewWidget::FitInView
+                                                       : action == u"pageWidth"
+                                                           ? QPrintPreviewWidget::FitToWidth
+                                                           : QPrintPreviewWidget::CustomZoom;
+            QCOMPARE(preview->zoomMode(), mode);
+            if (action == u"zoom100")
+                QCOMPARE(preview->zoomFactor(), 1.0);
+        } else if (action.endsWith(u"Page")) {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTest::keySequence(&window, key);
+            QCOMPARE(preview->currentPage(), 1);
+            QCOMPARE(window.findChild<QLabel *>(QStringLiteral("pageStatus"))->text(),
+                     QStringLiteral("Page 1 of 1"));
+        }
+    });
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+}
+
+void tst_Preview::savesThePageAsPdf()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath(QStringLiteral("note"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        answerModalDialog([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            // selectFile() leaves the name field alone while it has the focus.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(fileName);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        previewAction(window, "saveAsPdf")->trigger();
+    });
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+
+    const QString text = withoutBlanks(pdfText(fileName + QStringLiteral(".pdf")));
+    QVERIFY2(!text.isEmpty(), "no text in the saved PDF");
+    for (TQRLabel *label :
+         {m_form->qrnumero, m_form->Qrvencimento, m_form->Qrvencimento2, m_form->Qrcidade, m_form->qremissor,
+          m_form->qrcpf, m_form->qrextenso, m_form->qrcidade2, m_form->qrestado, m_form->qremitente2,
+          m_form->QRCPF2, m_form->qrendereco, m_form->qrvalor, m_form->qrestado2})
+        QVERIFY2(text.contains(withoutBlanks(label->printedText())), qPrintable(label->objectName()));
+    QVERIFY(text.contains(rtl::formatShortDate(samplenote::issueDate(), rtl::regionalSettings())));
+    QVERIFY(text.contains(withoutBlanks(QStringLiteral("pagar por esta única via de nota promissória"))));
+}
+
+void tst_Preview::showsTheFrameWhenZoomedOut()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QCOMPARE(window.previewWidget()->zoomMode(), QPrintPreviewWidget::FitInView);
+        const QImage shown = window.previewWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The sheet is the white area of the view.
+        QRect sheet;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == qRgb(255, 255, 255))
+                    sheet |= QRect(x, y, 1, 1);
+        QVERIFY(sheet.width() > 100);
+        QVERIFY2(sheet.width() < 600, "the page should be shown well below 100 %");
+        const double mm = sheet.width() / 210.0;
+        // Darkest pixel within two pixels of a point on the band's frame, 10 mm from the edges.
+        const auto darkest = [&](double xMm, double yMm, bool vertical) {
+            int result = 255;
+            const QPoint at(sheet.left() + qRound(xMm * mm), sheet.top() + qRound(yMm * mm));
+            for (int d = -2; d <= 2; ++d)
+                result = std::min(result, qGray(shown.pixel(at + (vertical ? QPoint(d, 0) : QPoint(0, d)))));
+            return result;
+        };
+        QVERIFY(darkest(10, 80, true) < 192);            // left
+        QVERIFY(darkest(200, 80, true) < 192);           // right
+        QVERIFY(darkest(150, 10, false) < 192);          // top
+        QVERIFY(darkest(150, 10 + 123.56, false) < 192); // bottom
+    });
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+}
+
+QTEST_MAIN(tst_Preview)
+#include "tst_preview.moc"

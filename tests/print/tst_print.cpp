@@ -1,0 +1,482 @@
+// Printing from the preview onto the queues of a private CUPS scheduler, reading back what
+// the scheduler received.
+#include "messagecapture.h"
+#include "printsupport.h"
+#include "report/preview.h"
+#include "rtl/clock.h"
+#include "rtl/dates.h"
+#include "rtl/regional.h"
+#include "samplenote.h"
+#include "unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cups/cups.h>
+
+#include <memory>
+
+namespace {
+
+// The day after the preview was made.
+QDate printDate()
+{
+    return samplenote::issueDate().addDays(1);
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// Jobs on `queue` newer than the ones seen when created.
+class NewJobs
+{
+public:
+    explicit NewJobs(QString queue)
+        : m_queue(std::move(queue))
+    {
+        const QList<PrintJob> jobs = PrivateCups::jobs(m_queue);
+        m_newestBefore = jobs.isEmpty() ? 0 : jobs.front().id;
+    }
+    // Oldest first.
+    QList<PrintJob> list() const
+    {
+        QList<PrintJob> result;
+        for (const PrintJob &job : PrivateCups::jobs(m_queue))
+            if (job.id > m_newestBefore)
+                result.prepend(job);
+        return result;
+    }
+
+private:
+    QString m_queue;
+    int m_newestBefore = 0;
+};
+
+} // namespace
+
+class tst_Print : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void printsThePageFromTheLabels();
+    void printsAnewEachTimeWithTheEditedNumber();
+    void printerSetupStoresItsChoices();
+    void printerSetupCancelledChangesNothing();
+    void printerFaults_data();
+    void printerFaults();
+    void requestsDuringAJobAreRefused();
+
+private:
+    void print(report::TPreviewWindow &window);
+    QStringList dataTexts() const;
+
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MessageCapture> m_messages;
+    QString m_number;
+    int m_afterPrint = 0;
+};
+
+void tst_Print::initTestCase()
+{
+    QVERIFY2(PrivateCups::available(), "needs the private scheduler of the cups fixture");
+    QCOMPARE(QString::fromUtf8(cupsGetDefault()), QStringLiteral("pdf"));
+}
+
+void tst_Print::init()
+{
+    samplenote::useSampleEnvironment();
+    m_form = std::make_unique<TForm1>();
+    samplenote::fill(*m_form);
+    m_number = m_form->qrnumero->Caption();
+    m_form->setNumberSource([this] { return m_number; });
+    m_messages = std::make_unique<MessageCapture>();
+    m_afterPrint = 0;
+    connect(m_form->QuickRep2, &TQuickRep::AfterPrint, this, [this] { ++m_afterPrint; });
+}
+
+void tst_Print::cleanup()
+{
+    QCOMPARE(report::previewWindow(*m_form->QuickRep2), nullptr);
+    m_messages.reset();
+    m_form.reset();
+}
+
+// Delivered by the preview's loop, after the action has returned.
+void tst_Print::print(report::TPreviewWindow &window)
+{
+    QAction *print = previewAction(window, "print");
+    QVERIFY(print->isEnabled());
+    print->trigger();
+}
+
+QStringList tst_Print::dataTexts() const
+{
+    QStringList texts;
+    for (TQRLabel *label :
+         {m_form->qrnumero, m_form->Qrvencimento, m_form->Qrvencimento2, m_form->Qrcidade, m_form->qremissor,
+          m_form->qrcpf, m_form->qrextenso, m_form->qrcidade2, m_form->qrestado, m_form->qremitente2,
+          m_form->QRCPF2, m_form->qrendereco, m_form->qrvalor, m_form->qrestado2})
+        texts.append(label->printedText());
+    texts.append(rtl::formatShortDate(printDate(), rtl::regionalSettings()));
+    return texts;
+}
+
+void tst_Print::printsThePageFromTheLabels()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    // Set after the preview was generated: the print takes the labels as they stand then.
+    const QString lateCity = QStringLiteral("Jundiaí");
+    struct During
+    {
+        bool progressShown = false;
+        QString caption;
+        int percent = -1;
+        bool busy = false;
+    } during;
+    connect(&report, &TQuickRep::AfterPrint, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == u"printingProgress" && widget->isVisible()) {
+                during.progressShown = true;
+                during.caption = widget->windowTitle();
+                during.percent = widget->findChild<QProgressBar *>()->value();
+                QVERIFY(widget->windowFlags() & Qt::WindowStaysOnTopHint);
+                QVERIFY(widget->findChild<QWidget *>(QStringLiteral("cancelButton")));
+            }
+        during.busy = report.isBusy();
+    });
+    NewJobs jobs(QStringLiteral("pdf"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        m_form->qrcidade2->setCaption(lateCity);
+        rtl::setClock([] { return printDate(); });
+        print(window);
+        // Posted, not yet delivered.
+        QCOMPARE(m_afterPrint, 0);
+    });
+    script.when([&] { return m_afterPrint > 0; },
+                [&] {
+                    QVERIFY(report::previewWindow(report));
+                    QVERIFY(previewAction(*report::previewWindow(report), "print")->isEnabled());
+                    for (QWidget *widget : QApplication::topLevelWidgets())
+                        QVERIFY(widget->objectName() != u"printingProgress");
+                });
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 1);
+    QVERIFY(during.progressShown);
+    QCOMPARE(during.caption, QStringLiteral("Printing progress"));
+    QCOMPARE(during.percent, 100);
+    QVERIFY(during.busy);
+    const QList<PrintJob> printed = jobs.list();
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].copies, 1);
+    const QString text = withoutBlanks(PrivateCups::text(printed[0]));
+    QVERIFY2(!text.isEmpty(), qPrintable(printed[0].document));
+    for (const QString &expected : dataTexts())
+        QVERIFY2(text.contains(withoutBlanks(expected)), qPrintable(expected));
+    QVERIFY(text.contains(withoutBlanks(lateCity)));
+    QVERIFY(!text.contains(rtl::formatShortDate(samplenote::issueDate(), rtl::regionalSettings())));
+}
+
+void tst_Print::printsAnewEachTimeWithTheEditedNumber()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    const QString first = QStringLiteral("4711");
+    const QString edited = QStringLiteral("4712");
+    m_form->qrnumero->setCaption(first);
+    m_number = first;
+    NewJobs jobs(QStringLiteral("pdf"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        // Typed into the entry form while the preview is open.
+        m_number = edited;
+        print(window);
+    });
+    script.when([&] { return m_afterPrint == 1; },
+                [&] {
+                    QCOMPARE(m_form->qrnumero->Caption(), edited);
+                    report::TPreviewWindow &window = *report::previewWindow(report);
+                    QVERIFY(QTest::qWaitForWindowActive(&window));
+                    QTest::keySequence(&window, QKeySequence::Print);
+                });
+    script.when([&] { return m_afterPrint == 2; }, [] {});
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 2);
+    const QList<PrintJob> printed = jobs.list();
+    QCOMPARE(printed.size(), 2);
+    const QString firstText = PrivateCups::text(printed[0]);
+    const QString secondText = PrivateCups::text(printed[1]);
+    QVERIFY2(firstText.contains(first) && !firstText.contains(edited), qPrintable(firstText));
+    QVERIFY2(secondText.contains(edited) && !secondText.contains(first), qPrintable(secondText));
+}
+
+void tst_Print::printerSetupStoresItsChoices()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    struct Preset
+    {
+        QString printer;
+        int copies = 0;
+        bool allPages = false;
+    } preset;
+    NewJobs jobs(QStringLiteral("pdf"));
+    const auto setUp = [&](report::TPreviewWindow &window, std::function<void(QPrintDialog &)> choose) {
+        answerModalDialog([choose](QWidget *modal) {
+            auto *dialog = qobject_cast<QPrintDialog *>(modal);
+            QVERIFY(dialog);
+            choose(*dialog);
+            dialog->accept();
+        });
+        previewAction(window, "printerSetup")->trigger();
+    };
+
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        setUp(window, [&](QPrintDialog &dialog) {
+            preset = {dialog.printer()->printerName(),
+                      dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->value(),
+                      dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->isChecked()};
+            dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
+            dialog.findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+            dialog.findChild<QSpinBox *>(QStringLiteral("from"))->setValue(1);
+            dialog.findChild<QSpinBox *>(QStringLiteral("to"))->setValue(1);
+            dialog.printer()->setPageOrientation(QPageLayout::Landscape);
+        });
+        // The dialog itself prints nothing.
+        QCOMPARE(m_afterPrint, 0);
+        QCOMPARE(jobs.list().size(), 0);
+        QCOMPARE(report.PrinterSettings.copies, 2);
+        // The preview follows the orientation.
+        QCOMPARE(window.previewWidget()->orientation(), QPageLayout::Landscape);
+        print(window);
+    });
+    script.when([&] { return m_afterPrint == 1; }, [] {});
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(preset.printer, QStringLiteral("pdf"));
+    QCOMPARE(preset.copies, 1);
+    QVERIFY(preset.allPages);
+    QCOMPARE(report.PrinterSettings.printerName, QStringLiteral("pdf"));
+    QCOMPARE(report.PrinterSettings.firstPage, 1);
+    QCOMPARE(report.PrinterSettings.lastPage, 1);
+    QCOMPARE(report.Orientation, QPageLayout::Landscape);
+
+    // A later note keeps the choices, and the dialog shows them.
+    PreviewScript later(report);
+    later.onPage([&](report::TPreviewWindow &window) {
+        setUp(window, [&](QPrintDialog &dialog) {
+            preset = {dialog.printer()->printerName(),
+                      dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->value(),
+                      dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->isChecked()};
+        });
+        print(window);
+    });
+    later.when([&] { return m_afterPrint == 2; }, [] {});
+    later.close();
+    later.start();
+    report.Preview();
+    QVERIFY(!later.timedOut());
+    QCOMPARE(preset.printer, QStringLiteral("pdf"));
+    QCOMPARE(preset.copies, 2);
+    QVERIFY(!preset.allPages);
+
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 2);
+    const QList<PrintJob> printed = jobs.list();
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(printed[0].copies, 2);
+    QCOMPARE(printed[1].copies, 2);
+    QVERIFY(PrivateCups::text(printed[1]).contains(m_form->qrnumero->Caption()));
+}
+
+void tst_Print::printerSetupCancelledChangesNothing()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    report.PrinterSettings.printerName = QStringLiteral("disabled");
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        answerModalDialog([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QPrintDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->printer()->printerName(), QStringLiteral("disabled"));
+            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(3);
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
+            dialog->reject();
+        });
+        previewAction(window, "printerSetup")->trigger();
+    });
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(report.PrinterSettings.printerName, QStringLiteral("disabled"));
+    QCOMPARE(report.PrinterSettings.copies, 1);
+    QCOMPARE(report.PrinterSettings.firstPage, 0);
+    QCOMPARE(report.PrinterSettings.lastPage, 0);
+    QCOMPARE(report.Orientation, QPageLayout::Portrait);
+    QCOMPARE(m_afterPrint, 0);
+}
+
+void tst_Print::printerFaults_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<bool>("spoolerDown");
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("jobs");
+    // A stopped queue still takes the job and holds it: the job was handed over.
+    QTest::newRow("disabled queue") << "disabled" << false << 0 << QString() << 1;
+    QTest::newRow("rejecting queue") << "rejecting" << false << 0
+                                     << "The printer \"rejecting\" did not accept the print job: " << 0;
+    QTest::newRow("vanished printer")
+        << "gone" << false << 0 << "The printer \"gone\" is not available." << 0;
+    QTest::newRow("spooler down") << "pdf" << true << 0 << "The print spooler cannot be reached: " << 0;
+    QTest::newRow("pages 2 to 3") << "pdf" << false << 2
+                                  << "The page range 2 to 3 holds no page of the report." << 0;
+}
+
+void tst_Print::printerFaults()
+{
+    QFETCH(QString, printer);
+    QFETCH(bool, spoolerDown);
+    QFETCH(int, firstPage);
+    QFETCH(QString, box);
+    QFETCH(int, jobs);
+    TQuickRep &report = *m_form->QuickRep2;
+    report.PrinterSettings.printerName = printer;
+    report.PrinterSettings.firstPage = firstPage;
+    report.PrinterSettings.lastPage = firstPage ? firstPage + 1 : 0;
+    const QString queue = printer == u"gone" ? QStringLiteral("pdf") : printer;
+    NewJobs newJobs(queue);
+    const QString before = m_form->qrnumero->Caption();
+    m_number = QStringLiteral("999");
+    const QByteArray deadServer = PrivateCups::directory().toUtf8() + "/no-such.sock";
+    bool stillOpen = false;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        if (spoolerDown)
+            cupsSetServer(deadServer.constData());
+        print(window);
+    });
+    script.when([&] { return m_afterPrint > 0 || m_messages->count() > 0; },
+                [&] {
+                    cupsSetServer(nullptr);
+                    stillOpen = report::previewWindow(report) != nullptr;
+                });
+    script.close();
+    script.start();
+    report.Preview();
+    cupsSetServer(nullptr);
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+
+    QVERIFY(stillOpen);
+    QCOMPARE(newJobs.list().size(), jobs);
+    if (box.isEmpty()) {
+        QCOMPARE(m_messages->count(), 0);
+        QCOMPARE(m_afterPrint, 1);
+        QCOMPARE(m_form->qrnumero->Caption(), m_number);
+        const PrintJob job = newJobs.list().front();
+        QCOMPARE(job.state, int(IPP_JSTATE_PENDING));
+        QVERIFY(!PrivateCups::text(job).isEmpty());
+        cupsCancelJob(queue.toUtf8().constData(), job.id);
+    } else {
+        QCOMPARE(m_messages->count(), 1);
+        const rtl::MessageBoxRequest &shown = m_messages->requests().front();
+        QCOMPARE(shown.icon, rtl::MessageIcon::Error);
+        QVERIFY2(shown.text.startsWith(box), qPrintable(shown.text));
+        QCOMPARE(m_afterPrint, 0);
+        QCOMPARE(m_form->qrnumero->Caption(), before);
+    }
+}
+
+void tst_Print::requestsDuringAJobAreRefused()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    NewJobs jobs(QStringLiteral("pdf"));
+    struct During
+    {
+        bool busy = false;
+        bool previewReturned = false;
+    } during;
+    // The progress window comes up while the job is under way; the program then lets pending
+    // events through, as the spooler does.
+    class OnProgressShown : public QObject
+    {
+    public:
+        std::function<void(QWidget &)> action;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == u"printingProgress" && action)
+                std::exchange(action, nullptr)(*static_cast<QWidget *>(watched));
+            return false;
+        }
+    } onProgress;
+    qApp->installEventFilter(&onProgress);
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        onProgress.action = [&](QWidget &progress) {
+            during.busy = report.isBusy();
+            // Too late for a report without records between which a job could stop.
+            QTest::mouseClick(progress.findChild<QPushButton *>(QStringLiteral("cancelButton")),
+                              Qt::LeftButton);
+            // The button is disabled meanwhile; a request that was posted anyway is refused.
+            QVERIFY(!previewAction(window, "print")->isEnabled());
+            emit window.printRequested();
+            report.Preview();
+            during.previewReturned = true;
+        };
+        print(window);
+    });
+    script.when([&] { return m_afterPrint > 0; }, [] {});
+    script.after(300, [] {});
+    script.close();
+    script.start();
+    report.Preview();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+
+    QVERIFY(during.busy);
+    QVERIFY(during.previewReturned);
+    QCOMPARE(m_afterPrint, 1);
+    QCOMPARE(jobs.list().size(), 1);
+    QCOMPARE(m_messages->count(), 0);
+}
+
+QTEST_MAIN(tst_Print)
+#include "tst_print.moc"
