@@ -89,5 +89,5 @@ void TForm2::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, also from inside a preview's nested loop.
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
