@@ -30,7 +30,7 @@ void fill(TForm1 &form)
     form.Qrcidade->setCaption(QStringLiteral("Campinas"));
     form.qrestado2->setCaption(QStringLiteral("SP"));
     form.qremissor->setCaption(QStringLiteral("Distribuidora de Papéis Paulista Ltda."));
-    form.qrextenso->setCaption(QStringLiteral("Mil, Duzentos e Trinta e Quatro Reais e Cinquenta Centavos"));
+    form.qrextenso->setCaption(QStringLiteral("Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta Centavos."));
     form.qrvalor->setCaption(QStringLiteral("1.234,50"));
     form.qrcidade2->setCaption(QStringLiteral("Campinas"));
     form.qrestado->setCaption(QStringLiteral("SP"));

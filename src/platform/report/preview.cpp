@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -395,6 +397,10 @@ void PreviewSession::run()
     connect(m_window.get(), &TPreviewWindow::closed, this, &PreviewSession::windowClosed);
 
     m_generating = true;
+    // The screen's size as the normal size too: some window managers ignore the maximized
+    // state of a window that maps smaller than the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_window->setGeometry(screen->availableGeometry());
     m_window->showMaximized();
     // The window comes up before the page; closing it now cancels the generation.
     QCoreApplication::processEvents();
