@@ -8,20 +8,18 @@ runs=${2:-21}
 program="$build/notapromissoria"
 bare="$build/bench/startup/bench_bare_window"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null) || true
-read -r display <&3
-export DISPLAY=":$display"
-xvfb_pid=$(pgrep -n Xvfb)
-trap 'kill $xvfb_pid 2>/dev/null' EXIT
+source "$(dirname "$0")/../../tests/e2e/xsession.sh"
 tmp=$(mktemp -d)
-export XDG_RUNTIME_DIR="$tmp"
+trap 'x_cleanup; rm -rf "$tmp"' EXIT
+start_x "$tmp/x"
 
 measure() { # program title -> "ms kib"
-  local start end
+  local start end pattern
+  pattern=$(title_pattern "$2")
   start=$(date +%s%N)
   /usr/bin/time -f %M -o "$tmp/rss" "$1" &
   local pid=$!
-  until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do :; done
+  until xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; do :; done
   end=$(date +%s%N)
   sleep 0.2 # let the first paint settle into the peak
   pkill -TERM -P "$pid" 2>/dev/null || true
@@ -41,4 +39,3 @@ app_kib=$(cut -d' ' -f2 "$tmp/app" | median); bare_kib=$(cut -d' ' -f2 "$tmp/bar
 awk -v a="$app_us" -v b="$bare_us" -v am="$app_kib" -v bm="$bare_kib" -v n="$runs" 'BEGIN {
   printf "start-up until shown (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f\n", n, a/1000, b/1000, a/b
   printf "peak memory (median): program %.1f MiB, bare window %.1f MiB, ratio %.2f\n", am/1024, bm/1024, am/bm }'
-rm -rf "$tmp"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what the desktop needs to find there.
+set -euo pipefail
+build=$1 prefix=$2
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+desktop=$prefix/share/applications/notapromissoria.desktop
+[ -x "$prefix/bin/notapromissoria" ] || { echo "program not installed"; exit 1; }
+[ -s "$prefix/share/icons/hicolor/scalable/apps/notapromissoria.svg" ] || { echo "icon not installed"; exit 1; }
+grep -qx 'Name=Emissão de Notas Promissórias' "$desktop" || { echo "desktop entry lacks its name"; exit 1; }
+grep -qx 'Exec=notapromissoria' "$desktop" || { echo "desktop entry does not start the program"; exit 1; }
+grep -qx 'Icon=notapromissoria' "$desktop" || { echo "desktop entry lacks the icon"; exit 1; }
+# The window class the program sets, which ties its windows to the entry.
+grep -qx 'StartupWMClass=notapromissoria' "$desktop" || { echo "desktop entry lacks the window class"; exit 1; }
+echo "install: 1 passed, 0 failed"
