@@ -19,7 +19,10 @@ measure() { # program title -> "ms kib"
   start=$(date +%s%N)
   /usr/bin/time -f %M -o "$tmp/rss" "$1" &
   local pid=$!
-  until xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; do :; done
+  local limit=$(($(date +%s) + 20))
+  until xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$limit" ] || { echo "$1 did not show its window" >&2; exit 1; }
+  done
   end=$(date +%s%N)
   sleep 0.2 # let the first paint settle into the peak
   pkill -TERM -P "$pid" 2>/dev/null || true

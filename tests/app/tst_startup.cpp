@@ -112,6 +112,11 @@ void tst_Startup::realErrorBoxHasTitleIconAndOneButton()
         buttons = box->buttons().size();
         box->button(QMessageBox::Ok)->click();
     });
+    // Should the box not be answered above, it must not keep the test waiting.
+    QTimer::singleShot(5000, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
     rtl::showErrorBox(QStringLiteral("Floating point overflow"));
     QCOMPARE(text, QStringLiteral("Floating point overflow."));
     QCOMPARE(title, QStringLiteral("Emissão de Notas Promissórias"));

@@ -65,6 +65,10 @@ import -window "$entry" "$docs/entry.png"
 key space # the print button has the focus
 preview=$(wait_window "Print Preview")
 sleep 1
+# Maximized: as wide as the screen.
+[ "$(xdotool getwindowgeometry "$preview" | awk '/Geometry/ {split($2, g, "x"); print g[1]}')" -eq 1280 ] ||
+  fail "the preview is not maximized: $(xdotool getwindowgeometry "$preview")"
+today=$(date +%d/%m/%Y) next_day=$(date -d tomorrow +%d/%m/%Y)
 import -window "$preview" "$docs/preview.png"
 xdotool windowactivate --sync "$preview"
 key ctrl+p
@@ -73,7 +77,8 @@ key Escape
 wait_gone "Print Preview"
 
 text=$(page_text "$job")
-today=$(date +%d/%m/%Y)
+# The date of issue is the day of printing; a run across midnight may show the next day.
+grep -qF -e "$today" -e "$next_day" <<<"$text" || { echo "$text"; fail "no date of issue"; }
 for expected in \
   "Nº" "4711" \
   "Vencimento, sábado, 15 de maio de 2027" \
@@ -81,7 +86,7 @@ for expected in \
   "Comercial Araújo Ltda" "12.345.678/0001-90" \
   "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos." \
   "R$" "2.345,67" "José da Conceição" "123.456.789-09" \
-  "Rua das Flores, 100, Setor Central, Goiânia - GO" "$today"; do
+  "Rua das Flores, 100, Setor Central, Goiânia - GO"; do
   grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "first note lacks '$expected'"; }
 done
 [ "$(grep -oF "sábado, 15 de maio de 2027" <<<"$text" | wc -l)" -eq 2 ] || fail "due date not printed twice"
@@ -104,7 +109,7 @@ for absent in 4711 "2027" "Comercial" "12.345" "José" "123.456" "Reais" "2.345"
 done
 grep -qF "Goiânia" <<<"$text" || fail "second note lacks the city"
 grep -qF "Goiás" <<<"$text" || fail "second note lacks the state"
-grep -qF "$today" <<<"$text" || fail "second note lacks the date of issue"
+grep -qF -e "$today" -e "$next_day" <<<"$text" || fail "second note lacks the date of issue"
 
 # Alt+F4 on the entry window ends the program.
 xdotool windowactivate --sync "$entry"

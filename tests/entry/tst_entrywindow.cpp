@@ -72,6 +72,7 @@ private slots:
     void exitRaisedByFocusMove();
     void exitNotRaised_data();
     void exitNotRaised();
+    void exitRaisedByClickThatActivates();
 
 private:
     std::unique_ptr<TForm2> m_form;
@@ -504,6 +505,29 @@ void tst_EntryWindow::exitNotRaised()
     // The field still raises it when really left.
     pressKey(Qt::Key_Tab);
     QCOMPARE(exits.count(), 1);
+}
+
+// The window inactive, a press on the print button, then the activation: the field is
+// still the window's current control, and the click leaves it.
+void tst_EntryWindow::exitRaisedByClickThatActivates()
+{
+    QStringList events;
+    connect(m_form->VALOR, &TEdit::exit, this, [&] { events.append(QStringLiteral("exit")); });
+    connect(m_form->BitBtn1, &QPushButton::clicked, this, [&] { events.append(QStringLiteral("click")); });
+    m_form->VALOR->setFocus();
+
+    QWidget other;
+    other.setGeometry(10, 10, 100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::mousePress(m_form->BitBtn1, Qt::LeftButton);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::mouseRelease(m_form->BitBtn1, Qt::LeftButton);
+
+    const QStringList expected{QStringLiteral("exit"), QStringLiteral("click")};
+    QCOMPARE(events, expected);
 }
 
 QTEST_MAIN(tst_EntryWindow)

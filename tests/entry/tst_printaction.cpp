@@ -5,6 +5,7 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -18,13 +19,20 @@ TQuickRep *noteReport()
 }
 
 // Runs `whilePreviewing` once the preview window is up, then closes that window unless told
-// to leave it.
+// to leave it. The watch ends with the entry window; after 10 s it closes any preview.
 void whenPreviewOpens(std::function<void()> whilePreviewing, bool closeAfter = true)
 {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(Form2);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, whilePreviewing, closeAfter] {
+    QDeadlineTimer deadline(10000);
+    QObject::connect(poll, &QTimer::timeout, [poll, whilePreviewing, closeAfter, deadline] {
         report::TPreviewWindow *window = report::previewWindow(*noteReport());
+        if (deadline.hasExpired()) {
+            poll->deleteLater();
+            if (window)
+                window->close();
+            QFAIL("the preview did not open in time");
+        }
         if (!window || !window->isGenerated())
             return;
         poll->stop();

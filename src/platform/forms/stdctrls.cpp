@@ -137,10 +137,16 @@ TEdit::TEdit(QWidget *parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
     // Focus moves are seen application-wide: a focus-out event alone cannot tell a move to
-    // another control of the window from the window losing activation.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old == this && now && now->window() == window())
+    // another control of the window from the window losing activation. The field stays the
+    // window's current control while the window is inactive or a box is open, so a click on
+    // another control that also activates the window still leaves it.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == this) {
+            m_entered = true;
+        } else if (m_entered && now && now->window() == window()) {
+            m_entered = false;
             emit exit();
+        }
     });
 }
 

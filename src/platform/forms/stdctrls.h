@@ -97,6 +97,7 @@ protected:
 
 private:
     QMetaObject::Connection m_focusWatch;
+    bool m_entered = false; // the window's current control: the next move elsewhere leaves it
 };
 
 // Used without a mask: a single-line edit that takes any characters.
