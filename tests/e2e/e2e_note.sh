@@ -36,6 +36,15 @@ wait_jobs() {
 }
 page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
+# print_and_close N: prints from the open preview, waits for the queue's Nth job, closes the
+# preview; prints that job's id.
+print_and_close() {
+  xdotool windowactivate --sync "$preview"
+  key ctrl+p
+  wait_jobs "$1"
+  key Escape
+  wait_gone "Print Preview"
+}
 
 LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
 app=$!
@@ -70,11 +79,7 @@ sleep 1
   fail "the preview is not maximized: $(xdotool getwindowgeometry "$preview")"
 today=$(date +%d/%m/%Y) next_day=$(date -d tomorrow +%d/%m/%Y)
 import -window "$preview" "$docs/preview.png"
-xdotool windowactivate --sync "$preview"
-key ctrl+p
-job=$(wait_jobs $((before + 1)))
-key Escape
-wait_gone "Print Preview"
+job=$(print_and_close $((before + 1)))
 
 text=$(page_text "$job")
 # The date of issue is the day of printing; a run across midnight may show the next day.
@@ -98,11 +103,7 @@ xdotool windowactivate --sync "$entry"
 sleep 0.3
 key space
 preview=$(wait_window "Print Preview")
-xdotool windowactivate --sync "$preview"
-key ctrl+p
-job=$(wait_jobs $((before + 2)))
-key Escape
-wait_gone "Print Preview"
+job=$(print_and_close $((before + 2)))
 text=$(page_text "$job")
 for absent in 4711 "2027" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899"; do
   grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "second note still shows '$absent'"; }

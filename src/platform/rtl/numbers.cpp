@@ -138,6 +138,18 @@ QString format(Extended value, qsizetype integerDigits, bool grouped, const Regi
     return result;
 }
 
+// Leading blanks and an optional sign; returns the index of what follows.
+qsizetype skipBlanksAndSign(const QString &text, bool &negative)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    return i;
+}
+
 } // namespace
 
 Extended strToFloat(const QString &text, const RegionalSettings &settings)
@@ -148,12 +160,8 @@ Extended strToFloat(const QString &text, const RegionalSettings &settings)
     const QChar decimal = settings.decimalSeparator;
     const QChar thousands = settings.thousandSeparator;
 
-    qsizetype i = 0;
-    while (i < n && c[i] == u' ')
-        ++i;
     bool negative = false;
-    if (i < n && (c[i] == u'+' || c[i] == u'-'))
-        negative = c[i++] == u'-';
+    qsizetype i = skipBlanksAndSign(text, negative);
 
     Chars digits; // significant digits, leading zeros dropped
     std::int64_t exponent = 0;
@@ -217,12 +225,8 @@ int strToInt(const QString &text)
 {
     const QChar *c = text.constData();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && c[i] == u' ')
-        ++i;
     bool negative = false;
-    if (i < n && (c[i] == u'+' || c[i] == u'-'))
-        negative = c[i++] == u'-';
+    qsizetype i = skipBlanksAndSign(text, negative);
     if (i == n || !isAsciiDigit(c[i]))
         raiseInvalidInteger(text);
     std::int64_t value = 0;
