@@ -112,7 +112,11 @@ grep -qF "Goiânia" <<<"$text" || fail "second note lacks the city"
 grep -qF "Goiás" <<<"$text" || fail "second note lacks the state"
 grep -qF -e "$today" -e "$next_day" <<<"$text" || fail "second note lacks the date of issue"
 
-# Alt+F4 on the entry window ends the program.
+# Alt+F4 on the entry window ends the program at once, also while a preview is open.
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key space
+wait_window "Print Preview" >/dev/null
 xdotool windowactivate --sync "$entry"
 key alt+F4
 for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
