@@ -1,5 +1,7 @@
 #include "dateedit.h"
 
+#include "forms/stdctrls.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -18,6 +20,8 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "forms/stdctrls.h"
 
 #include "rtl/clock.h"
 #include "rtl/regional.h"
@@ -66,6 +70,13 @@ public:
     QToolButton *button() const { return m_button; }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (hasFrame() && !forms::ctl3D(this))
+            forms::paintFlatBorder(this, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+    }
+
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);

@@ -24,6 +24,7 @@ void substituteFonts()
     }();
     Q_UNUSED(done);
 }
+} // namespace
 
 // Over the style's sunken frame of `frameWidth` pixels (and its focus line just inside it):
 // a one-pixel line in the window-frame colour, the rest in the edit's background. Painted
@@ -39,7 +40,6 @@ void paintFlatBorder(QWidget *widget, int frameWidth)
     for (int i = 1; i < qMax(frameWidth, 2); ++i)
         painter.drawRect(outer.adjusted(i, i, -i, -i));
 }
-} // namespace
 
 int fontHeight(const QWidget *widget)
 {

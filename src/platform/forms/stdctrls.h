@@ -20,6 +20,9 @@ void setFontHeight(QWidget *widget, int height);
 
 // False inside a group box whose three-dimensional look is off.
 bool ctl3D(const QWidget *widget);
+// The flat border of an edit with the three-dimensional look off: one dark pixel, painted
+// over the style's frame of `frameWidth` pixels. Call from the widget's paint event.
+void paintFlatBorder(QWidget *widget, int frameWidth);
 
 } // namespace forms
 
