@@ -116,7 +116,9 @@ public:
     const QList<TQRBand *> &bands() const { return m_bands; }
 
     // Generates the page into the preview window and waits there until that window is
-    // closed; at once back when the report is busy.
+    // closed; at once back when the report is busy. These two are defined by the preview
+    // library (reportpreview, preview.cpp), which code that previews links; the page model
+    // and renderer here need no widget.
     void Preview();
     // Generating for the preview or printing.
     bool isBusy() const;
