@@ -1,3 +1,4 @@
+#include "settings.h"
 #include "extens.h"
 #include "messagecapture.h"
 #include "rtl/errors.h"
@@ -14,14 +15,6 @@ const QString kTitle = QStringLiteral("Emissão de Notas Promissórias");
 const QString kRangeNotice =
     QStringLiteral("O valor está fora do intervalo permitido.O número deve ser maior ou igual a zero e menor "
                    "que 999.999,99. Se não for corrigido o número não será escrito por extenso.");
-
-rtl::RegionalSettings separators(QChar decimal, QChar thousands)
-{
-    rtl::RegionalSettings settings;
-    settings.decimalSeparator = decimal;
-    settings.thousandSeparator = thousands;
-    return settings;
-}
 
 } // namespace
 

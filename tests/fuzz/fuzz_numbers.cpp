@@ -1,6 +1,7 @@
 // strToFloat, formatNumber and formatFixed under several regional settings.
 // Input: one byte choosing the settings and the mode, then either the text to convert
 // (UTF-8) or the ten bytes of an extended value to format.
+#include "settings.h"
 #include "rtl/errors.h"
 #include "rtl/numbers.h"
 
@@ -11,14 +12,6 @@
 #include <cstring>
 
 namespace {
-
-rtl::RegionalSettings separators(QChar decimal, QChar thousands)
-{
-    rtl::RegionalSettings settings;
-    settings.decimalSeparator = decimal;
-    settings.thousandSeparator = thousands;
-    return settings;
-}
 
 // pt_BR, en_US, an Arabic-style setting, a blank as thousands separator, and one character
 // for both (where the written figure cannot read back).

@@ -1,3 +1,4 @@
+#include "pdftext.h"
 #include "pageprobe.h"
 #include "report/pagelayout.h"
 #include "report/quickrep.h"
@@ -11,8 +12,6 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,7 +96,7 @@ double inkRight(const report::PageLayout &layout, int index)
     return ink.isNull() ? -1 : region.left() + ink.right() + 1 - tenthsToPixels(kMargin);
 }
 
-QString pdfText(TForm1 &form)
+QString formPdfText(TForm1 &form)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("note.pdf"));
@@ -109,16 +108,7 @@ QString pdfText(TForm1 &form)
         QPainter painter(&writer);
         report::renderPage(*form.QuickRep2, painter, writer.resolution());
     }
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString withoutBlanks(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
+    return pdfText(file);
 }
 
 } // namespace
@@ -532,7 +522,7 @@ void TestNote::nothingTypedIsLostOrHidden()
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    const QString pdf = withoutBlanks(pdfText(*m_form));
+    const QString pdf = withoutBlanks(formPdfText(*m_form));
     QVERIFY2(pdf.contains(withoutBlanks(printed)), qPrintable(pdf));
 
     // Without the room rule the same text is the fault it mends.

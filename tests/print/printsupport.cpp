@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 #include <QTest>
 
 #include <cups/cups.h>
@@ -58,6 +57,12 @@ void PreviewScript::start()
     m_clock.start();
     m_stepStart = 0;
     m_timer.start();
+}
+
+void PreviewScript::run()
+{
+    start();
+    m_report.Preview();
 }
 
 void PreviewScript::tick()
@@ -187,14 +192,4 @@ QList<PrintJob> PrivateCups::jobs(const QString &queue)
 QString PrivateCups::text(const PrintJob &job)
 {
     return pdfText(job.document);
-}
-
-QString pdfText(const QString &fileName)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
 }

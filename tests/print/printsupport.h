@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "pdftext.h"
+
 class QAction;
 class QWidget;
 class TQuickRep;
@@ -38,6 +40,8 @@ public:
 
     // Starts polling; call it right before Preview().
     void start();
+    // start(), then the report's Preview(), which returns once the preview has closed.
+    void run();
     bool finished() const { return m_next == m_steps.size(); }
     bool timedOut() const { return m_timedOut; }
     report::TPreviewWindow *window() const;
@@ -87,5 +91,3 @@ public:
     static QString text(const PrintJob &job);
 };
 
-// Text of a PDF file, as pdftotext reads it, blanks and line breaks folded into one blank.
-QString pdfText(const QString &fileName);

@@ -39,8 +39,7 @@ void tst_NoPrinter::printButtonDoesNothing()
     // Time for the posted request to be delivered, and for anything it might start.
     script.after(300, [&] { QVERIFY(report::previewWindow(*form.QuickRep2)); });
     script.close();
-    script.start();
-    form.QuickRep2->Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 

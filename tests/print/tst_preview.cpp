@@ -1,5 +1,6 @@
 // The preview window: how Preview() opens, waits and returns, and the window's own functions.
 // Nothing here prints.
+#include "pdftext.h"
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -48,12 +48,6 @@ protected:
 private:
     std::function<void(report::TPreviewWindow &)> m_action;
 };
-
-QString withoutBlanks(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
 
 } // namespace
 
@@ -133,8 +127,7 @@ void tst_Preview::opensMaximizedAndWaitsUntilClosed()
     });
     // The loop inside Preview() keeps serving timers: the call has not returned.
     script.after(200, [&] { QCOMPARE(returned, false); }).close();
-    script.start();
-    report.Preview();
+    script.run();
     returned = true;
 
     QVERIFY(!script.timedOut());
@@ -170,8 +163,7 @@ void tst_Preview::closing()
         else
             window.close();
     });
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 }
@@ -188,8 +180,7 @@ void tst_Preview::closingBeforeThePageIsGeneratedCancels()
         window.close();
     });
     PreviewScript script(report, 5000);
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QCOMPARE(generated, 0);
     QVERIFY(opened.isNull());
@@ -219,8 +210,7 @@ void tst_Preview::previewRequestsWhileOpenReturnAtOnce()
         QCOMPARE(report::previewWindow(report), &window);
     });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(returnedWhileGenerating);
     QVERIFY(returnedWhileOpen);
@@ -290,8 +280,7 @@ void tst_Preview::offersZoomPagesAndKeys()
         }
     });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 }
@@ -317,8 +306,7 @@ void tst_Preview::savesThePageAsPdf()
         previewAction(window, "saveAsPdf")->trigger();
     });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
 
     const QString text = withoutBlanks(pdfText(fileName + QStringLiteral(".pdf")));
@@ -362,8 +350,7 @@ void tst_Preview::showsTheFrameWhenZoomedOut()
         QVERIFY(darkest(150, 10 + 123.56, false) < 192); // bottom
     });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 }

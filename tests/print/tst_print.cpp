@@ -1,5 +1,6 @@
 // Printing from the preview onto the queues of a private CUPS scheduler, reading back what
 // the scheduler received.
+#include "pdftext.h"
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
@@ -19,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -33,12 +33,6 @@ namespace {
 QDate printDate()
 {
     return samplenote::issueDate().addDays(1);
-}
-
-QString withoutBlanks(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
 }
 
 // Jobs on `queue` newer than the ones seen when created.
@@ -179,8 +173,7 @@ void tst_Print::printsThePageFromTheLabels()
                         QVERIFY(widget->objectName() != u"printingProgress");
                 });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 
@@ -224,8 +217,7 @@ void tst_Print::printsAnewEachTimeWithTheEditedNumber()
                 });
     script.when([&] { return m_afterPrint == 2; }, [] {});
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 
@@ -281,8 +273,7 @@ void tst_Print::printerSetupStoresItsChoices()
     });
     script.when([&] { return m_afterPrint == 1; }, [] {});
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
     QCOMPARE(preset.printer, QStringLiteral("pdf"));
@@ -340,8 +331,7 @@ void tst_Print::printerSetupCancelledChangesNothing()
         previewAction(window, "printerSetup")->trigger();
     });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
     QCOMPARE(report.PrinterSettings.printerName, QStringLiteral("disabled"));
@@ -399,8 +389,7 @@ void tst_Print::printerFaults()
                     stillOpen = report::previewWindow(report) != nullptr;
                 });
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     cupsSetServer(nullptr);
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
@@ -466,8 +455,7 @@ void tst_Print::requestsDuringAJobAreRefused()
     script.when([&] { return m_afterPrint > 0; }, [] {});
     script.after(300, [] {});
     script.close();
-    script.start();
-    report.Preview();
+    script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
 

@@ -1,3 +1,4 @@
+#include "settings.h"
 #include "rtl/errors.h"
 #include "rtl/numbers.h"
 
@@ -12,14 +13,6 @@ using rtl::Extended;
 Q_DECLARE_METATYPE(rtl::Extended)
 
 namespace {
-
-rtl::RegionalSettings separators(QChar decimal, QChar thousands)
-{
-    rtl::RegionalSettings settings;
-    settings.decimalSeparator = decimal;
-    settings.thousandSeparator = thousands;
-    return settings;
-}
 
 // Built here, never read from the environment. "ar" is an Arabic-style setting in which
 // neither "." nor "," is a separator; "fr" groups with a blank, "dots" uses one character

@@ -2,9 +2,8 @@
 
 MessageCapture::MessageCapture()
 {
-    m_previous = rtl::setMessageBoxHandler([this](const rtl::MessageBoxRequest &request) {
-        m_requests.append(request);
-    });
+    m_previous = rtl::setMessageBoxHandler(
+        [this](const rtl::MessageBoxRequest &request) { m_requests.append(request); });
 }
 
 MessageCapture::~MessageCapture()
