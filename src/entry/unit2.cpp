@@ -6,10 +6,13 @@
 #include "rtl/numbers.h"
 #include "rtl/regional.h"
 #include "report/preview.h"
+#include "texts.h"
 #include "unit1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenuBar>
 
 QString VencimentoTexto;
 TForm2 *Form2 = nullptr;
@@ -19,6 +22,30 @@ TForm2::TForm2(QWidget *parent)
                         Qt::WindowCloseButtonHint)
 {
     setupUi(this);
+
+    auto *bar = new QMenuBar(this);
+    QMenu *noteMenu = bar->addMenu(texts::menuNote);
+    actionPrint = noteMenu->addAction(texts::menuPrint);
+    actionPrint->setShortcut(QKeySequence::Print);
+    actionCarne = noteMenu->addAction(texts::menuCarne);
+    noteMenu->addSeparator();
+    actionQuit = noteMenu->addAction(texts::menuQuit);
+    actionQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu *registerMenu = bar->addMenu(texts::menuRegister);
+    actionIssuedNotes = registerMenu->addAction(texts::menuIssuedNotes);
+    actionRegisterSettings = registerMenu->addAction(texts::menuRegisterSettings);
+    QMenu *helpMenu = bar->addMenu(texts::menuHelp);
+    actionAbout = helpMenu->addAction(texts::menuAbout);
+    for (QAction *action : {actionCarne, actionIssuedNotes, actionRegisterSettings, actionAbout})
+        action->setEnabled(false);
+    setMenuBar(bar);
+    // As a click on the button: the focus moves there first, so leaving VALOR comes first.
+    connect(actionPrint, &QAction::triggered, BitBtn1, [this] {
+        BitBtn1->setFocus(Qt::OtherFocusReason);
+        BitBtn1->click();
+    });
+    connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+
     forms::bindEvent(BitBtn1, &TBitBtn::clicked, this, &TForm2::BitBtn1Click);
     forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
     forms::bindEvent(vencimento, &TDateEdit::change, this, &TForm2::vencimentoChange);

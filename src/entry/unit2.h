@@ -6,6 +6,8 @@
 #include "forms/stdctrls.h"
 #include "ui_unit2.h"
 
+class QAction;
+
 // The due date as the note prints it: the long date and one blank, or empty for no date.
 extern QString VencimentoTexto;
 
@@ -19,6 +21,15 @@ public:
     void BitBtn1Click(QObject *Sender);
     void VALORExit(QObject *Sender);
     void vencimentoChange(QObject *Sender);
+
+    // The menu bar above the client area. Printing and quitting are wired here; the other
+    // actions stay disabled until the capability behind them connects and enables them.
+    QAction *actionPrint = nullptr;           // Nota > Imprimir…: as the print button
+    QAction *actionCarne = nullptr;           // Nota > Carnê…
+    QAction *actionQuit = nullptr;            // Nota > Sair
+    QAction *actionIssuedNotes = nullptr;     // Registro > Notas emitidas…
+    QAction *actionRegisterSettings = nullptr; // Registro > Configurar registro…
+    QAction *actionAbout = nullptr;           // Ajuda > Sobre…
 
 protected:
     void closeEvent(QCloseEvent *event) override;

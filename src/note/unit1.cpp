@@ -202,3 +202,44 @@ void TForm1::setNumberSource(std::function<QString()> source)
 {
     m_numberSource = std::move(source);
 }
+
+void TForm1::fill(const note::Note &note)
+{
+    m_filled = note;
+    qrnumero->setCaption(note.numero);
+    Qrvencimento->setCaption(note.vencimento);
+    Qrvencimento2->setCaption(note.vencimento2);
+    Qrcidade->setCaption(note.cidade);
+    qrcidade2->setCaption(note.cidade2);
+    qrestado->setCaption(note.estado);
+    qrestado2->setCaption(note.estado2);
+    qremissor->setCaption(note.emissor);
+    qrcpf->setCaption(note.cnpj);
+    qremitente2->setCaption(note.emitente);
+    QRCPF2->setCaption(note.cpf);
+    qrextenso->setCaption(note.extenso);
+    qrendereco->setCaption(note.endereco);
+    qrvalor->setCaption(note.valor);
+    QRSysData1->FixedDate = note.issueDate;
+}
+
+note::Note TForm1::currentNote() const
+{
+    note::Note note = m_filled;
+    note.numero = qrnumero->Caption();
+    note.vencimento = Qrvencimento->Caption();
+    note.vencimento2 = Qrvencimento2->Caption();
+    note.cidade = Qrcidade->Caption();
+    note.cidade2 = qrcidade2->Caption();
+    note.estado = qrestado->Caption();
+    note.estado2 = qrestado2->Caption();
+    note.emissor = qremissor->Caption();
+    note.cnpj = qrcpf->Caption();
+    note.emitente = qremitente2->Caption();
+    note.cpf = QRCPF2->Caption();
+    note.extenso = qrextenso->Caption();
+    note.endereco = qrendereco->Caption();
+    note.valor = qrvalor->Caption();
+    note.issueDate = QRSysData1->FixedDate;
+    return note;
+}

@@ -3,6 +3,7 @@
 // shown. Its 41 elements come from one table in drawing order (unit1.cpp). The print
 // action fills the data labels; after every completed print job QuickRep2AfterPrint copies
 // the entry form's number, read through the number source, into qrnumero.
+#include "notedata.h"
 #include "report/quickrep.h"
 
 #include <QString>
@@ -62,12 +63,18 @@ public:
 
     void QuickRep2AfterPrint(QObject *Sender);
 
+    // Sets the fourteen data labels and the date of issue from `note`.
+    void fill(const note::Note &note);
+    // The note as the labels hold it now (cents and due date as last filled).
+    note::Note currentNote() const;
+
     // Where QuickRep2AfterPrint reads the number from (the entry form's `numero`); without
     // a source it leaves qrnumero as it is.
     void setNumberSource(std::function<QString()> source);
 
 private:
     std::function<QString()> m_numberSource;
+    note::Note m_filled;
 };
 
 extern TForm1 *Form1;

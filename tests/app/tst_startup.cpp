@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -40,9 +41,15 @@ void tst_Startup::showsOnlyTheEntryWindow()
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Emissão Nota Promissória"));
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     QVERIFY(!Form1->isVisible());
-    QCOMPARE(QApplication::topLevelWidgets().size(), 2);
+    // The menu bar's drop-down menus are windows of their own.
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QMenu *>(w))
+            windows.append(w);
+    }
+    QCOMPARE(windows.size(), 2);
     int visible = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : windows)
         visible += w->isVisible();
     QCOMPARE(visible, 1);
     QCOMPARE(rtl::applicationTitle(), QStringLiteral("Emissão de Notas Promissórias"));

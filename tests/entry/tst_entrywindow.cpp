@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -104,12 +105,15 @@ void tst_EntryWindow::windowStartState()
 {
     TForm2 &form = *m_form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Emissão Nota Promissória"));
-    // The place is the outer window's, the size the client area's.
+    // The place is the outer window's, the size the client area's, below the menu bar.
     QCOMPARE(form.pos(), QPoint(372, 161));
-    QCOMPARE(form.size(), QSize(529, 513));
-    QCOMPARE(form.childrenRect(), QRect(0, 0, 529, 513));
+    QCOMPARE(form.clientSize(), QSize(529, 513));
+    QVERIFY(form.menuBar());
+    QCOMPARE(form.clientOrigin(), QPoint(0, form.menuBar()->height()));
+    QCOMPARE(form.menuBar()->geometry(), QRect(0, 0, 529, form.clientOrigin().y()));
+    QCOMPARE(form.childrenRect(), QRect(QPoint(0, 0), form.size()));
     form.resize(700, 600);
-    QCOMPARE(form.size(), QSize(529, 513));
+    QCOMPARE(form.clientSize(), QSize(529, 513));
 
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -180,14 +184,16 @@ void tst_EntryWindow::controls()
     QCOMPARE(w->parentWidget()->objectName(), parentName);
     QVERIFY(w->isVisible());
 
+    // Places are the client area's: below the menu bar for the window's own controls.
+    const QPoint origin = w->parentWidget() == m_form.get() ? m_form->clientOrigin() : QPoint();
     QString shown;
     if (auto *label = qobject_cast<TLabel *>(w)) {
         // Labels size themselves to their text in whatever font stands in.
-        QCOMPARE(w->pos(), geometry.topLeft());
+        QCOMPARE(w->pos() - origin, geometry.topLeft());
         QCOMPARE(w->size(), label->sizeHint());
         shown = label->text();
     } else {
-        QCOMPARE(w->geometry(), geometry);
+        QCOMPARE(w->geometry().translated(-origin), geometry);
         if (auto *box = qobject_cast<QGroupBox *>(w))
             shown = box->title();
         else if (auto *edit = qobject_cast<QLineEdit *>(w))
@@ -222,7 +228,7 @@ void tst_EntryWindow::creationOrder()
     QFETCH(QStringList, children);
     QStringList created;
     for (QObject *child : control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()))->children()) {
-        if (child->isWidgetType())
+        if (child->isWidgetType() && !qobject_cast<QMenuBar *>(child))
             created.append(child->objectName());
     }
     QCOMPARE(created, children);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBlock>
@@ -73,6 +74,36 @@ TForm::TForm(QWidget *parent, Qt::WindowFlags flags)
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
+}
+
+void TForm::setMenuBar(QMenuBar *bar)
+{
+    Q_ASSERT(!m_menuBar);
+    const QSize client = size();
+    const int height = bar->sizeHint().height();
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (control != bar && !control->isWindow())
+            control->move(control->pos() + QPoint(0, height));
+    }
+    bar->setParent(this);
+    bar->setGeometry(0, 0, client.width(), height);
+    m_menuBar = bar;
+    const QSize window(client.width(), client.height() + height);
+    if (minimumSize() == maximumSize())
+        setFixedSize(window);
+    else
+        resize(window);
+}
+
+QPoint TForm::clientOrigin() const
+{
+    return m_menuBar ? QPoint(0, m_menuBar->height()) : QPoint();
+}
+
+QSize TForm::clientSize() const
+{
+    return size() - QSize(0, clientOrigin().y());
 }
 
 TGroupBox::TGroupBox(QWidget *parent)

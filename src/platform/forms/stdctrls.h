@@ -26,7 +26,10 @@ void paintFlatBorder(QWidget *widget, int frameWidth);
 
 } // namespace forms
 
-// A window: button-face background; its font is inherited by every control.
+class QMenuBar;
+
+// A window: button-face background; its font is inherited by every control. A menu bar
+// lies above the client area: the layout's places and size are the client area's.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -36,6 +39,17 @@ public:
 
     int fontHeight() const { return forms::fontHeight(this); }
     void setFontHeight(int height) { forms::setFontHeight(this, height); }
+
+    // Puts `bar` above the client area: the window grows by its height and every control
+    // keeps its place in the client area. Call once, after the layout is loaded.
+    void setMenuBar(QMenuBar *bar);
+    QMenuBar *menuBar() const { return m_menuBar; }
+    // The client area's top-left corner in the window, and its size.
+    QPoint clientOrigin() const;
+    QSize clientSize() const;
+
+private:
+    QMenuBar *m_menuBar = nullptr;
 };
 
 class TGroupBox : public QGroupBox

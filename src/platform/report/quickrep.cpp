@@ -195,7 +195,8 @@ void TQRSysData::beforePrint()
 {
     switch (Data) {
     case report::SysDataKind::Date:
-        setStoredText(Text + rtl::formatShortDate(rtl::today(), rtl::regionalSettings()));
+        setStoredText(Text + rtl::formatShortDate(FixedDate.isValid() ? FixedDate : rtl::today(),
+                                                  rtl::regionalSettings()));
         break;
     }
 }

@@ -9,11 +9,14 @@
 #include <QFont>
 #include <QList>
 #include <QObject>
+#include <QDate>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace report {
 
@@ -87,6 +90,30 @@ double referenceTextWidth(const QFont &font, const QStringList &lines);
 // Height of one text line in design pixels, on the reference device.
 double referenceLineHeight(const QFont &font);
 
+// What left the program from a preview: a job the spooler accepted, or a saved PDF.
+struct Delivery
+{
+    enum class Kind { Printed, SavedPdf };
+    Kind kind = Kind::Printed;
+    QString printer;  // the printer's name, for a job
+    int copies = 1;
+    int jobId = 0;    // the spooler's job id, 0 when unknown
+    QString fileName; // the PDF's path, for a saved file
+    int sequence = 1; // 1 for the first delivery of a preview, 2 for the next, ...
+};
+
+// Pages generated one at a time, for a report that prints more than its own page (many
+// notes, one or two to a page). Drawing a page must not depend on the pages drawn before.
+class PageSource
+{
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // Draws page `index` (from 0) with `painter`, whose device has `dpi` dots per inch and
+    // whose origin is the paper's top-left corner.
+    virtual void drawPage(int index, QPainter &painter, double dpi) = 0;
+};
+
 } // namespace report
 
 class TQRBand;
@@ -123,13 +150,21 @@ public:
     // Generating for the preview or printing.
     bool isBusy() const;
 
+    // The pages that preview, printing and PDF generate; null (the default): the report's
+    // own page. Not owned; it must outlive the preview.
+    void setDocument(report::PageSource *source) { m_document = source; }
+    report::PageSource *document() const { return m_document; }
+
 signals:
     // Once per completed print job, after it was handed to the spooler.
     void AfterPrint();
+    // After AfterPrint for an accepted job, and after a PDF was saved.
+    void Delivered(const report::Delivery &delivery);
 
 private:
     friend class TQRBand;
     QList<TQRBand *> m_bands;
+    report::PageSource *m_document = nullptr;
 };
 
 class TQRBand : public QObject
@@ -234,6 +269,8 @@ public:
 
     report::SysDataKind Data = report::SysDataKind::Date;
     QString Text; // printed before the datum
+    // The date printed; invalid (the default): the day the page is generated.
+    QDate FixedDate;
 
     // Takes the current date in the regional short date format and measures again.
     void beforePrint() override;
