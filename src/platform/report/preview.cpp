@@ -68,6 +68,7 @@ private:
     bool m_generating = false;
     bool m_printing = false;
     bool m_closed = false;
+    int m_deliveries = 0;
 };
 
 } // namespace detail
@@ -477,6 +478,12 @@ void PreviewSession::printJob()
 
     QCoreApplication::processEvents();
     emit m_report.AfterPrint();
+    Delivery delivery;
+    delivery.kind = Delivery::Kind::Printed;
+    delivery.printer = *printerName;
+    delivery.copies = printer->copyCount();
+    delivery.sequence = ++m_deliveries;
+    emit m_report.Delivered(delivery);
     printer.reset();
     const bool hadFocus = QApplication::activeWindow() == progress.get();
     progress.reset();
@@ -535,7 +542,18 @@ void PreviewSession::savePdfAs()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
-    forms::dispatchEvent([&] { savePdf(m_report, fileName); });
+    bool saved = false;
+    forms::dispatchEvent([&] {
+        savePdf(m_report, fileName);
+        saved = true;
+    });
+    if (saved) {
+        Delivery delivery;
+        delivery.kind = Delivery::Kind::SavedPdf;
+        delivery.fileName = fileName;
+        delivery.sequence = ++m_deliveries;
+        emit m_report.Delivered(delivery);
+    }
 }
 
 } // namespace detail
