@@ -19,12 +19,12 @@ QString &title()
     return current;
 }
 
-void dispatch(const MessageBoxRequest &request)
+MessageAnswer dispatch(const MessageBoxRequest &request)
 {
     if (handler())
-        handler()(request);
-    else
-        qWarning().noquote() << request.caption << ":" << request.text;
+        return handler()(request);
+    qWarning().noquote() << request.caption << ":" << request.text;
+    return request.defaultAnswer;
 }
 } // namespace
 
@@ -41,6 +41,14 @@ void showMessage(const QString &text)
 void showErrorBox(const QString &message)
 {
     dispatch({title(), errorBoxText(message), MessageIcon::Error});
+}
+
+MessageAnswer askYesNo(const QString &text, MessageIcon icon, MessageAnswer defaultAnswer, const QString &yesText,
+                       const QString &noText)
+{
+    const MessageAnswer answer =
+        dispatch({title(), text, icon, MessageButtons::YesNo, defaultAnswer, yesText, noText});
+    return answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 QString applicationTitle()
