@@ -26,6 +26,15 @@ MessageAnswer dispatch(const MessageBoxRequest &request)
     qWarning().noquote() << request.caption << ":" << request.text;
     return request.defaultAnswer;
 }
+
+MessageBoxRequest request(const QString &text, MessageIcon icon)
+{
+    MessageBoxRequest request;
+    request.caption = title();
+    request.text = text;
+    request.icon = icon;
+    return request;
+}
 } // namespace
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next)
@@ -35,19 +44,23 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next)
 
 void showMessage(const QString &text)
 {
-    dispatch({title(), text, MessageIcon::None});
+    dispatch(request(text, MessageIcon::None));
 }
 
 void showErrorBox(const QString &message)
 {
-    dispatch({title(), errorBoxText(message), MessageIcon::Error});
+    dispatch(request(errorBoxText(message), MessageIcon::Error));
 }
 
 MessageAnswer askYesNo(const QString &text, MessageIcon icon, MessageAnswer defaultAnswer, const QString &yesText,
                        const QString &noText)
 {
-    const MessageAnswer answer =
-        dispatch({title(), text, icon, MessageButtons::YesNo, defaultAnswer, yesText, noText});
+    MessageBoxRequest question = request(text, icon);
+    question.buttons = MessageButtons::YesNo;
+    question.defaultAnswer = defaultAnswer;
+    question.yesText = yesText;
+    question.noText = noText;
+    const MessageAnswer answer = dispatch(question);
     return answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
