@@ -133,6 +133,9 @@ bool TForm2::confirmPrint()
 
 void TForm2::markDocument(TEdit *field, bool onlyClear)
 {
+    // While typing the mark may only go, once the text is valid or empty again.
+    if (onlyClear && field->toolTip().isEmpty())
+        return;
     const checks::DocumentCheck check = checks::checkDocument(field->text());
     const bool refused = !check.valid();
     if (refused && onlyClear)
