@@ -90,13 +90,20 @@ void tst_Desktop::aboutBox()
     QCOMPARE(desktop::registerLocation(), desktop::defaultRegisterLocation());
     QVERIFY(desktop::defaultRegisterLocation().startsWith(data));
 
-    // Both links lead to sections of a README that is there.
+    // Both links lead to headings of the README (as a Markdown viewer names their anchors).
     const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
     QStringList sections;
     for (auto match = href.globalMatch(text); match.hasNext();) {
         const QUrl url(match.next().captured(1));
-        QVERIFY2(QFileInfo(url.toLocalFile()).isFile(), qPrintable(url.toString()));
         QCOMPARE(url.fileName(), QStringLiteral("README.md"));
+        QFile readme(url.toLocalFile());
+        QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(url.toString()));
+        QStringList anchors;
+        for (const QString &line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("## ")))
+                anchors.append(line.mid(3).trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        }
+        QVERIFY2(anchors.contains(url.fragment()), qPrintable(url.fragment()));
         sections.append(url.fragment());
     }
     QCOMPARE(sections, QStringList({QStringLiteral("printing"), QStringLiteral("the-register")}));
