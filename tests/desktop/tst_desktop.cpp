@@ -233,17 +233,23 @@ void tst_Desktop::qtDialogsFollowTheDesktop()
     QAction about(&window);
     desktop::startUp(window, about);
 
-    QFileDialog dialog(&window, QStringLiteral("Save as PDF"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    auto *buttons = dialog.findChild<QDialogButtonBox *>();
-    QVERIFY(buttons);
-    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(),
-             portuguese ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
-    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
-             portuguese ? QStringLiteral("&Nome do arquivo:") : QStringLiteral("File &name:"));
-    // A caption the program sets stays as it is written.
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Save as PDF"));
+    {
+        QFileDialog dialog(&window, QStringLiteral("Save as PDF"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(),
+                 portuguese ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
+                 portuguese ? QStringLiteral("&Nome do arquivo:") : QStringLiteral("File &name:"));
+        // A caption the program sets stays as it is written.
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Save as PDF"));
+    }
+    // What the dialog remembers lands in the program's settings folder.
+    const QString config = m_home->filePath(QStringLiteral("config"));
+    QVERIFY(QFileInfo::exists(config + QStringLiteral("/notapromissoria/QtProject.conf")));
+    QVERIFY(!QFileInfo::exists(config + QStringLiteral("/QtProject.conf")));
 }
 
 QTEST_MAIN(tst_Desktop)
