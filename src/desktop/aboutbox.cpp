@@ -61,9 +61,9 @@ AboutBox::AboutBox(QWidget *parent)
         paragraph(texts::aboutLicence.arg(QString::fromUtf8(kLicence))) +
         paragraph(texts::aboutQt.arg(QString::fromUtf8(qVersion()))) +
         paragraph(texts::aboutRegister.arg(QDir::toNativeSeparators(registerLocation()).toHtmlEscaped())) +
-        paragraph(texts::aboutReadme.arg(link(readmeLink(QStringLiteral("printing")), texts::aboutReadmePrinting),
-                                         link(readmeLink(QStringLiteral("the-register")),
-                                              texts::aboutReadmeRegister))));
+        paragraph(texts::aboutReadme.arg(
+            link(readmeLink(QStringLiteral("printing")), texts::aboutReadmePrinting),
+            link(readmeLink(QStringLiteral("the-register")), texts::aboutReadmeRegister))));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(texts::aboutClose);

@@ -77,7 +77,8 @@ bool installQtTranslations(const QLocale &locale)
 
 QString defaultRegisterLocation()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/registro.sqlite");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/registro.sqlite");
 }
 
 void setRegisterLocation(const QString &location)
@@ -98,7 +99,8 @@ QString repairSettings()
         return {};
     const QString backup = fileName + QStringLiteral(".bak");
     if (setAside(fileName, backup))
-        return texts::settingsSetAside.arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(backup));
+        return texts::settingsSetAside.arg(QDir::toNativeSeparators(fileName),
+                                           QDir::toNativeSeparators(backup));
     return texts::settingsNotSetAside.arg(QDir::toNativeSeparators(fileName));
 }
 

@@ -43,9 +43,9 @@ inline const QString settingsSetAside =
 inline const QString settingsNotSetAside =
     QStringLiteral("O arquivo de configurações\n%1\nestá danificado ou não pôde ser lido, e não foi possível "
                    "tirá-lo do lugar. O programa continua com as configurações padrão nesta sessão.");
-inline const QString fontMissing =
-    QStringLiteral("A fonte %1 não está instalada. A nota será impressa com outra fonte, de larguras diferentes "
-                   "das do modelo, e os textos podem não caber nos seus lugares.\n\nInstale o pacote %2 "
-                   "(por exemplo: sudo apt install %2).");
+inline const QString fontMissing = QStringLiteral(
+    "A fonte %1 não está instalada. A nota será impressa com outra fonte, de larguras diferentes "
+    "das do modelo, e os textos podem não caber nos seus lugares.\n\nInstale o pacote %2 "
+    "(por exemplo: sudo apt install %2).");
 
 } // namespace texts

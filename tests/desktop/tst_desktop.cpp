@@ -128,7 +128,10 @@ void tst_Desktop::settingsRepaired_data()
     QTest::newRow("sound") << QByteArray("[registro]\ncaminho=/tmp/notas.sqlite\n") << false << false;
     QTest::newRow("empty") << QByteArray("") << false << false;
     QTest::newRow("unterminated section") << QByteArray("[registro\ncaminho=x\n") << true << false;
-    QTest::newRow("binary garbage") << QByteArray("\x7f" "ELF\x02\x01\xff\xfe", 8) << true << false;
+    QTest::newRow("binary garbage") << QByteArray("\x7f"
+                                                  "ELF\x02\x01\xff\xfe",
+                                                  8)
+                                    << true << false;
     QTest::newRow("zeroed by a crash") << QByteArray(64, '\0') << true << false;
     QTest::newRow("folder in its place") << QByteArray("<dir>") << true << false;
     QTest::newRow("damaged, older backup replaced") << QByteArray("[x") << true << true;
@@ -216,10 +219,12 @@ void tst_Desktop::boxesAfterTheWindowAndOnce()
     if (damaged)
         QVERIFY(boxes.front().text.contains(QStringLiteral("configurações")));
     if (fontMissing) {
-        QVERIFY2(boxes.back().text.contains(QStringLiteral("fonts-liberation2")), qPrintable(boxes.back().text));
+        QVERIFY2(boxes.back().text.contains(QStringLiteral("fonts-liberation2")),
+                 qPrintable(boxes.back().text));
         QVERIFY(boxes.back().text.contains(QStringLiteral("Liberation Sans")));
         // Qt offers a substitute, which must not count as the font.
-        QVERIFY(QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family() != QStringLiteral("Liberation Sans"));
+        QVERIFY(QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family() !=
+                QStringLiteral("Liberation Sans"));
     } else {
         QCOMPARE(desktop::missingFontMessage(), QString());
     }
