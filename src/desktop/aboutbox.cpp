@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "desktop.h"
+#include "rtl/dialogs.h"
 #include "texts.h"
 #include "version.h"
 
@@ -56,7 +57,7 @@ AboutBox::AboutBox(QWidget *parent)
     m_text->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_text->setWordWrap(true);
     m_text->setText(
-        QStringLiteral("<h3>%1</h3>").arg(QStringLiteral("Emissão de Notas Promissórias")) +
+        QStringLiteral("<h3>%1</h3>").arg(rtl::applicationTitle().toHtmlEscaped()) +
         paragraph(texts::aboutVersion.arg(QString::fromUtf8(kVersion))) +
         paragraph(texts::aboutLicence.arg(QString::fromUtf8(kLicence))) +
         paragraph(texts::aboutQt.arg(QString::fromUtf8(qVersion()))) +

@@ -66,6 +66,7 @@ void tst_Desktop::writeSettings(const QByteArray &content)
 void tst_Desktop::aboutBox()
 {
     QApplication::setApplicationName(QStringLiteral("notapromissoria"));
+    rtl::setApplicationTitle(QStringLiteral("Emissão de Notas Promissórias"));
     QWidget window;
     QAction about(&window);
     about.setEnabled(false);
