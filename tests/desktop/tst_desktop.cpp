@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <unistd.h>
+
 // The environment says what the desktop is: CTest runs this test on a plain C.UTF-8
 // desktop, on a pt_BR one (NP_EXPECT_LANGUAGE=pt) and on one without the Liberation fonts
 // (NP_EXPECT_FONT=missing).
@@ -121,7 +123,8 @@ void tst_Desktop::aboutBox()
 
 void tst_Desktop::settingsRepaired_data()
 {
-    QTest::addColumn<QByteArray>("content"); // "<dir>": a folder in the file's place
+    // "<dir>": a folder in the file's place; "<unreadable>": a sound file without read permission.
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("damaged");
     QTest::addColumn<bool>("olderBackup");
 
@@ -135,6 +138,7 @@ void tst_Desktop::settingsRepaired_data()
                                     << true << false;
     QTest::newRow("zeroed by a crash") << QByteArray(64, '\0') << true << false;
     QTest::newRow("folder in its place") << QByteArray("<dir>") << true << false;
+    QTest::newRow("unreadable") << QByteArray("<unreadable>") << true << false;
     QTest::newRow("damaged, older backup replaced") << QByteArray("[x") << true << true;
 }
 
@@ -146,6 +150,11 @@ void tst_Desktop::settingsRepaired()
     const QString backup = settingsFile() + QStringLiteral(".bak");
     if (content == "<dir>") {
         QVERIFY(QDir().mkpath(settingsFile() + QStringLiteral("/inside")));
+    } else if (content == "<unreadable>") {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        writeSettings("[a]\nb=1\n");
+        QVERIFY(QFile::setPermissions(settingsFile(), QFileDevice::WriteOwner));
     } else if (!content.isNull()) {
         writeSettings(content);
     }
@@ -167,6 +176,8 @@ void tst_Desktop::settingsRepaired()
     QVERIFY(!QFileInfo::exists(settingsFile()));
     if (content == "<dir>") {
         QVERIFY(QFileInfo::exists(backup + QStringLiteral("/inside")));
+    } else if (content == "<unreadable>") {
+        QVERIFY(QFileInfo(backup).isFile());
     } else {
         QFile file(backup);
         QVERIFY(file.open(QIODevice::ReadOnly));
