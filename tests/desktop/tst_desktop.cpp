@@ -185,6 +185,7 @@ void tst_Desktop::settingsRepaired()
     }
     // What the program opens now is a sound, empty settings file.
     const auto settings = appsettings::open();
+    QCOMPARE(settings->allKeys(), QStringList());
     settings->setValue(QStringLiteral("registro/caminho"), QStringLiteral("/tmp/x.sqlite"));
     settings->sync();
     QCOMPARE(settings->status(), QSettings::NoError);

@@ -71,5 +71,22 @@ mkdir -p "$HOME"
 "$root/usr/bin/notapromissoria" >"$work/program.log" 2>&1 &
 app=$!
 wait_window "Emissão Nota Promissória" 30 >/dev/null || { cat "$work/program.log"; fail "no entry window"; }
+# Nothing to tell on a complete system: no box (captioned with the application title).
+sleep 1
+xdotool search --onlyvisible --name "$(title_pattern "Emissão de Notas Promissórias")" >/dev/null 2>&1 &&
+  fail "a box at start on a complete system"
 kill -0 "$app" || fail "program ended"
+kill "$app"; wait "$app" 2>/dev/null || true
+
+# Without the Liberation fonts: the entry window, then one box naming the package; the
+# program goes on once it is answered.
+FONTCONFIG_FILE=$here/../desktop/no-liberation.conf "$root/usr/bin/notapromissoria" >"$work/program2.log" 2>&1 &
+app=$!
+wait_window "Emissão Nota Promissória" 30 >/dev/null || { cat "$work/program2.log"; fail "no entry window"; }
+box=$(wait_window "Emissão de Notas Promissórias" 10) || fail "no box about the missing font"
+xdotool windowactivate --sync "$box" key Return
+wait_gone "Emissão de Notas Promissórias" 10 || fail "the box did not close"
+sleep 0.3
+kill -0 "$app" || fail "program ended after the box"
+wait_window "Emissão Nota Promissória" 5 >/dev/null || fail "entry window gone after the box"
 echo "package: 1 passed, 0 failed"
