@@ -78,14 +78,23 @@ xdotool search --onlyvisible --name "$(title_pattern "Emissão de Notas Promiss�
 kill -0 "$app" || fail "program ended"
 kill "$app"; wait "$app" 2>/dev/null || true
 
-# Without the Liberation fonts: the entry window, then one box naming the package; the
-# program goes on once it is answered.
+# A damaged settings file and no Liberation fonts: the entry window, then one box for each;
+# the program goes on once they are answered, with the damaged file set aside.
+conf=$XDG_CONFIG_HOME/notapromissoria/notapromissoria.conf
+mkdir -p "$(dirname "$conf")" && printf '[registro\ncaminho=x\n' >"$conf"
 FONTCONFIG_FILE=$here/../desktop/no-liberation.conf "$root/usr/bin/notapromissoria" >"$work/program2.log" 2>&1 &
 app=$!
 wait_window "Emissão Nota Promissória" 30 >/dev/null || { cat "$work/program2.log"; fail "no entry window"; }
-box=$(wait_window "Emissão de Notas Promissórias" 10) || fail "no box about the missing font"
-xdotool windowactivate --sync "$box" key Return
-wait_gone "Emissão de Notas Promissórias" 10 || fail "the box did not close"
+for what in "the settings" "the missing font"; do
+  box=$(wait_window "Emissão de Notas Promissórias" 10) || fail "no box about $what"
+  xdotool windowactivate --sync "$box" key Return
+  for ((i = 0; i < 100; i++)); do
+    [ "$(xdotool search --onlyvisible --name "$(title_pattern "Emissão de Notas Promissórias")" 2>/dev/null | head -n 1)" = "$box" ] || break
+    sleep 0.05
+  done
+done
+wait_gone "Emissão de Notas Promissórias" 10 || fail "a third box"
+grep -qx "\[registro" "$conf.bak" || fail "the damaged settings file was not set aside"
 sleep 0.3
 kill -0 "$app" || fail "program ended after the box"
 wait_window "Emissão Nota Promissória" 5 >/dev/null || fail "entry window gone after the box"
