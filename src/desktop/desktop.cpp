@@ -49,15 +49,20 @@ bool settingsUnreadable(const QString &fileName)
     return settings.status() != QSettings::NoError;
 }
 
-// Moves the file (or whatever stands in its place) to name.bak, replacing an older one.
-bool setAside(const QString &fileName, const QString &backup)
+// Moves the file (or whatever stands in its place) aside to name.bak, replacing an older
+// backup file; a folder there is kept and the next free name.bak.N taken. Returns the
+// backup's name, or an empty string when nothing could be moved.
+QString setAside(const QString &fileName)
 {
+    QString backup = fileName + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo(backup).isDir() && n < 100; ++n)
+        backup = fileName + QStringLiteral(".bak.%1").arg(n);
+    if (QFileInfo(backup).isDir())
+        return {};
     const QFileInfo old(backup);
-    if (old.isDir() && !old.isSymLink())
-        QDir(backup).removeRecursively();
-    else if (old.exists() || old.isSymLink())
+    if (old.exists() || old.isSymLink())
         QFile::remove(backup);
-    return QDir().rename(fileName, backup);
+    return QDir().rename(fileName, backup) ? backup : QString();
 }
 } // namespace
 
@@ -97,8 +102,7 @@ QString repairSettings()
     const QString fileName = appsettings::fileName();
     if (!settingsUnreadable(fileName))
         return {};
-    const QString backup = fileName + QStringLiteral(".bak");
-    if (setAside(fileName, backup))
+    if (const QString backup = setAside(fileName); !backup.isEmpty())
         return texts::settingsSetAside.arg(QDir::toNativeSeparators(fileName),
                                            QDir::toNativeSeparators(backup));
     return texts::settingsNotSetAside.arg(QDir::toNativeSeparators(fileName));

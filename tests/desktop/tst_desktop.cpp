@@ -126,28 +126,30 @@ void tst_Desktop::settingsRepaired_data()
     // "<dir>": a folder in the file's place; "<unreadable>": a sound file without read permission.
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("damaged");
-    QTest::addColumn<bool>("olderBackup");
+    QTest::addColumn<QString>("olderBackup"); // what name.bak already is: "", "file", "folder"
 
-    QTest::newRow("absent") << QByteArray() << false << false;
-    QTest::newRow("sound") << QByteArray("[registro]\ncaminho=/tmp/notas.sqlite\n") << false << false;
-    QTest::newRow("empty") << QByteArray("") << false << false;
-    QTest::newRow("unterminated section") << QByteArray("[registro\ncaminho=x\n") << true << false;
+    QTest::newRow("absent") << QByteArray() << false << QString();
+    QTest::newRow("sound") << QByteArray("[registro]\ncaminho=/tmp/notas.sqlite\n") << false << QString();
+    QTest::newRow("empty") << QByteArray("") << false << QString();
+    QTest::newRow("unterminated section") << QByteArray("[registro\ncaminho=x\n") << true << QString();
     QTest::newRow("binary garbage") << QByteArray("\x7f"
                                                   "ELF\x02\x01\xff\xfe",
                                                   8)
-                                    << true << false;
-    QTest::newRow("zeroed by a crash") << QByteArray(64, '\0') << true << false;
-    QTest::newRow("folder in its place") << QByteArray("<dir>") << true << false;
-    QTest::newRow("unreadable") << QByteArray("<unreadable>") << true << false;
-    QTest::newRow("damaged, older backup replaced") << QByteArray("[x") << true << true;
+                                    << true << QString();
+    QTest::newRow("zeroed by a crash") << QByteArray(64, '\0') << true << QString();
+    QTest::newRow("folder in its place") << QByteArray("<dir>") << true << QString();
+    QTest::newRow("unreadable") << QByteArray("<unreadable>") << true << QString();
+    QTest::newRow("older backup file replaced") << QByteArray("[x") << true << QStringLiteral("file");
+    QTest::newRow("older backup folder kept") << QByteArray("[x") << true << QStringLiteral("folder");
 }
 
 void tst_Desktop::settingsRepaired()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, damaged);
-    QFETCH(bool, olderBackup);
-    const QString backup = settingsFile() + QStringLiteral(".bak");
+    QFETCH(QString, olderBackup);
+    const QString older = settingsFile() + QStringLiteral(".bak");
+    const QString backup = olderBackup == QStringLiteral("folder") ? older + QStringLiteral(".1") : older;
     if (content == "<dir>") {
         QVERIFY(QDir().mkpath(settingsFile() + QStringLiteral("/inside")));
     } else if (content == "<unreadable>") {
@@ -158,8 +160,13 @@ void tst_Desktop::settingsRepaired()
     } else if (!content.isNull()) {
         writeSettings(content);
     }
-    if (olderBackup)
-        QVERIFY(QDir().mkpath(backup));
+    if (olderBackup == QStringLiteral("file")) {
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("older");
+    } else if (olderBackup == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(older + QStringLiteral("/kept")));
+    }
 
     const QString message = desktop::repairSettings();
     if (!damaged) {
@@ -174,6 +181,8 @@ void tst_Desktop::settingsRepaired()
     }
     QVERIFY2(message.contains(settingsFile()) && message.contains(backup), qPrintable(message));
     QVERIFY(!QFileInfo::exists(settingsFile()));
+    if (olderBackup == QStringLiteral("folder"))
+        QVERIFY(QFileInfo::exists(older + QStringLiteral("/kept")));
     if (content == "<dir>") {
         QVERIFY(QFileInfo::exists(backup + QStringLiteral("/inside")));
     } else if (content == "<unreadable>") {
