@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
-#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -126,8 +125,8 @@ void startUp(QWidget &mainWindow, QAction &about)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QFileInfo(appsettings::fileName()).absolutePath());
 
-    QPointer<QWidget> window(&mainWindow);
-    QObject::connect(&about, &QAction::triggered, &mainWindow, [window] { showAbout(window); });
+    QWidget *window = &mainWindow; // the connection ends with the window
+    QObject::connect(&about, &QAction::triggered, window, [window] { showAbout(window); });
     about.setEnabled(true);
 
     // After the entry window is shown: start-up stays light, and a box never comes first.
