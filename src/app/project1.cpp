@@ -1,5 +1,6 @@
 #include "project1.h"
 
+#include "desktop.h"
 #include "forms/application.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -15,6 +16,7 @@ void startUp(forms::TApplication &application)
     application.setTitle(kApplicationTitle);
     application.setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
     Form2 = new TForm2;
+    desktop::startUp(*Form2, *Form2->actionAbout);
     Form1 = new TForm1;
     Form1->setNumberSource([] { return Form2->numero->text(); });
     Form2->show();

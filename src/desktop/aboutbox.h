@@ -1,0 +1,26 @@
+#pragma once
+// "Ajuda > Sobre…": the program's name, version and licence, the Qt version, where the
+// register lives, and links to the README's sections on printing and the register.
+#include <QDialog>
+
+class QLabel;
+
+namespace desktop {
+
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+
+    // The README's section as a link (installed copy, else the source tree's).
+    static QString readmeLink(const QString &section);
+
+private:
+    QLabel *m_text = nullptr;
+};
+
+// Opens the one about box (raises it when already open).
+void showAbout(QWidget *parent);
+
+} // namespace desktop
