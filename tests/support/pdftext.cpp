@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 QString pdfText(const QString &fileName)
 {
@@ -17,4 +18,33 @@ QString withoutBlanks(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
+}
+
+QList<PdfWord> pdfWords(const QString &fileName)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                  QStringLiteral("-bbox-layout"), fileName, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return {};
+    QList<PdfWord> words;
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"page") {
+            ++page;
+        } else if (xml.name() == u"word") {
+            const QXmlStreamAttributes at = xml.attributes();
+            const double x0 = at.value(QLatin1String("xMin")).toDouble();
+            const double y0 = at.value(QLatin1String("yMin")).toDouble();
+            PdfWord word;
+            word.page = page;
+            word.box = QRectF(x0, y0, at.value(QLatin1String("xMax")).toDouble() - x0, at.value(QLatin1String("yMax")).toDouble() - y0);
+            word.text = xml.readElementText();
+            words.append(word);
+        }
+    }
+    return words;
 }

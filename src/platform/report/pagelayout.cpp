@@ -29,13 +29,13 @@ double roomRight(const TQRPrintable &element)
     return right;
 }
 
-PageLayout layoutPage(TQuickRep &report)
+PageLayout layoutPage(TQuickRep &report, double topOffset)
 {
     PageLayout page;
     page.paper = report.paperSize();
     if (!report.PrintIfEmpty)
         return page;
-    double top = report.Margins.top;
+    double top = report.Margins.top + topOffset;
     for (TQRBand *band : report.bands()) {
         PlacedBand placedBand;
         placedBand.band = band;

@@ -40,7 +40,8 @@ double roomRight(const TQRPrintable &element);
 
 // Lays out the page as it stands now. Runs every element's beforePrint first (the date
 // element takes today's date). An element that fits to its room and is measured wider than
-// it gets the room as its box and is condensed.
-PageLayout layoutPage(TQuickRep &report);
+// it gets the room as its box and is condensed. `topOffset` (tenths of a millimetre) moves
+// the bands down the paper, for a second copy of the report's bands on the same page.
+PageLayout layoutPage(TQuickRep &report, double topOffset = 0);
 
 } // namespace report

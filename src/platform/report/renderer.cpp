@@ -133,9 +133,9 @@ void paintLayout(const PageLayout &layout, QPainter &painter, double dpi)
     painter.restore();
 }
 
-void renderPage(TQuickRep &report, QPainter &painter, double dpi)
+void renderPage(TQuickRep &report, QPainter &painter, double dpi, double topOffset)
 {
-    paintLayout(layoutPage(report), painter, dpi);
+    paintLayout(layoutPage(report, topOffset), painter, dpi);
 }
 
 } // namespace report
