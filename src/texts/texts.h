@@ -53,6 +53,28 @@ inline const QString csvAmountOutOfRange =
 inline const QString csvBadDate =
     QStringLiteral("%1:%2: vencimento \"%3\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)");
 
+// Command line.
+inline const QString cliDescription =
+    QStringLiteral("Emite as notas promissórias de um arquivo CSV, uma por linha, sem abrir janela.");
+inline const QString cliPdf = QStringLiteral("Grava as notas no arquivo PDF <arquivo>.");
+inline const QString cliPdfValue = QStringLiteral("arquivo");
+inline const QString cliPrint = QStringLiteral("Imprime as notas, num só trabalho de impressão.");
+inline const QString cliPrinter = QStringLiteral("Imprime na impressora <nome> (sem ela, na impressora padrão).");
+inline const QString cliPrinterValue = QStringLiteral("nome");
+inline const QString cliPerPage = QStringLiteral("Notas por página A4: 1 (padrão) ou 2.");
+inline const QString cliCsv = QStringLiteral("O arquivo CSV das notas: uma linha de cabeçalho com as colunas "
+                                             "numero, vencimento, cidade, estado, emissor, cnpj, emitente, cpf, "
+                                             "valor, endereco, e uma linha por nota.");
+inline const QString cliNeedOneOutput = QStringLiteral("escolha uma saída: --pdf ARQUIVO ou --imprimir");
+inline const QString cliBothOutputs = QStringLiteral("--pdf e --imprimir não podem ser usados juntos");
+inline const QString cliPrinterWithoutPrint = QStringLiteral("--impressora só vale com --imprimir");
+inline const QString cliBadPerPage = QStringLiteral("--por-pagina deve ser 1 ou 2, não \"%1\"");
+inline const QString cliNoSuchPrinter = QStringLiteral("a impressora \"%1\" não existe");
+inline const QString cliNeedOneFile = QStringLiteral("informe um arquivo CSV (e só um)");
+inline const QString cliSeeHelp = QStringLiteral("Use --help para ver as opções.");
+inline const QString cliWrotePdf = QStringLiteral("%1 notas em %2 páginas gravadas em %3");
+inline const QString cliPrinted = QStringLiteral("%1 notas em %2 páginas enviadas à impressora %3");
+
 // Desktop: about box, settings, fonts.
 
 } // namespace texts
