@@ -48,3 +48,24 @@ QList<PdfWord> pdfWords(const QString &fileName)
     }
     return words;
 }
+
+QString pdfPageText(const QString &fileName, int page)
+{
+    QProcess pdftotext;
+    const QString number = QString::number(page);
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                                                  number, QStringLiteral("-l"), number, fileName, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+int pdfPageCount(const QString &fileName)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {fileName});
+    if (!pdfinfo.waitForFinished(20000) || pdfinfo.exitCode() != 0)
+        return 0;
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption);
+    return pages.match(QString::fromUtf8(pdfinfo.readAllStandardOutput())).captured(1).toInt();
+}

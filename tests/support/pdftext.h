@@ -20,3 +20,8 @@ struct PdfWord
 };
 // Every word of every page in reading order; empty when the file cannot be read.
 QList<PdfWord> pdfWords(const QString &fileName);
+
+// The text of one page (from 1), folded as pdfText folds it; empty when it cannot be read.
+QString pdfPageText(const QString &fileName, int page);
+// The number of pages pdfinfo reports; 0 when the file cannot be read.
+int pdfPageCount(const QString &fileName);
