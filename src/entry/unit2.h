@@ -21,6 +21,9 @@ public:
     void BitBtn1Click(QObject *Sender);
     void VALORExit(QObject *Sender);
     void vencimentoChange(QObject *Sender);
+    // Nota > Carnê…: the carnê dialog over the filled form, then one preview of all its
+    // notes; once they were printed or saved, the form is cleared as after one note.
+    void CarneClick(QObject *Sender);
 
     // The menu bar above the client area. Printing and quitting are wired here; the other
     // actions stay disabled until the capability behind them connects and enables them.
@@ -33,6 +36,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // After a note has gone out: every field but the city and the state, in the print
+    // action's order.
+    void clearForNextNote();
+    // The preview that is open or printing, brought to the front; false when there is none.
+    bool raiseOpenPreview();
 };
 
 extern TForm2 *Form2;

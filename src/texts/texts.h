@@ -30,10 +30,29 @@ inline const QString carneCountOutOfRange = QStringLiteral("O número de parcela
 inline const QString carneNoFirstDue = QStringLiteral("Informe uma data válida para o primeiro vencimento.");
 inline const QString carneNoInterval = QStringLiteral("O intervalo deve ser de pelo menos um dia.");
 inline const QString carneNoAmount =
-    QStringLiteral("Informe em VALOR um valor de pelo menos um centavo por parcela.");
+    QStringLiteral("Informe no campo Valor um valor de pelo menos um centavo por parcela.");
 inline const QString carneAmountOutOfRange =
     QStringLiteral("O valor de cada parcela deve ser menor ou igual a 999.999,99.");
-inline const QString carneBadAmount = QStringLiteral("O valor \"%1\" em VALOR não é um valor válido.");
+inline const QString carneBadAmount = QStringLiteral("O valor \"%1\" do campo Valor não é um valor válido.");
+inline const QString carneTitle = QStringLiteral("Carnê");
+inline const QString carneInstalments = QStringLiteral("&Parcelas:");
+inline const QString carneFirstDue = QStringLiteral("Primeiro &vencimento:");
+inline const QString carneInterval = QStringLiteral("Intervalo:");
+inline const QString carneMonthly = QStringLiteral("&Mensal");
+inline const QString carneEveryDays = QStringLiteral("&A cada");
+inline const QString carneDays = QStringLiteral("dias");
+inline const QString carneAmount = QStringLiteral("Valor (R$ %1):");
+inline const QString carneAmountTotal = QStringLiteral("É o &total do carnê");
+inline const QString carneAmountEach = QStringLiteral("É o valor de &cada parcela");
+inline const QString carnePerPage = QStringLiteral("Notas por pá&gina:");
+inline const QString carneOnePerPage = QStringLiteral("1 nota por página");
+inline const QString carneTwoPerPage = QStringLiteral("2 notas por página");
+inline const QString carneColumnNumber = QStringLiteral("Nº");
+inline const QString carneColumnDue = QStringLiteral("Vencimento");
+inline const QString carneColumnAmount = QStringLiteral("Valor (R$)");
+inline const QString carneSummary = QStringLiteral("%1 parcelas, total R$ %2");
+inline const QString carnePrint = QStringLiteral("&Imprimir…");
+inline const QString carneCancel = QStringLiteral("Cancelar");
 
 // CSV reader: "<file>:<line>: ..."; the column by name.
 inline const QString csvCannotRead = QStringLiteral("%1: não foi possível ler o arquivo (%2)");
