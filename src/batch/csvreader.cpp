@@ -32,7 +32,7 @@ QString fromWindows1252(const QByteArray &bytes)
     return text;
 }
 
-enum Column { Numero, Vencimento, Cidade, Estado, Emissor, Cnpj, Emitente, Cpf, Valor, Endereco, ColumnCount };
+enum Column { Numero, Vencimento, Cidade, Estado, Emissor, Cnpj, Emitente, Cpf, Valor, Endereco, ColumnCount, Unnamed };
 
 constexpr std::array<QStringView, ColumnCount> kColumnNames = {
     u"numero", u"vencimento", u"cidade", u"estado", u"emissor",
@@ -182,11 +182,13 @@ bool allEmpty(const std::vector<Field> &fields)
 QString decodeText(const QByteArray &bytes)
 {
     QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
+    // A BOM says UTF-8 even where a byte is not: that one becomes U+FFFD.
+    const bool bom = view.startsWith("\xEF\xBB\xBF");
+    if (bom)
         view = view.sliced(3);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
-    if (!utf8.hasError())
+    if (bom || !utf8.hasError())
         return text;
     return fromWindows1252(bytes);
 }
@@ -205,6 +207,11 @@ std::vector<note::Note> readNotes(const QByteArray &bytes, const QString &name, 
     std::array<bool, ColumnCount> seen{};
     for (const Field &field : header) {
         const QString columnName = field.text.trimmed();
+        // Spreadsheets write the empty columns after the data with no name: they must stay empty.
+        if (columnName.isEmpty()) {
+            columns.push_back(Unnamed);
+            continue;
+        }
         const std::optional<Column> column = columnNamed(columnName);
         if (!column)
             throw InputError(texts::csvUnknownColumn.arg(name).arg(field.line).arg(columnName));
@@ -213,9 +220,12 @@ std::vector<note::Note> readNotes(const QByteArray &bytes, const QString &name, 
         seen[*column] = true;
         columns.push_back(*column);
     }
+    if (std::all_of(columns.begin(), columns.end(), [](Column c) { return c == Unnamed; }))
+        throw InputError(texts::csvUnknownColumn.arg(name).arg(1).arg(QString()));
     const auto columnName = [&](int i) {
-        return i < int(columns.size()) ? kColumnNames[std::size_t(columns[std::size_t(i)])].toString()
-                                       : headerName(i);
+        return i < int(columns.size()) && columns[std::size_t(i)] != Unnamed
+                   ? kColumnNames[std::size_t(columns[std::size_t(i)])].toString()
+                   : headerName(i);
     };
 
     std::vector<note::Note> notes;
@@ -238,6 +248,10 @@ std::vector<note::Note> readNotes(const QByteArray &bytes, const QString &name, 
             else
                 value.replace(u'\n', u' ');
             switch (column) {
+            case Unnamed:
+                if (!value.isEmpty())
+                    throw InputError(texts::csvUnnamedColumn.arg(name).arg(field.line).arg(columnName(int(i))).arg(value));
+                break;
             case Numero: note.numero = value; break;
             case Cidade: note.cidade = value; break;
             case Estado: note.estado = value; break;

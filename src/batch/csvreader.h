@@ -1,7 +1,8 @@
 #pragma once
 // Notes from a CSV file, one per row after a header row that names the columns numero,
 // vencimento, cidade, estado, emissor, cnpj, emitente, cpf, valor, endereco in any order
-// (in any case; unknown names are refused, missing columns are empty). The separator, ";"
+// (in any case; unknown names are refused, missing columns are empty, columns without a
+// name must be empty). The separator, ";"
 // or ",", is the one the header uses; fields may be quoted as RFC 4180 has it, a quoted
 // field holding separators and line breaks (the lines of the address; in other columns a
 // line break reads as a blank). The bytes are UTF-8, with or without BOM, or else
@@ -25,8 +26,8 @@ public:
     using Exception::Exception;
 };
 
-// The text of a file's bytes: UTF-8 (its BOM dropped) when they are valid UTF-8, else
-// Windows-1252.
+// The text of a file's bytes: UTF-8 (its BOM dropped) when they begin with a BOM or are
+// valid UTF-8, else Windows-1252.
 QString decodeText(const QByteArray &bytes);
 
 // `name` starts every error message (the file name as the user gave it).

@@ -105,7 +105,7 @@ CarneDialog::CarneDialog(const note::Note &base, const QString &amountText, QDat
     form->addRow(texts::carneInstalments, m_count);
     form->addRow(texts::carneFirstDue, m_firstDue);
     form->addRow(texts::carneInterval, interval);
-    form->addRow(texts::carneAmount.arg(cents ? figure(*cents) : amountText), amount);
+    form->addRow(cents ? texts::carneAmount.arg(figure(*cents)) : texts::carneAmountUnread, amount);
     form->addRow(texts::carnePerPage, m_perPage);
 
     m_schedule = new QTreeWidget(this);

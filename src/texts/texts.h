@@ -42,6 +42,7 @@ inline const QString carneMonthly = QStringLiteral("&Mensal");
 inline const QString carneEveryDays = QStringLiteral("&A cada");
 inline const QString carneDays = QStringLiteral("dias");
 inline const QString carneAmount = QStringLiteral("Valor (R$ %1):");
+inline const QString carneAmountUnread = QStringLiteral("Valor:");
 inline const QString carneAmountTotal = QStringLiteral("É o &total do carnê");
 inline const QString carneAmountEach = QStringLiteral("É o valor de &cada parcela");
 inline const QString carnePerPage = QStringLiteral("Notas por pá&gina:");
@@ -62,6 +63,7 @@ inline const QString csvColumnNumber = QStringLiteral("coluna %1");
 inline const QString csvUnknownColumn =
     QStringLiteral("%1:%2: coluna \"%3\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
                    "emissor, cnpj, emitente, cpf, valor e endereco)");
+inline const QString csvUnnamedColumn = QStringLiteral("%1:%2: %3 não tem nome no cabeçalho, mas tem \"%4\"");
 inline const QString csvRepeatedColumn = QStringLiteral("%1:%2: coluna \"%3\" repetida");
 inline const QString csvUnclosedQuote = QStringLiteral("%1:%2: %3: aspas abertas e não fechadas");
 inline const QString csvTextAfterQuote = QStringLiteral("%1:%2: %3: texto depois das aspas de fechamento");

@@ -60,12 +60,12 @@ class tst_CarneDialog : public QObject
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
+
     void scheduleFollowsTheKeys();
     void problemsKeepTheDialogOpen_data();
     void problemsKeepTheDialogOpen();
-
-    void init();
-    void cleanup();
     void printedCarneClearsTheForm();
     void unprintedCarneKeepsTheForm_data();
     void unprintedCarneKeepsTheForm();
@@ -160,15 +160,12 @@ void tst_CarneDialog::problemsKeepTheDialogOpen()
 
 void tst_CarneDialog::init()
 {
-    if (QTest::currentTestFunction() == QByteArrayLiteral("printedCarneClearsTheForm") ||
-        QTest::currentTestFunction() == QByteArrayLiteral("unprintedCarneKeepsTheForm")) {
-        VencimentoTexto.clear();
-        Form2 = new TForm2;
-        Form1 = new TForm1;
-        Form1->setNumberSource([] { return Form2->numero->text(); });
-        Form2->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-    }
+    VencimentoTexto.clear();
+    Form2 = new TForm2;
+    Form1 = new TForm1;
+    Form1->setNumberSource([] { return Form2->numero->text(); });
+    Form2->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
 }
 
 void tst_CarneDialog::cleanup()

@@ -90,6 +90,12 @@ void tst_CsvReader::goodFiles_data()
         << QByteArray("numero;vencimento;valor\r\n1;2027-05-15;0\r\n\r\n;;\r\n2;;\r\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Vencimento, due}, {Vencimento2, due}, {Valor, "0,00"}}),
                      only({{Numero, "2"}})};
+    QTest::newRow("empty unnamed columns after the data")
+        << QByteArray("numero;valor;;\n1;2;;\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Valor, "2,00"}, {Extenso, "Dois Reais."}})};
+    QTest::newRow("BOM and a byte that is not UTF-8: still UTF-8")
+        << QByteArray("\xEF\xBB\xBFnumero;cidade\n1;An\xE1polis\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Cidade, "An\uFFFDpolis"}, {Cidade2, "An\uFFFDpolis"}})};
     QTest::newRow("last row without line break, one column")
         << QByteArray("numero\n1\n2") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}}), only({{Numero, "2"}})};
@@ -120,6 +126,8 @@ void tst_CsvReader::badFiles_data()
         << QByteArray("numero;quantia\n1;2\n")
         << "NOTAS.csv:1: coluna \"quantia\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
            "emissor, cnpj, emitente, cpf, valor e endereco)";
+    QTest::newRow("text in an unnamed column")
+        << QByteArray("numero;;valor\n1;x;2\n") << "NOTAS.csv:2: coluna 2 não tem nome no cabeçalho, mas tem \"x\"";
     QTest::newRow("repeated column") << QByteArray("numero;Numero\n1;2\n") << "NOTAS.csv:1: coluna \"Numero\" repetida";
     QTest::newRow("amount with a full stop as decimal mark")
         << QByteArray("numero;valor\n1;10,00\n2;12.50\n") << "NOTAS.csv:3: valor \"12.50\" não é um valor válido";
