@@ -170,6 +170,8 @@ batch::CarnePlan CarneDialog::plan() const
 
 QString CarneDialog::problem() const
 {
+    if (m_amountText.trimmed().isEmpty())
+        return texts::carneNoAmount;
     if (!typedCents(m_amountText))
         return texts::carneBadAmount.arg(m_amountText);
     return batch::planError(plan());

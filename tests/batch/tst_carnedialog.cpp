@@ -134,7 +134,7 @@ void tst_CarneDialog::problemsKeepTheDialogOpen_data()
     QTest::addColumn<QString>("firstDue"); // typed
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("no amount") << "" << "10012025" << texts::carneBadAmount.arg("");
+    QTest::newRow("no amount") << "" << "10012025" << texts::carneNoAmount;
     QTest::newRow("12.50") << "12.50" << "10012025" << texts::carneBadAmount.arg("12.50");
     QTest::newRow("0,11 in 12") << "0,11" << "10012025" << texts::carneNoAmount;
     QTest::newRow("12.000.000,00 in 12") << "12.000.000,00" << "10012025" << texts::carneAmountOutOfRange;
