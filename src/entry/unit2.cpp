@@ -5,7 +5,7 @@
 #include "rtl/dates.h"
 #include "rtl/numbers.h"
 #include "rtl/regional.h"
-#include "report/preview.h"
+#include "report/printing.h"
 #include "texts.h"
 #include "unit1.h"
 
@@ -58,8 +58,8 @@ void TForm2::BitBtn1Click(QObject *)
     TQuickRep *report = Form1->QuickRep2;
     // A second press while a note is previewed or printing would overwrite the note under
     // the open preview and then clear what has been typed since: show that preview instead.
-    if (report->isBusy() || report::previewWindow(*report)) {
-        if (QWidget *preview = report::previewWindow(*report)) {
+    if (report->isBusy() || report::openPreviewWindow(*report)) {
+        if (QWidget *preview = report::openPreviewWindow(*report)) {
             preview->raise();
             preview->activateWindow();
         }

@@ -22,6 +22,10 @@ inline const QString menuAbout = QStringLiteral("&Sobre…");
 // Checks before printing.
 
 // Printing.
+// The job went to a stopped queue: accepted and held there (%1: the printer).
+inline const QString printerStopped =
+    QStringLiteral("A impressora \"%1\" está parada. A nota foi aceita e aguarda na fila dessa impressora "
+                   "até que a impressora seja iniciada novamente.");
 
 // Register.
 

@@ -4,17 +4,22 @@
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
+#include "report/printing.h"
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/regional.h"
 #include "samplenote.h"
+#include "texts.h"
 #include "unit1.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrintDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
@@ -208,9 +213,10 @@ void tst_Print::printsAnewEachTimeWithTheEditedNumber()
         m_number = edited;
         print(window);
     });
-    script.when([&] { return m_afterPrint == 1; },
+    script.when([&] { return m_afterPrint == 1; }, [&] { QCOMPARE(m_form->qrnumero->Caption(), edited); });
+    // A deliberate second press, later than a double click.
+    script.after(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50,
                 [&] {
-                    QCOMPARE(m_form->qrnumero->Caption(), edited);
                     report::TPreviewWindow &window = *report::previewWindow(report);
                     QVERIFY(QTest::qWaitForWindowActive(&window));
                     QTest::keySequence(&window, QKeySequence::Print);
@@ -241,10 +247,10 @@ void tst_Print::printerSetupStoresItsChoices()
         bool allPages = false;
     } preset;
     NewJobs jobs(QStringLiteral("pdf"));
-    const auto setUp = [&](report::TPreviewWindow &window, std::function<void(QPrintDialog &)> choose) {
+    const auto setUp = [&](report::TPreviewWindow &window, std::function<void(QDialog &)> choose) {
         answerModalDialog([choose](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            QVERIFY(dialog);
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            QVERIFY(dialog && dialog->objectName() == u"printerSetupDialog");
             choose(*dialog);
             dialog->accept();
         });
@@ -253,15 +259,21 @@ void tst_Print::printerSetupStoresItsChoices()
 
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
-        setUp(window, [&](QPrintDialog &dialog) {
-            preset = {dialog.printer()->printerName(),
+        setUp(window, [&](QDialog &dialog) {
+            preset = {dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText(),
                       dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->value(),
                       dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->isChecked()};
+            // Only what a print honours, and a confirm button that does not say "Print".
+            QCOMPARE(dialog.findChildren<QComboBox *>().size(), 1);
+            QCOMPARE(dialog.findChildren<QSpinBox *>().size(), 3);
+            QCOMPARE(dialog.findChildren<QRadioButton *>().size(), 4);
+            for (QAbstractButton *button : dialog.findChild<QDialogButtonBox *>()->buttons())
+                QVERIFY2(!button->text().contains(u"Print", Qt::CaseInsensitive), qPrintable(button->text()));
             dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
             dialog.findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
             dialog.findChild<QSpinBox *>(QStringLiteral("from"))->setValue(1);
             dialog.findChild<QSpinBox *>(QStringLiteral("to"))->setValue(1);
-            dialog.printer()->setPageOrientation(QPageLayout::Landscape);
+            dialog.findChild<QRadioButton *>(QStringLiteral("landscape"))->setChecked(true);
         });
         // The dialog itself prints nothing.
         QCOMPARE(m_afterPrint, 0);
@@ -287,8 +299,8 @@ void tst_Print::printerSetupStoresItsChoices()
     // A later note keeps the choices, and the dialog shows them.
     PreviewScript later(report);
     later.onPage([&](report::TPreviewWindow &window) {
-        setUp(window, [&](QPrintDialog &dialog) {
-            preset = {dialog.printer()->printerName(),
+        setUp(window, [&](QDialog &dialog) {
+            preset = {dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText(),
                       dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->value(),
                       dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->isChecked()};
         });
@@ -319,12 +331,13 @@ void tst_Print::printerSetupCancelledChangesNothing()
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
         answerModalDialog([&](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            QVERIFY(dialog);
-            QCOMPARE(dialog->printer()->printerName(), QStringLiteral("disabled"));
-            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(3);
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            QVERIFY(dialog && dialog->objectName() == u"printerSetupDialog");
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
             QVERIFY(printers);
+            QCOMPARE(printers->currentText(), QStringLiteral("disabled"));
+            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(3);
+            dialog->findChild<QRadioButton *>(QStringLiteral("landscape"))->setChecked(true);
             printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
             dialog->reject();
         });
@@ -349,13 +362,16 @@ void tst_Print::printerFaults_data()
     QTest::addColumn<int>("firstPage");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("jobs");
-    // A stopped queue still takes the job and holds it: the job was handed over.
-    QTest::newRow("disabled queue") << "disabled" << false << 0 << QString() << 1;
+    // A stopped queue takes the job and holds it: the job was handed over, and the user is
+    // told where it waits.
+    QTest::newRow("disabled queue") << "disabled" << false << 0
+                                    << texts::printerStopped.arg(QStringLiteral("disabled")) << 1;
     QTest::newRow("rejecting queue") << "rejecting" << false << 0
                                      << "The printer \"rejecting\" did not accept the print job: " << 0;
     QTest::newRow("vanished printer")
         << "gone" << false << 0 << "The printer \"gone\" is not available." << 0;
-    QTest::newRow("spooler down") << "pdf" << true << 0 << "The print spooler cannot be reached: " << 0;
+    QTest::newRow("spooler down") << "pdf" << true << 0
+                                  << "The print spooler cannot be reached for the printer \"pdf\": " << 0;
     QTest::newRow("pages 2 to 3") << "pdf" << false << 2
                                   << "The page range 2 to 3 holds no page of the report." << 0;
 }
@@ -377,13 +393,15 @@ void tst_Print::printerFaults()
     m_number = QStringLiteral("999");
     const QByteArray deadServer = PrivateCups::directory().toUtf8() + "/no-such.sock";
     bool stillOpen = false;
+    QList<report::Delivery> delivered;
+    connect(&report, &TQuickRep::Delivered, this, [&](const report::Delivery &delivery) { delivered.append(delivery); });
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
         if (spoolerDown)
             cupsSetServer(deadServer.constData());
         print(window);
     });
-    script.when([&] { return m_afterPrint > 0 || m_messages->count() > 0; },
+    script.when([&] { return m_messages->count() > 0; },
                 [&] {
                     cupsSetServer(nullptr);
                     stillOpen = report::previewWindow(report) != nullptr;
@@ -396,20 +414,25 @@ void tst_Print::printerFaults()
 
     QVERIFY(stillOpen);
     QCOMPARE(newJobs.list().size(), jobs);
-    if (box.isEmpty()) {
-        QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_messages->count(), 1);
+    const rtl::MessageBoxRequest &shown = m_messages->requests().front();
+    QVERIFY2(shown.text.startsWith(box), qPrintable(shown.text));
+    if (jobs) {
+        QCOMPARE(shown.icon, rtl::MessageIcon::Information);
         QCOMPARE(m_afterPrint, 1);
         QCOMPARE(m_form->qrnumero->Caption(), m_number);
         const PrintJob job = newJobs.list().front();
         QCOMPARE(job.state, int(IPP_JSTATE_PENDING));
         QVERIFY(!PrivateCups::text(job).isEmpty());
+        QCOMPARE(delivered.size(), 1);
+        QCOMPARE(delivered[0].jobId, job.id);
+        QCOMPARE(delivered[0].printer, printer);
         cupsCancelJob(queue.toUtf8().constData(), job.id);
     } else {
-        QCOMPARE(m_messages->count(), 1);
-        const rtl::MessageBoxRequest &shown = m_messages->requests().front();
         QCOMPARE(shown.icon, rtl::MessageIcon::Error);
-        QVERIFY2(shown.text.startsWith(box), qPrintable(shown.text));
+        QVERIFY(!shown.text.contains(u"did not accept") || printer == u"rejecting");
         QCOMPARE(m_afterPrint, 0);
+        QCOMPARE(delivered.size(), 0);
         QCOMPARE(m_form->qrnumero->Caption(), before);
     }
 }
