@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QPainter>
 #include <QTest>
+#include <QToolButton>
 
 #include <cups/cups.h>
 
@@ -65,7 +67,35 @@ private:
     int m_newestBefore = 0;
 };
 
+// A document of numbered pages; `onPage` runs before a page is drawn.
+class NumberedPages : public report::PageSource
+{
+public:
+    explicit NumberedPages(int count)
+        : m_count(count)
+    {
+    }
+    int pageCount() const override { return m_count; }
+    void drawPage(int index, QPainter &painter, double dpi) override
+    {
+        if (onPage)
+            onPage(index);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(int(dpi / 6));
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi), QStringLiteral("Folha %1 de %2").arg(index + 1).arg(m_count));
+    }
+    std::function<void(int)> onPage;
+
+private:
+    int m_count;
+};
+
 } // namespace
+
+// Sends Ctrl+P to `window` as a key held down repeats it.
+extern Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                                      const QString &text, bool autorep, ushort count);
 
 class tst_Print : public QObject
 {
@@ -82,6 +112,10 @@ private slots:
     void printerFaults_data();
     void printerFaults();
     void requestsDuringAJobAreRefused();
+    void onePressOneNote_data();
+    void onePressOneNote();
+    void manyPagesPrintAsOneJob();
+    void cancelStopsAManyPageJob();
 
 private:
     void print(report::TPreviewWindow &window);
@@ -487,6 +521,127 @@ void tst_Print::requestsDuringAJobAreRefused()
     QCOMPARE(m_afterPrint, 1);
     QCOMPARE(jobs.list().size(), 1);
     QCOMPARE(m_messages->count(), 0);
+}
+
+void tst_Print::onePressOneNote_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("Ctrl+P held down") << "held";
+}
+
+void tst_Print::onePressOneNote()
+{
+    QFETCH(QString, how);
+    TQuickRep &report = *m_form->QuickRep2;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    NewJobs jobs(QStringLiteral("pdf"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (how == u"double click") {
+            QToolButton *button = window.findChild<QToolButton *>(QStringLiteral("printButton"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(), 60);
+        } else {
+            QTest::keySequence(&window, QKeySequence::Print);
+        }
+    });
+    // The key goes on repeating beyond the double-click interval.
+    for (int repeat = 1; how == u"held" && repeat <= 4; ++repeat)
+        script.after(interval / 2, [&] {
+            qt_sendShortcutOverrideEvent(report::previewWindow(report), 0, Qt::Key_P, Qt::ControlModifier,
+                                         QStringLiteral("p"), true, 1);
+        });
+    script.after(200, [&] { QCOMPARE(m_afterPrint, 1); });
+    // A deliberate press later on prints anew.
+    script.after(interval, [&] { print(*report::previewWindow(report)); });
+    script.when([&] { return m_afterPrint == 2; }, [] {});
+    script.after(interval / 2, [] {});
+    script.close();
+    script.run();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 2);
+    QCOMPARE(jobs.list().size(), 2);
+}
+
+void tst_Print::manyPagesPrintAsOneJob()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    NumberedPages pages(50);
+    report.setDocument(&pages);
+    report.PrinterSettings.copies = 2;
+    report.PrinterSettings.firstPage = 3;
+    report.PrinterSettings.lastPage = 6;
+    QList<report::Delivery> delivered;
+    connect(&report, &TQuickRep::Delivered, this, [&](const report::Delivery &delivery) { delivered.append(delivery); });
+    NewJobs jobs(QStringLiteral("pdf"));
+    QString status;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QCOMPARE(window.previewWidget()->pageCount(), 50);
+        previewAction(window, "nextPage")->trigger();
+        previewAction(window, "nextPage")->trigger();
+        status = window.findChild<QLabel *>(QStringLiteral("pageStatus"))->text();
+        print(window);
+    });
+    script.when([&] { return m_afterPrint == 1; }, [] {});
+    script.close();
+    script.run();
+    report.setDocument(nullptr);
+    QVERIFY(!script.timedOut());
+    QCOMPARE(status, QStringLiteral("Page 3 of 50"));
+    QCOMPARE(m_messages->count(), 0);
+    const QList<PrintJob> printed = jobs.list();
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].copies, 2);
+    const QString text = PrivateCups::text(printed[0]);
+    QCOMPARE(text.count(QStringLiteral("Folha")), 4);
+    for (int page = 3; page <= 6; ++page)
+        QVERIFY2(text.contains(QStringLiteral("Folha %1 de 50").arg(page)), qPrintable(text));
+    QCOMPARE(delivered.size(), 1);
+    QCOMPARE(delivered[0].jobId, printed[0].id);
+    QCOMPARE(delivered[0].copies, 2);
+    QCOMPARE(delivered[0].sequence, 1);
+}
+
+void tst_Print::cancelStopsAManyPageJob()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    NumberedPages pages(50);
+    report.setDocument(&pages);
+    int drawnForPrint = 0;
+    bool delivered = false;
+    connect(&report, &TQuickRep::Delivered, this, [&] { delivered = true; });
+    NewJobs jobs(QStringLiteral("pdf"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        pages.onPage = [&](int index) {
+            ++drawnForPrint;
+            if (index != 2)
+                return;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == u"printingProgress" && widget->isVisible())
+                    QTest::mouseClick(widget->findChild<QPushButton *>(QStringLiteral("cancelButton")),
+                                      Qt::LeftButton);
+        };
+        print(window);
+    });
+    script.after(500, [] {});
+    script.close();
+    script.run();
+    report.setDocument(nullptr);
+    QVERIFY(!script.timedOut());
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 0);
+    QVERIFY(!delivered);
+    // Stopped after the page being drawn, and cancelled at the spooler.
+    QCOMPARE(drawnForPrint, 3);
+    const QList<PrintJob> cancelled = jobs.list();
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(cancelled[0].state, int(IPP_JSTATE_CANCELED));
 }
 
 QTEST_MAIN(tst_Print)
