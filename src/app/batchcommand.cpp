@@ -2,15 +2,15 @@
 
 #include "csvreader.h"
 #include "notedocument.h"
+#include "report/pdfwriter.h"
+#include "report/printing.h"
 #include "rtl/dialogs.h"
 #include "rtl/regional.h"
-#include "standin_reportoutput.h"
 #include "texts.h"
 #include "unit1.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QPrinterInfo>
 
 #include <cstdio>
 
@@ -97,9 +97,6 @@ int runCommandLine(const QStringList &arguments)
     if (parser.positionalArguments().size() != 1)
         return badUsage(texts::cliNeedOneFile);
 
-    if (parser.isSet(printer) && QPrinterInfo::printerInfo(parser.value(printer)).isNull())
-        return badUsage(texts::cliNoSuchPrinter.arg(parser.value(printer)));
-
     std::vector<note::Note> notes;
     try {
         notes = batch::readNotesFile(parser.positionalArguments().constFirst(), rtl::regionalSettings());
@@ -114,7 +111,7 @@ int runCommandLine(const QStringList &arguments)
     if (parser.isSet(pdf)) {
         QString error;
         const QString fileName = parser.value(pdf);
-        if (!standin::writePdf(document, fileName, &error)) {
+        if (!report::writePdf(document, fileName, &error)) {
             printLine(stderr, QStringLiteral("notapromissoria: ") + error);
             return ExitOutputFailed;
         }
@@ -125,7 +122,7 @@ int runCommandLine(const QStringList &arguments)
         report::PrinterSettings settings;
         settings.printerName = parser.value(printer);
         try {
-            standin::printDocument(settings, document, &delivery);
+            report::printDocument(settings, document, &delivery);
         } catch (const rtl::Exception &error) {
             printLine(stderr, QStringLiteral("notapromissoria: ") + error.message());
             return ExitOutputFailed;

@@ -3,7 +3,6 @@
 
 #include "carnedialog.h"
 #include "notedocument.h"
-#include "report/preview.h"
 #include "unit1.h"
 
 #include <QScopeGuard>

@@ -5,7 +5,7 @@
 #include "rtl/dates.h"
 #include "rtl/numbers.h"
 #include "rtl/regional.h"
-#include "report/preview.h"
+#include "report/printing.h"
 #include "texts.h"
 #include "unit1.h"
 
@@ -84,9 +84,9 @@ void TForm2::BitBtn1Click(QObject *)
 bool TForm2::raiseOpenPreview()
 {
     TQuickRep *report = Form1->QuickRep2;
-    if (!report->isBusy() && !report::previewWindow(*report))
+    if (!report->isBusy() && !report::openPreviewWindow(*report))
         return false;
-    if (QWidget *preview = report::previewWindow(*report)) {
+    if (QWidget *preview = report::openPreviewWindow(*report)) {
         preview->raise();
         preview->activateWindow();
     }

@@ -22,6 +22,10 @@ inline const QString menuAbout = QStringLiteral("&Sobre…");
 // Checks before printing.
 
 // Printing.
+// The job went to a stopped queue: accepted and held there (%1: the printer).
+inline const QString printerStopped =
+    QStringLiteral("A impressora \"%1\" está parada. A nota foi aceita e aguarda na fila dessa impressora "
+                   "até que a impressora seja iniciada novamente.");
 
 // Register.
 
@@ -90,7 +94,6 @@ inline const QString cliNeedOneOutput = QStringLiteral("escolha uma saída: --pd
 inline const QString cliBothOutputs = QStringLiteral("--pdf e --imprimir não podem ser usados juntos");
 inline const QString cliPrinterWithoutPrint = QStringLiteral("--impressora só vale com --imprimir");
 inline const QString cliBadPerPage = QStringLiteral("--por-pagina deve ser 1 ou 2, não \"%1\"");
-inline const QString cliNoSuchPrinter = QStringLiteral("a impressora \"%1\" não existe");
 inline const QString cliNeedOneFile = QStringLiteral("informe um arquivo CSV (e só um)");
 inline const QString cliSeeHelp = QStringLiteral("Use --help para ver as opções.");
 inline const QString cliWrotePdf = QStringLiteral("%1 notas em %2 páginas gravadas em %3");

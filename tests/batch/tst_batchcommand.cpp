@@ -261,11 +261,17 @@ void tst_BatchCommand::refusedPrintsNoJob_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("bad amount") << QStringList{"--imprimir", "NOTAS.csv"} << rows(5, 5)
-                                << "NOTAS.csv:10: valor \"12.50\" não é um valor válido";
+    QTest::addColumn<QString>("queue"); // where no job may appear
+    QTest::newRow("bad amount") << QStringList{"--imprimir", "NOTAS.csv"} << rows(5, 5) << 2
+                                << "NOTAS.csv:10: valor \"12.50\" não é um valor válido" << "pdf";
     QTest::newRow("no such printer") << QStringList{"--imprimir", "--impressora", "nenhuma", "NOTAS.csv"} << rows(2)
-                                     << "notapromissoria: a impressora \"nenhuma\" não existe";
+                                     << 1 << "notapromissoria: The printer \"nenhuma\" is not available" << "pdf";
+    QTest::newRow("queue refusing jobs") << QStringList{"--imprimir", "--impressora", "rejecting", "NOTAS.csv"}
+                                         << rows(2) << 1
+                                         << "notapromissoria: The printer \"rejecting\" did not accept the print job"
+                                         << "rejecting";
 }
 
 void tst_BatchCommand::refusedPrintsNoJob()
@@ -274,14 +280,16 @@ void tst_BatchCommand::refusedPrintsNoJob()
         QSKIP("needs the private CUPS scheduler of the test fixture");
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, csv);
+    QFETCH(int, status);
     QFETCH(QString, message);
+    QFETCH(QString, queue);
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"), csv);
-    const int jobsBefore = int(PrivateCups::jobs("pdf").size());
+    const int jobsBefore = int(PrivateCups::jobs(queue).size());
     const Run run = runProgram(dir.path(), arguments);
-    QCOMPARE(run.status, 2);
-    QCOMPARE(run.err.section(u'\n', 0, 0), message);
-    QCOMPARE(int(PrivateCups::jobs("pdf").size()), jobsBefore);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.section(u'\n', 0, 0).startsWith(message), qPrintable(run.err));
+    QCOMPARE(int(PrivateCups::jobs(queue).size()), jobsBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchCommand)

@@ -231,7 +231,11 @@ void tst_CarneDialog::printedCarneClearsTheForm()
 
     QCOMPARE(pages, 2);
     QCOMPARE(delivered, 1);
-    QCOMPARE(int(PrivateCups::jobs("carne").size()), jobsBefore + 1);
+    const QList<PrintJob> jobs = PrivateCups::jobs("carne");
+    QCOMPARE(int(jobs.size()), jobsBefore + 1);
+    const QString printed = PrivateCups::text(jobs.first());
+    for (const char *text : {"17-1/3", "17-2/3", "17-3/3", "333,33", "333,34", "31 de março de 2025"})
+        QVERIFY2(printed.contains(QString::fromUtf8(text)), qPrintable(printed));
     QCOMPARE(report.document(), nullptr);
     const QStringList left{Form2->numero->text(), Form2->emissor->text(), Form2->cnpj->text(), Form2->emitente->text(),
                            Form2->cpf->text(),    Form2->endereco->text(), Form2->VALOR->text(), Form2->extenso->text()};

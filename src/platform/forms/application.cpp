@@ -54,8 +54,9 @@ void showCurrentException() noexcept
 void installMessageBoxes()
 {
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
-        QMessageBox box(request.icon == rtl::MessageIcon::Error ? QMessageBox::Critical
-                                                                : QMessageBox::NoIcon,
+        QMessageBox box(request.icon == rtl::MessageIcon::Error         ? QMessageBox::Critical
+                        : request.icon == rtl::MessageIcon::Information ? QMessageBox::Information
+                                                                        : QMessageBox::NoIcon,
                         request.caption, request.text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("messageBox"));
         box.adjustSize();

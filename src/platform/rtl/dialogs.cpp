@@ -43,6 +43,11 @@ void showErrorBox(const QString &message)
     dispatch({title(), errorBoxText(message), MessageIcon::Error});
 }
 
+void showInformation(const QString &text)
+{
+    dispatch({title(), text, MessageIcon::Information});
+}
+
 QString applicationTitle()
 {
     return title();

@@ -9,7 +9,7 @@ namespace rtl {
 // Every modal box of the program passes through here. The widget layer installs the
 // handler that shows a real box; tests install one that records the request and returns,
 // which stands for the user pressing OK.
-enum class MessageIcon { None, Error };
+enum class MessageIcon { None, Error, Information };
 
 struct MessageBoxRequest
 {
@@ -25,6 +25,8 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // The plain box: no icon, one OK button, the application title as caption.
 void showMessage(const QString &text);
+// An information box: information icon, one OK, the application title as caption.
+void showInformation(const QString &text);
 // The default error display: the message with the full-stop rule, error icon, one OK.
 void showErrorBox(const QString &message);
 
