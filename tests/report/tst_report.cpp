@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using report::pixelsToTenths;
@@ -331,8 +332,8 @@ void TestReport::condensedTextEndsAtRoom_data()
     QTest::newRow("600 dpi") << 600.0;
 }
 
-// A data label wider than its room gets the room as its box and its text ends at the
-// room's end; one that fits keeps its measured box.
+// A data label wider than its room is fitted and its text ends 1 mm before the room's end;
+// one that fits keeps its measured box.
 void TestReport::condensedTextEndsAtRoom()
 {
     QFETCH(double, dpi);
@@ -348,13 +349,13 @@ void TestReport::condensedTextEndsAtRoom()
     const report::PageLayout layout = report::layoutPage(page.report);
     const auto &placed = layout.bands.front().elements;
     QVERIFY(placed[0].condensed);
-    QCOMPARE(placed[0].box.right(), kMargin + pixelsToTenths(200));
+    QVERIFY(placed[0].box.right() <= kMargin + pixelsToTenths(200) - report::kRoomGap + 1e-6);
     QVERIFY(!placed[1].condensed);
     QCOMPARE(placed[1].box.width(), fits->Width);
 
     const QImage image = pageprobe::render(layout, dpi, 2 * kMargin + page.band->Height);
     const QRect ink = pageprobe::inkBounds(image, Page::at(QRect(95, 100, 150, 17), dpi));
-    const int roomEnd = Page::at(QRect(200, 0, 1, 1), dpi).left();
+    const int roomEnd = Page::at(QRect(200, 0, 1, 1), dpi).left() - int(std::lround(report::kRoomGap * dpi / 254));
     QVERIFY2(ink.right() < roomEnd && ink.right() >= roomEnd - 2 * dpi / 96,
              qPrintable(QStringLiteral("ink ends at %1, room at %2").arg(ink.right()).arg(roomEnd)));
     const int boxStart = Page::at(QRect(100, 0, 1, 1), dpi).left();

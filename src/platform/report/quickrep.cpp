@@ -77,6 +77,11 @@ double referenceLineHeight(const QFont &font)
     return QFontMetricsF(referenceFont(font), &referenceDevice()).height();
 }
 
+double referenceAscent(const QFont &font)
+{
+    return QFontMetricsF(referenceFont(font), &referenceDevice()).ascent();
+}
+
 } // namespace report
 
 TQuickRep::TQuickRep(QObject *parent)
@@ -137,12 +142,14 @@ void TQRPrintable::setFont(const QFont &font)
 {
     m_font = font;
     m_ownFont = true;
+    m_textWidth = -1;
     measure();
 }
 
 void TQRPrintable::setStoredText(const QString &text)
 {
     m_text = text;
+    m_textWidth = -1;
     measure();
 }
 
@@ -151,9 +158,9 @@ void TQRPrintable::measure()
     if (!AutoSize)
         return;
     const QFont current = font();
+    m_textWidth = report::referenceTextWidth(current, report::textLines(printedText()));
     // Whole-pixel advances can come out a hair above an integer.
-    double pixels =
-        std::ceil(report::referenceTextWidth(current, report::textLines(printedText())) - 1e-6) + 1;
+    double pixels = std::ceil(m_textWidth - 1e-6) + 1;
     const double framePixels = std::max(1.0, std::round(Frame.width * report::kDesignDpi / 72));
     if (Frame.drawLeft)
         pixels += framePixels;
@@ -179,8 +186,11 @@ QString TQRLabel::printedText() const
         return storedText();
     QStringList kept;
     for (const QString &line : report::textLines(storedText())) {
-        if (!line.trimmed().isEmpty())
-            kept.append(line);
+        QString part = line.trimmed();
+        while (!part.isEmpty() && (part.endsWith(u',') || part.endsWith(u';') || part.endsWith(u'-')))
+            part = part.chopped(1).trimmed();
+        if (!part.isEmpty())
+            kept.append(part);
     }
     return kept.join(QStringLiteral(", "));
 }
