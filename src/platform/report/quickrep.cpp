@@ -5,10 +5,12 @@
 #include "rtl/regional.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace report {
@@ -65,10 +67,33 @@ QFont referenceFont(const QFont &font)
 
 double referenceTextWidth(const QFont &font, const QStringList &lines)
 {
-    const QFontMetricsF metrics(referenceFont(font), &referenceDevice());
+    // Pages repeat their texts (fixed wording, a carnê's payee and address), so widths are
+    // remembered; the memory is bounded, emptied when full.
+    static QHash<QString, double> widths;
+    static QFont *const lastFont = new QFont; // never destroyed: outlives the application
+    static QString lastKey;
+    if (!(font == *lastFont) || lastKey.isEmpty()) {
+        *lastFont = font;
+        lastKey = font.key() + u'\x1f';
+    }
     double widest = 0;
-    for (const QString &line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    std::optional<QFontMetricsF> metrics;
+    for (const QString &line : lines) {
+        const QString key = lastKey + line;
+        auto it = widths.constFind(key);
+        double width = 0;
+        if (it != widths.constEnd()) {
+            width = *it;
+        } else {
+            if (!metrics)
+                metrics.emplace(referenceFont(font), &referenceDevice());
+            width = metrics->horizontalAdvance(line);
+            if (widths.size() > 4096)
+                widths.clear();
+            widths.insert(key, width);
+        }
+        widest = std::max(widest, width);
+    }
     return widest;
 }
 
@@ -148,6 +173,8 @@ void TQRPrintable::setFont(const QFont &font)
 
 void TQRPrintable::setStoredText(const QString &text)
 {
+    if (text == m_text && m_textWidth >= 0)
+        return; // measured already
     m_text = text;
     m_textWidth = -1;
     measure();

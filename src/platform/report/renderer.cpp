@@ -120,10 +120,10 @@ Shaped shape(const QString &line, const QFont &font, QPaintDevice *device)
     return shaped;
 }
 
-// Fonts, metrics and the shaped fixed texts, which are the same on every page: shaped once
-// per text, font and resolution. Data texts are shaped anew each time (they change from
-// note to note), so the cache holds only what the layout repeats; it is emptied when it
-// grows past a bound, so that it never grows with the number of pages.
+// Fonts, metrics and shaped texts: the fixed texts are the same on every page, and many data
+// texts repeat from note to note (a carnê's payee, city and address), so each is shaped
+// once per font and resolution. The cache is emptied when it grows past a bound, so that it
+// never grows with the number of pages.
 class TextCache
 {
 public:
@@ -164,15 +164,17 @@ public:
         return m_fonts.back();
     }
 
-    const Shaped &fixedText(const QString &line, const Font &font, QPaintDevice *device)
+    // `rule`: a run of underscores is drawn as a rule (fixed texts; typed text keeps its
+    // characters in the page's text).
+    const Shaped &text(const QString &line, const Font &font, QPaintDevice *device, bool rule)
     {
-        const QString key = line + u'\x1f' + font.key;
+        const QString key = line + (rule ? u'\x1e' : u'\x1f') + font.key;
         auto it = m_texts.find(key);
         if (it == m_texts.end()) {
             if (m_texts.size() > kBound)
                 m_texts.clear();
             Shaped shaped = shape(line, font.font, device);
-            if (line.contains(u'_'))
+            if (rule && line.contains(u'_'))
                 underscoresAsRule(shaped);
             it = m_texts.insert(key, shaped);
         }
@@ -180,7 +182,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBound = 512;
+    static constexpr qsizetype kBound = 1024;
     std::deque<Font> m_fonts; // stable references; a handful of entries
     QHash<QString, Shaped> m_texts;
 };
@@ -248,12 +250,9 @@ void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, con
     const QFont own = element.font();
     const TextCache::Font &normal = cache.font(own, designPixelSize(own), device, dpi);
     const double devicePerPixel = dpi / kDesignDpi;
-    // Data texts change from note to note; fixed texts are shaped once.
-    const bool data = element.fitsToRoom();
     const auto draw = [&](const QString &line, const TextCache::Font &font, const QFont &reference,
                           const QPointF &baseline, double squeeze, double referenceWidth) {
-        Shaped fresh;
-        const Shaped &shaped = data ? (fresh = shape(line, font.font, device)) : cache.fixedText(line, font, device);
+        const Shaped &shaped = cache.text(line, font, device, !element.fitsToRoom());
         if (shaped.width <= 0)
             return;
         // Each line is fitted to its width on the reference device, so that it ends where
