@@ -4,6 +4,8 @@ function(add_app_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   qt_add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test testsupport ${T_LIBS})
+  # One copy of the platform libraries with the preview module (src/platform/report).
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   add_test(NAME ${name} COMMAND ${name})
   # A home of its own in the build tree: no test reads or changes the user's settings or data.
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)

@@ -1,5 +1,6 @@
 #include "project1.h"
 
+#include "batchcommand.h"
 #include "desktop.h"
 #include "forms/application.h"
 #include "unit1.h"
@@ -43,6 +44,18 @@ bool haveDisplay()
 
 int run(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (isCommandLine(arguments)) {
+        // No window opens, so no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        forms::TApplication application(argc, argv);
+        application.setTitle(kApplicationTitle);
+        QCoreApplication::setApplicationName(QStringLiteral("notapromissoria"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(NP_VERSION));
+        return runCommandLine(QCoreApplication::arguments());
+    }
     if (!haveDisplay()) {
         std::fprintf(stderr, "notapromissoria: no desktop display (DISPLAY or WAYLAND_DISPLAY is not set).\n");
         return 2;

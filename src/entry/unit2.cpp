@@ -8,7 +8,7 @@
 #include "rtl/dialogs.h"
 #include "rtl/numbers.h"
 #include "rtl/regional.h"
-#include "report/preview.h"
+#include "report/printing.h"
 #include "texts.h"
 #include "unit1.h"
 
@@ -39,7 +39,7 @@ TForm2::TForm2(QWidget *parent)
     actionRegisterSettings = registerMenu->addAction(texts::menuRegisterSettings);
     QMenu *helpMenu = bar->addMenu(texts::menuHelp);
     actionAbout = helpMenu->addAction(texts::menuAbout);
-    for (QAction *action : {actionCarne, actionIssuedNotes, actionRegisterSettings, actionAbout})
+    for (QAction *action : {actionIssuedNotes, actionRegisterSettings, actionAbout})
         action->setEnabled(false);
     setMenuBar(bar);
     // As a click on the button: the focus moves there first, so leaving VALOR comes first.
@@ -48,6 +48,7 @@ TForm2::TForm2(QWidget *parent)
         BitBtn1->click();
     });
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+    forms::bindEvent(actionCarne, &QAction::triggered, this, &TForm2::CarneClick);
 
     forms::bindEvent(BitBtn1, &TBitBtn::clicked, this, &TForm2::BitBtn1Click);
     forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
@@ -66,20 +67,31 @@ void TForm2::BitBtn1Click(QObject *)
     TQuickRep *report = Form1->QuickRep2;
     // A second press while a note is previewed or printing would overwrite the note under
     // the open preview and then clear what has been typed since: show that preview instead.
-    if (report->isBusy() || report::previewWindow(*report)) {
-        if (QWidget *preview = report::previewWindow(*report)) {
-            preview->raise();
-            preview->activateWindow();
-        }
+    if (raiseOpenPreview())
         return;
-    }
     if (!confirmPrint())
         return;
 
     Form1->fill(noteFromForm());
 
     report->Preview();
+    clearForNextNote();
+}
 
+bool TForm2::raiseOpenPreview()
+{
+    TQuickRep *report = Form1->QuickRep2;
+    if (!report->isBusy() && !report::openPreviewWindow(*report))
+        return false;
+    if (QWidget *preview = report::openPreviewWindow(*report)) {
+        preview->raise();
+        preview->activateWindow();
+    }
+    return true;
+}
+
+void TForm2::clearForNextNote()
+{
     numero->clear();
     vencimento->clear();
     emitente->clear();

@@ -29,6 +29,9 @@ public:
     void BitBtn1Click(QObject *Sender);
     void VALORExit(QObject *Sender);
     void vencimentoChange(QObject *Sender);
+    // Nota > Carnê…: the carnê dialog over the filled form, then one preview of all its
+    // notes; once they were printed or saved, the form is cleared as after one note.
+    void CarneClick(QObject *Sender);
 
     // The note the print action would print now: the fourteen texts as it copies them, the
     // figure's cents (-1: none) and the due date; the date of issue is the day of printing.
@@ -50,6 +53,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // After a note has gone out: every field but the city and the state, in the print
+    // action's order.
+    void clearForNextNote();
+    // The preview that is open or printing, brought to the front; false when there is none.
+    bool raiseOpenPreview();
     // Asks whether to print a note with findings; true to go on.
     bool confirmPrint();
     // Red text and the reason as tool tip while `field` holds a refused CPF or CNPJ.

@@ -187,6 +187,12 @@ TForm1::TForm1(QWidget *parent)
             this->*row.label = label;
     }
 
+    // The two places written "city / state" may print as one text when the city is long.
+    Qrcidade->JoinPartner = qrestado2;
+    Qrcidade->JoinSeparator = QRLabel22;
+    qrcidade2->JoinPartner = qrestado;
+    qrcidade2->JoinSeparator = QRLabel26;
+
     forms::bindEvent(QuickRep2, &TQuickRep::AfterPrint, this, &TForm1::QuickRep2AfterPrint);
 }
 

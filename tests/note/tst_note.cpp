@@ -3,6 +3,7 @@
 #include "report/pagelayout.h"
 #include "report/quickrep.h"
 #include "report/renderer.h"
+#include "report/textfit.h"
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/regional.h"
@@ -413,13 +414,18 @@ void TestNote::sameGeometryAt96And600Dpi()
     QFETCH(int, index);
     samplenote::fill(*m_form);
     const report::PageLayout layout = report::layoutPage(*m_form->QuickRep2);
+    // The sample's "Campinas" does not fit before its "/": city and state print as one
+    // text, and the "/" and the state's own label draw nothing.
+    const bool hidden = index >= 0 && layout.bands.front().elements[size_t(index)].hidden;
     QRectF inMillimetres[2];
     const double dpis[2] = {96, 600};
     for (int i = 0; i < 2; ++i) {
         QRect region;
         const QImage alone = aloneInk(layout, index, dpis[i], &region);
         const QRect ink = pageprobe::inkBounds(alone, alone.rect()).translated(region.topLeft());
-        QVERIFY(!ink.isNull());
+        QCOMPARE(ink.isNull(), hidden);
+        if (hidden)
+            return;
         const double mm = 25.4 / dpis[i];
         inMillimetres[i] = QRectF(ink.left() * mm, ink.top() * mm, (ink.width()) * mm, (ink.height()) * mm);
     }
@@ -446,8 +452,10 @@ void TestNote::nothingTypedIsLostOrHidden_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("printed");
-    // Design pixels from the band's corner; 0: the text fits; -1: the band's inner edge.
+    // Design pixels from the band's corner where the room ends (the text ends 1 mm before);
+    // 0: the text fits; -1: the band's inner edge.
     QTest::addColumn<int>("roomEnd");
+    QTest::addColumn<QString>("city"); // both cities; empty: the sample's
 
     const int bandInner = -1;
     const QString due = rtl::formatLongDate(QDate(2024, 12, 25), rtl::RegionalSettings::fromLocale(QLocale(
@@ -459,19 +467,27 @@ void TestNote::nothingTypedIsLostOrHidden_data()
     const QString payee =
         QStringLiteral("Companhia Brasileira de Distribuição de Produtos Alimentícios e Bebidas do "
                        "Interior Paulista S.A., Filial Campinas");
-    QTest::newRow("long due date beside the sentence") << "Qrvencimento2" << due << due << 224;
-    QTest::newRow("long due date in the heading line") << "Qrvencimento" << due << due << 0;
-    QTest::newRow("long words before 'em moeda'") << "qrextenso" << words << words << 520;
-    QTest::newRow("long city under '/'") << "Qrcidade" << city << city << 624;
-    QTest::newRow("long city of issue under '/'") << "qrcidade2" << city << city << 119;
-    QTest::newRow("long state of issue under the date")
-        << "qrestado" << QStringLiteral("Mato Grosso do Sul") << QStringLiteral("Mato Grosso do Sul") << 192;
-    QTest::newRow("long state at the band's edge") << "qrestado2" << QStringLiteral("Rio Grande do Norte")
-                                                   << QStringLiteral("Rio Grande do Norte") << bandInner;
-    QTest::newRow("long payee before the line's comma") << "qremissor" << payee << payee << 64 + 90 * 7;
+    QTest::newRow("long due date beside the sentence") << "Qrvencimento2" << due << due.trimmed() << 224 << QString();
+    QTest::newRow("long due date in the heading line") << "Qrvencimento" << due << due << 0 << QString();
+    QTest::newRow("long words before 'em moeda'") << "qrextenso" << words << words << 520 << QString();
+    // The sample's state is "SP": city and state print as one text up to the state's room end.
+    QTest::newRow("long city with its state") << "Qrcidade" << city << city + QStringLiteral(" / SP") << bandInner << QString();
+    QTest::newRow("long city of issue with its state")
+        << "qrcidade2" << city << city + QStringLiteral(" / SP") << 192 << QString();
+    QTest::newRow("long state of issue before the date")
+        << "qrestado" << QStringLiteral("Mato Grosso do Sul") << QStringLiteral("Mato Grosso do Sul") << 192 << QString();
+    QTest::newRow("long state at the band's edge, short city")
+        << "qrestado2" << QStringLiteral("Rio Grande do Norte") << QStringLiteral("Rio Grande do Norte") << bandInner
+        << QStringLiteral("Itu");
+    QTest::newRow("long state with a city that does not fit before '/'")
+        << "Qrcidade" << QStringLiteral("Campinas") << QStringLiteral("Campinas / SP") << bandInner << QString();
+    QTest::newRow("long payee before the line's comma") << "qremissor" << payee << payee << 64 + 90 * 7 << QString();
     QTest::newRow("three-line address with a blank line")
         << "qrendereco" << QStringLiteral("Rua Barão de Jaguara, 1481\r\nCentro\r\n\r\nCampinas - SP")
-        << QStringLiteral("Rua Barão de Jaguara, 1481, Centro, Campinas - SP") << 0;
+        << QStringLiteral("Rua Barão de Jaguara, 1481, Centro, Campinas - SP") << 0 << QString();
+    QTest::newRow("address lines trimmed of blanks and a closing , ; -")
+        << "qrendereco" << QStringLiteral("  Rua das Flores, 100, \r\nSetor Central;\r\n - \r\nGoiânia -\r\n")
+        << QStringLiteral("Rua das Flores, 100, Setor Central, Goiânia") << 0 << QString();
     QTest::newRow("long address on three lines")
         << "qrendereco"
         << QStringLiteral(
@@ -480,19 +496,25 @@ void TestNote::nothingTypedIsLostOrHidden_data()
         << QStringLiteral(
                "Avenida Governador Pedro de Toledo, 1234, bloco B, apartamento 56, Jardim Guanabara, "
                "Parque Industrial, 13073-000 Campinas - SP")
-        << bandInner;
-    QTest::newRow("short city fits") << "Qrcidade" << QStringLiteral("Itu") << QStringLiteral("Itu") << 0;
+        << bandInner << QString();
+    QTest::newRow("short city fits") << "Qrcidade" << QStringLiteral("Itu") << QStringLiteral("Itu") << 0 << QString();
 }
 
 // A data label keeps every fixed text visible and prints every character of its text:
-// nothing it draws is covered later, nothing runs past its room, and the PDF holds it all.
+// nothing it draws is covered later, it ends 1 mm before its room does, and the PDF holds
+// it all.
 void TestNote::nothingTypedIsLostOrHidden()
 {
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, printed);
     QFETCH(int, roomEnd);
+    QFETCH(QString, city);
     samplenote::fill(*m_form);
+    if (!city.isEmpty()) {
+        m_form->Qrcidade->setCaption(city);
+        m_form->qrcidade2->setCaption(city);
+    }
     auto *data = m_form->findChild<TQRLabel *>(label);
     QVERIFY(data && data->FitToRoom);
     data->setCaption(text);
@@ -501,13 +523,16 @@ void TestNote::nothingTypedIsLostOrHidden()
 
     const report::PageLayout layout = report::layoutPage(*m_form->QuickRep2);
     const report::PlacedElement &placed = layout.bands.front().elements[size_t(index)];
-    QCOMPARE(placed.lines, QStringList{printed});
+    QCOMPARE(placed.lines.join(u' '), printed);
     QCOMPARE(placed.condensed, roomEnd != 0);
     // The band's frame line is 1 pt wide.
+    const double room = roomEnd < 0 ? 718 - 96.0 / 72 : roomEnd ? double(roomEnd) : pixels(report::roomRight(*data));
+    const double gap = pixels(report::kRoomGap);
     if (roomEnd)
-        QCOMPARE(pixels(placed.box.right() - kMargin), roomEnd < 0 ? 718 - 96.0 / 72 : double(roomEnd));
+        QVERIFY(pixels(placed.box.right() - kMargin) <= room - gap + 1e-6);
     else
         QCOMPARE(placed.box.width(), data->Width);
+    QVERIFY(placed.pixelSize == 0 || placed.pixelSize >= report::minimumFitPixelSize());
 
     const QImage page = pageprobe::render(layout, 96, pageTop(*m_form));
     for (int i = 0; i < 41; ++i) {
@@ -517,13 +542,14 @@ void TestNote::nothingTypedIsLostOrHidden()
                 QStringLiteral("ink of %1 hidden").arg(m_form->TitleBand1->elements()[i]->objectName())));
     }
     const double right = inkRight(layout, index);
-    QVERIFY2(right <= pixels(report::roomRight(*data)) + 0.5,
-             qPrintable(QStringLiteral("ink ends at %1").arg(right)));
+    QVERIFY2(right <= (roomEnd ? room - gap : room) + 0.5, qPrintable(QStringLiteral("ink ends at %1").arg(right)));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
+    // Lines of two are read back one by one, in the order of the page's text.
     const QString pdf = withoutBlanks(formPdfText(*m_form));
-    QVERIFY2(pdf.contains(withoutBlanks(printed)), qPrintable(pdf));
+    for (const QString &line : placed.lines)
+        QVERIFY2(pdf.contains(withoutBlanks(line)), qPrintable(pdf));
 
     // Without the room rule the same text is the fault it mends.
     if (roomEnd) {
@@ -533,7 +559,7 @@ void TestNote::nothingTypedIsLostOrHidden()
         int hidden = 0;
         for (int i = 0; i < 41; ++i)
             hidden += hiddenInk(plain, plainPage, i);
-        QVERIFY(hidden > 0 || inkRight(plain, index) > 718 - 1);
+        QVERIFY(hidden > 0 || inkRight(plain, index) > room - gap);
     }
 }
 

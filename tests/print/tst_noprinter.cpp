@@ -2,6 +2,7 @@
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
+#include "report/printing.h"
 #include "samplenote.h"
 #include "unit1.h"
 

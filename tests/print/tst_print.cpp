@@ -4,24 +4,31 @@
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
+#include "report/printing.h"
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/regional.h"
 #include "samplenote.h"
+#include "texts.h"
 #include "unit1.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrintDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QPainter>
 #include <QTest>
+#include <QToolButton>
 
 #include <cups/cups.h>
 
@@ -60,7 +67,35 @@ private:
     int m_newestBefore = 0;
 };
 
+// A document of numbered pages; `onPage` runs before a page is drawn.
+class NumberedPages : public report::PageSource
+{
+public:
+    explicit NumberedPages(int count)
+        : m_count(count)
+    {
+    }
+    int pageCount() const override { return m_count; }
+    void drawPage(int index, QPainter &painter, double dpi) override
+    {
+        if (onPage)
+            onPage(index);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(int(dpi / 6));
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi), QStringLiteral("Folha %1 de %2").arg(index + 1).arg(m_count));
+    }
+    std::function<void(int)> onPage;
+
+private:
+    int m_count;
+};
+
 } // namespace
+
+// Sends Ctrl+P to `window` as a key held down repeats it.
+extern Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                                      const QString &text, bool autorep, ushort count);
 
 class tst_Print : public QObject
 {
@@ -77,6 +112,10 @@ private slots:
     void printerFaults_data();
     void printerFaults();
     void requestsDuringAJobAreRefused();
+    void onePressOneNote_data();
+    void onePressOneNote();
+    void manyPagesPrintAsOneJob();
+    void cancelStopsAManyPageJob();
 
 private:
     void print(report::TPreviewWindow &window);
@@ -208,9 +247,10 @@ void tst_Print::printsAnewEachTimeWithTheEditedNumber()
         m_number = edited;
         print(window);
     });
-    script.when([&] { return m_afterPrint == 1; },
+    script.when([&] { return m_afterPrint == 1; }, [&] { QCOMPARE(m_form->qrnumero->Caption(), edited); });
+    // A deliberate second press, later than a double click.
+    script.after(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50,
                 [&] {
-                    QCOMPARE(m_form->qrnumero->Caption(), edited);
                     report::TPreviewWindow &window = *report::previewWindow(report);
                     QVERIFY(QTest::qWaitForWindowActive(&window));
                     QTest::keySequence(&window, QKeySequence::Print);
@@ -241,10 +281,10 @@ void tst_Print::printerSetupStoresItsChoices()
         bool allPages = false;
     } preset;
     NewJobs jobs(QStringLiteral("pdf"));
-    const auto setUp = [&](report::TPreviewWindow &window, std::function<void(QPrintDialog &)> choose) {
+    const auto setUp = [&](report::TPreviewWindow &window, std::function<void(QDialog &)> choose) {
         answerModalDialog([choose](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            QVERIFY(dialog);
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            QVERIFY(dialog && dialog->objectName() == u"printerSetupDialog");
             choose(*dialog);
             dialog->accept();
         });
@@ -253,15 +293,21 @@ void tst_Print::printerSetupStoresItsChoices()
 
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
-        setUp(window, [&](QPrintDialog &dialog) {
-            preset = {dialog.printer()->printerName(),
+        setUp(window, [&](QDialog &dialog) {
+            preset = {dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText(),
                       dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->value(),
                       dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->isChecked()};
+            // Only what a print honours, and a confirm button that does not say "Print".
+            QCOMPARE(dialog.findChildren<QComboBox *>().size(), 1);
+            QCOMPARE(dialog.findChildren<QSpinBox *>().size(), 3);
+            QCOMPARE(dialog.findChildren<QRadioButton *>().size(), 4);
+            for (QAbstractButton *button : dialog.findChild<QDialogButtonBox *>()->buttons())
+                QVERIFY2(!button->text().contains(u"Print", Qt::CaseInsensitive), qPrintable(button->text()));
             dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
             dialog.findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
             dialog.findChild<QSpinBox *>(QStringLiteral("from"))->setValue(1);
             dialog.findChild<QSpinBox *>(QStringLiteral("to"))->setValue(1);
-            dialog.printer()->setPageOrientation(QPageLayout::Landscape);
+            dialog.findChild<QRadioButton *>(QStringLiteral("landscape"))->setChecked(true);
         });
         // The dialog itself prints nothing.
         QCOMPARE(m_afterPrint, 0);
@@ -287,8 +333,8 @@ void tst_Print::printerSetupStoresItsChoices()
     // A later note keeps the choices, and the dialog shows them.
     PreviewScript later(report);
     later.onPage([&](report::TPreviewWindow &window) {
-        setUp(window, [&](QPrintDialog &dialog) {
-            preset = {dialog.printer()->printerName(),
+        setUp(window, [&](QDialog &dialog) {
+            preset = {dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText(),
                       dialog.findChild<QSpinBox *>(QStringLiteral("copies"))->value(),
                       dialog.findChild<QRadioButton *>(QStringLiteral("printAll"))->isChecked()};
         });
@@ -319,12 +365,13 @@ void tst_Print::printerSetupCancelledChangesNothing()
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
         answerModalDialog([&](QWidget *modal) {
-            auto *dialog = qobject_cast<QPrintDialog *>(modal);
-            QVERIFY(dialog);
-            QCOMPARE(dialog->printer()->printerName(), QStringLiteral("disabled"));
-            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(3);
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            QVERIFY(dialog && dialog->objectName() == u"printerSetupDialog");
             auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
             QVERIFY(printers);
+            QCOMPARE(printers->currentText(), QStringLiteral("disabled"));
+            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(3);
+            dialog->findChild<QRadioButton *>(QStringLiteral("landscape"))->setChecked(true);
             printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
             dialog->reject();
         });
@@ -349,13 +396,16 @@ void tst_Print::printerFaults_data()
     QTest::addColumn<int>("firstPage");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("jobs");
-    // A stopped queue still takes the job and holds it: the job was handed over.
-    QTest::newRow("disabled queue") << "disabled" << false << 0 << QString() << 1;
+    // A stopped queue takes the job and holds it: the job was handed over, and the user is
+    // told where it waits.
+    QTest::newRow("disabled queue") << "disabled" << false << 0
+                                    << texts::printerStopped.arg(QStringLiteral("disabled")) << 1;
     QTest::newRow("rejecting queue") << "rejecting" << false << 0
                                      << "The printer \"rejecting\" did not accept the print job: " << 0;
     QTest::newRow("vanished printer")
         << "gone" << false << 0 << "The printer \"gone\" is not available." << 0;
-    QTest::newRow("spooler down") << "pdf" << true << 0 << "The print spooler cannot be reached: " << 0;
+    QTest::newRow("spooler down") << "pdf" << true << 0
+                                  << "The print spooler cannot be reached for the printer \"pdf\": " << 0;
     QTest::newRow("pages 2 to 3") << "pdf" << false << 2
                                   << "The page range 2 to 3 holds no page of the report." << 0;
 }
@@ -377,13 +427,15 @@ void tst_Print::printerFaults()
     m_number = QStringLiteral("999");
     const QByteArray deadServer = PrivateCups::directory().toUtf8() + "/no-such.sock";
     bool stillOpen = false;
+    QList<report::Delivery> delivered;
+    connect(&report, &TQuickRep::Delivered, this, [&](const report::Delivery &delivery) { delivered.append(delivery); });
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
         if (spoolerDown)
             cupsSetServer(deadServer.constData());
         print(window);
     });
-    script.when([&] { return m_afterPrint > 0 || m_messages->count() > 0; },
+    script.when([&] { return m_messages->count() > 0; },
                 [&] {
                     cupsSetServer(nullptr);
                     stillOpen = report::previewWindow(report) != nullptr;
@@ -396,20 +448,25 @@ void tst_Print::printerFaults()
 
     QVERIFY(stillOpen);
     QCOMPARE(newJobs.list().size(), jobs);
-    if (box.isEmpty()) {
-        QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_messages->count(), 1);
+    const rtl::MessageBoxRequest &shown = m_messages->requests().front();
+    QVERIFY2(shown.text.startsWith(box), qPrintable(shown.text));
+    if (jobs) {
+        QCOMPARE(shown.icon, rtl::MessageIcon::Information);
         QCOMPARE(m_afterPrint, 1);
         QCOMPARE(m_form->qrnumero->Caption(), m_number);
         const PrintJob job = newJobs.list().front();
         QCOMPARE(job.state, int(IPP_JSTATE_PENDING));
         QVERIFY(!PrivateCups::text(job).isEmpty());
+        QCOMPARE(delivered.size(), 1);
+        QCOMPARE(delivered[0].jobId, job.id);
+        QCOMPARE(delivered[0].printer, printer);
         cupsCancelJob(queue.toUtf8().constData(), job.id);
     } else {
-        QCOMPARE(m_messages->count(), 1);
-        const rtl::MessageBoxRequest &shown = m_messages->requests().front();
         QCOMPARE(shown.icon, rtl::MessageIcon::Error);
-        QVERIFY2(shown.text.startsWith(box), qPrintable(shown.text));
+        QVERIFY(!shown.text.contains(u"did not accept") || printer == u"rejecting");
         QCOMPARE(m_afterPrint, 0);
+        QCOMPARE(delivered.size(), 0);
         QCOMPARE(m_form->qrnumero->Caption(), before);
     }
 }
@@ -464,6 +521,127 @@ void tst_Print::requestsDuringAJobAreRefused()
     QCOMPARE(m_afterPrint, 1);
     QCOMPARE(jobs.list().size(), 1);
     QCOMPARE(m_messages->count(), 0);
+}
+
+void tst_Print::onePressOneNote_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("Ctrl+P held down") << "held";
+}
+
+void tst_Print::onePressOneNote()
+{
+    QFETCH(QString, how);
+    TQuickRep &report = *m_form->QuickRep2;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    NewJobs jobs(QStringLiteral("pdf"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (how == u"double click") {
+            QToolButton *button = window.findChild<QToolButton *>(QStringLiteral("printButton"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(), 60);
+        } else {
+            QTest::keySequence(&window, QKeySequence::Print);
+        }
+    });
+    // The key goes on repeating beyond the double-click interval.
+    for (int repeat = 1; how == u"held" && repeat <= 4; ++repeat)
+        script.after(interval / 2, [&] {
+            qt_sendShortcutOverrideEvent(report::previewWindow(report), 0, Qt::Key_P, Qt::ControlModifier,
+                                         QStringLiteral("p"), true, 1);
+        });
+    script.after(200, [&] { QCOMPARE(m_afterPrint, 1); });
+    // A deliberate press later on prints anew.
+    script.after(interval, [&] { print(*report::previewWindow(report)); });
+    script.when([&] { return m_afterPrint == 2; }, [] {});
+    script.after(interval / 2, [] {});
+    script.close();
+    script.run();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 2);
+    QCOMPARE(jobs.list().size(), 2);
+}
+
+void tst_Print::manyPagesPrintAsOneJob()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    NumberedPages pages(50);
+    report.setDocument(&pages);
+    report.PrinterSettings.copies = 2;
+    report.PrinterSettings.firstPage = 3;
+    report.PrinterSettings.lastPage = 6;
+    QList<report::Delivery> delivered;
+    connect(&report, &TQuickRep::Delivered, this, [&](const report::Delivery &delivery) { delivered.append(delivery); });
+    NewJobs jobs(QStringLiteral("pdf"));
+    QString status;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        QCOMPARE(window.previewWidget()->pageCount(), 50);
+        previewAction(window, "nextPage")->trigger();
+        previewAction(window, "nextPage")->trigger();
+        status = window.findChild<QLabel *>(QStringLiteral("pageStatus"))->text();
+        print(window);
+    });
+    script.when([&] { return m_afterPrint == 1; }, [] {});
+    script.close();
+    script.run();
+    report.setDocument(nullptr);
+    QVERIFY(!script.timedOut());
+    QCOMPARE(status, QStringLiteral("Page 3 of 50"));
+    QCOMPARE(m_messages->count(), 0);
+    const QList<PrintJob> printed = jobs.list();
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].copies, 2);
+    const QString text = PrivateCups::text(printed[0]);
+    QCOMPARE(text.count(QStringLiteral("Folha")), 4);
+    for (int page = 3; page <= 6; ++page)
+        QVERIFY2(text.contains(QStringLiteral("Folha %1 de 50").arg(page)), qPrintable(text));
+    QCOMPARE(delivered.size(), 1);
+    QCOMPARE(delivered[0].jobId, printed[0].id);
+    QCOMPARE(delivered[0].copies, 2);
+    QCOMPARE(delivered[0].sequence, 1);
+}
+
+void tst_Print::cancelStopsAManyPageJob()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    NumberedPages pages(50);
+    report.setDocument(&pages);
+    int drawnForPrint = 0;
+    bool delivered = false;
+    connect(&report, &TQuickRep::Delivered, this, [&] { delivered = true; });
+    NewJobs jobs(QStringLiteral("pdf"));
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        pages.onPage = [&](int index) {
+            ++drawnForPrint;
+            if (index != 2)
+                return;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == u"printingProgress" && widget->isVisible())
+                    QTest::mouseClick(widget->findChild<QPushButton *>(QStringLiteral("cancelButton")),
+                                      Qt::LeftButton);
+        };
+        print(window);
+    });
+    script.after(500, [] {});
+    script.close();
+    script.run();
+    report.setDocument(nullptr);
+    QVERIFY(!script.timedOut());
+    QCOMPARE(m_messages->count(), 0);
+    QCOMPARE(m_afterPrint, 0);
+    QVERIFY(!delivered);
+    // Stopped after the page being drawn, and cancelled at the spooler.
+    QCOMPARE(drawnForPrint, 3);
+    const QList<PrintJob> cancelled = jobs.list();
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(cancelled[0].state, int(IPP_JSTATE_CANCELED));
 }
 
 QTEST_MAIN(tst_Print)

@@ -2,6 +2,7 @@
 #include "report/pagelayout.h"
 #include "report/quickrep.h"
 #include "report/renderer.h"
+#include "report/textfit.h"
 #include "rtl/clock.h"
 #include "rtl/regional.h"
 
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using report::pixelsToTenths;
@@ -87,6 +89,8 @@ private slots:
     void room();
     void condensedTextEndsAtRoom_data();
     void condensedTextEndsAtRoom();
+    void fitRule_data();
+    void fitRule();
     void cleanup();
 };
 
@@ -331,8 +335,8 @@ void TestReport::condensedTextEndsAtRoom_data()
     QTest::newRow("600 dpi") << 600.0;
 }
 
-// A data label wider than its room gets the room as its box and its text ends at the
-// room's end; one that fits keeps its measured box.
+// A data label wider than its room is fitted and its text ends 1 mm before the room's end;
+// one that fits keeps its measured box.
 void TestReport::condensedTextEndsAtRoom()
 {
     QFETCH(double, dpi);
@@ -348,17 +352,83 @@ void TestReport::condensedTextEndsAtRoom()
     const report::PageLayout layout = report::layoutPage(page.report);
     const auto &placed = layout.bands.front().elements;
     QVERIFY(placed[0].condensed);
-    QCOMPARE(placed[0].box.right(), kMargin + pixelsToTenths(200));
+    QVERIFY(placed[0].box.right() <= kMargin + pixelsToTenths(200) - report::kRoomGap + 1e-6);
     QVERIFY(!placed[1].condensed);
     QCOMPARE(placed[1].box.width(), fits->Width);
 
     const QImage image = pageprobe::render(layout, dpi, 2 * kMargin + page.band->Height);
     const QRect ink = pageprobe::inkBounds(image, Page::at(QRect(95, 100, 150, 17), dpi));
-    const int roomEnd = Page::at(QRect(200, 0, 1, 1), dpi).left();
+    const int roomEnd = Page::at(QRect(200, 0, 1, 1), dpi).left() - int(std::lround(report::kRoomGap * dpi / 254));
     QVERIFY2(ink.right() < roomEnd && ink.right() >= roomEnd - 2 * dpi / 96,
              qPrintable(QStringLiteral("ink ends at %1, room at %2").arg(ink.right()).arg(roomEnd)));
     const int boxStart = Page::at(QRect(100, 0, 1, 1), dpi).left();
     QVERIFY(ink.left() >= boxStart && ink.left() <= boxStart + 2 * dpi / 96);
+}
+
+void TestReport::fitRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("room");      // of the text's width at its own size
+    QTest::addColumn<double>("freeAbove"); // design pixels
+    QTest::addColumn<bool>("asMeasured");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pixelSize"); // 0: smaller than 13, at least the minimum
+    QTest::addColumn<bool>("lastResort");
+    const QString date = QStringLiteral("segunda-feira, 27 de setembro de 2027");
+    const QString word = QStringLiteral("Pindamonhangabaense");
+    QTest::newRow("fits: as measured") << date << 1.0 << 0.0 << true << 1 << 13 << false;
+    QTest::newRow("trailing blank takes no room") << date + u' ' << 1.0 << 0.0 << true << 1 << 13 << false;
+    QTest::newRow("a little wide: condensed") << date << 0.9 << 0.0 << false << 1 << 13 << false;
+    QTest::newRow("85 % exactly: condensed") << date << 0.85 << 0.0 << false << 1 << 13 << false;
+    QTest::newRow("below 85 %: smaller") << date << 0.8 << 0.0 << false << 1 << 0 << false;
+    QTest::newRow("too wide for one line, room above: two lines")
+        << date << 0.5 << 30.0 << false << 2 << 13 << false;
+    QTest::newRow("two lines at a smaller size") << date << 0.4 << 30.0 << false << 2 << 0 << false;
+    QTest::newRow("no room above: one line, condensed further")
+        << date << 0.5 << 0.0 << false << 1 << 10 << true;
+    QTest::newRow("one word cannot break") << word << 0.4 << 30.0 << false << 1 << 10 << true;
+    QTest::newRow("very narrow room, room above: two lines condensed")
+        << date << 0.2 << 30.0 << false << 2 << 10 << true;
+}
+
+// The fit rule as a function: the first step that fits wins, every text keeps all its
+// characters, ends within its room, and stays at 7 pt or more.
+void TestReport::fitRule()
+{
+    QFETCH(QString, text);
+    QFETCH(double, room);
+    QFETCH(double, freeAbove);
+    QFETCH(bool, asMeasured);
+    QFETCH(int, lines);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, lastResort);
+    const QFont font(QStringLiteral("Arial"), 10);
+    const double natural = report::referenceTextWidth(font, {text.trimmed()});
+    const double roomPixels = natural * room;
+    const report::TextFit fit = report::fitText(font, text, roomPixels, freeAbove);
+
+    QCOMPARE(fit.asMeasured, asMeasured);
+    QCOMPARE(fit.lines.size(), qsizetype(lines));
+    if (pixelSize)
+        QCOMPARE(fit.pixelSize, pixelSize);
+    else
+        QVERIFY(fit.pixelSize < 13 && fit.pixelSize >= report::minimumFitPixelSize());
+    QCOMPARE(report::minimumFitPixelSize(), 10); // 7.5 pt: the first whole pixel size >= 7 pt
+    QCOMPARE(fit.lines.join(u' '), asMeasured ? text : text.trimmed());
+    QVERIFY(fit.width <= roomPixels + 1e-6);
+    QCOMPARE(fit.scale < report::kMinCondense - 1e-9, lastResort);
+    // Each line as drawn is its width at the chosen size, scaled.
+    double widest = 0;
+    for (const QString &line : fit.lines)
+        widest = std::max(widest, report::referenceTextWidth(report::fontAtPixelSize(font, fit.pixelSize), {line}));
+    QVERIFY(std::abs(widest * fit.scale - fit.width) < 1e-6 || asMeasured);
+    if (lines == 2)
+        QVERIFY(report::twoLineRise(font, fit.pixelSize) <= freeAbove);
+    // A larger size would not have fitted at the least condensing allowed.
+    if (!lastResort && fit.pixelSize < 13 && lines == 1) {
+        const double larger = report::referenceTextWidth(report::fontAtPixelSize(font, fit.pixelSize + 1), {text.trimmed()});
+        QVERIFY(larger * report::kMinCondense > roomPixels);
+    }
 }
 
 QTEST_MAIN(TestReport)

@@ -6,3 +6,22 @@
 QString pdfText(const QString &fileName);
 // Every blank and line break removed, for comparing texts whose layout may break lines.
 QString withoutBlanks(QString text);
+
+#include <QList>
+#include <QRectF>
+
+// One word of a PDF's text layer, as pdftotext -bbox-layout places it: page from 0, box in
+// points from the page's top-left corner.
+struct PdfWord
+{
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+// Every word of every page in reading order; empty when the file cannot be read.
+QList<PdfWord> pdfWords(const QString &fileName);
+
+// The text of one page (from 1), folded as pdfText folds it; empty when it cannot be read.
+QString pdfPageText(const QString &fileName, int page);
+// The number of pages pdfinfo reports; 0 when the file cannot be read.
+int pdfPageCount(const QString &fileName);

@@ -55,9 +55,10 @@ void showCurrentException() noexcept
 void installMessageBoxes()
 {
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
-        const QMessageBox::Icon icon = request.icon == rtl::MessageIcon::Error     ? QMessageBox::Critical
-                                       : request.icon == rtl::MessageIcon::Warning ? QMessageBox::Warning
-                                                                                    : QMessageBox::NoIcon;
+        const QMessageBox::Icon icon = request.icon == rtl::MessageIcon::Error         ? QMessageBox::Critical
+                                       : request.icon == rtl::MessageIcon::Warning     ? QMessageBox::Warning
+                                       : request.icon == rtl::MessageIcon::Information ? QMessageBox::Information
+                                                                                        : QMessageBox::NoIcon;
         const bool question = request.buttons == rtl::MessageButtons::YesNo;
         QMessageBox box(icon, request.caption, request.text,
                         question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);

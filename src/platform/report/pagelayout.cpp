@@ -1,5 +1,7 @@
 #include "pagelayout.h"
 
+#include "textfit.h"
+
 #include <QtNumeric>
 
 #include <algorithm>
@@ -13,14 +15,45 @@ bool overlapVertically(const TQRPrintable &a, const TQRPrintable &b)
     return a.Top < b.Top + b.Height && b.Top < a.Top + a.Height;
 }
 
+double innerRight(const TQRBand &band)
+{
+    return band.Width() - (band.Frame.drawRight ? pointsToTenths(band.Frame.width) : 0);
+}
+
+// How far right an element's box reaches for its neighbours: a data label no further than
+// its room.
+double reach(const TQRPrintable &element)
+{
+    const double right = element.Left + element.Width;
+    return element.fitsToRoom() ? std::min(right, std::max(roomRight(element), element.Left + 1)) : right;
+}
+
+// Where a fitted text of `element` may start: past any element drawn later whose box
+// covers the element's left edge on its line (the "/" before a state overlaps its box).
+double fittedLeft(const TQRPrintable &element)
+{
+    const QList<TQRPrintable *> &all = element.band()->elements();
+    double left = element.Left;
+    for (qsizetype i = all.indexOf(const_cast<TQRPrintable *>(&element)) + 1; i < all.size(); ++i) {
+        const TQRPrintable &other = *all[i];
+        if (!other.Transparent && overlapVertically(element, other) && other.Left <= left &&
+            other.Left + other.Width > left)
+            left = other.Left + other.Width;
+    }
+    return left;
+}
+
+QString oneLine(const QStringList &lines)
+{
+    return lines.join(u' ');
+}
+
 } // namespace
 
 double roomRight(const TQRPrintable &element)
 {
     const TQRBand &band = *element.band();
-    double right = band.Width();
-    if (band.Frame.drawRight)
-        right -= pointsToTenths(band.Frame.width);
+    double right = innerRight(band);
     for (const TQRPrintable *other : band.elements()) {
         const double limit = other->Left + other->RoomLimitFrom;
         if (other != &element && !qIsInf(limit) && limit > element.Left && overlapVertically(element, *other))
@@ -29,33 +62,93 @@ double roomRight(const TQRPrintable &element)
     return right;
 }
 
-PageLayout layoutPage(TQuickRep &report)
+double freeAbove(const TQRPrintable &element, double right, std::initializer_list<const TQRPrintable *> ignore)
+{
+    const TQRBand &band = *element.band();
+    double limit = band.Frame.drawTop ? pointsToTenths(band.Frame.width) : 0;
+    for (const TQRPrintable *other : band.elements()) {
+        if (other == &element || std::find(ignore.begin(), ignore.end(), other) != ignore.end())
+            continue;
+        if (other->Top < element.Top && other->Left < right && reach(*other) > element.Left)
+            limit = std::max(limit, other->Top + other->Height);
+    }
+    return std::max(0.0, element.Top - limit);
+}
+
+PageLayout layoutPage(TQuickRep &report, double topOffset)
 {
     PageLayout page;
     page.paper = report.paperSize();
     if (!report.PrintIfEmpty)
         return page;
-    double top = report.Margins.top;
+    double top = report.Margins.top + topOffset;
     for (TQRBand *band : report.bands()) {
         PlacedBand placedBand;
         placedBand.band = band;
         placedBand.box = QRectF(report.Margins.left, top, band->Width(), band->Height);
-        for (TQRPrintable *element : band->elements()) {
+        for (TQRPrintable *element : band->elements())
             element->beforePrint();
+
+        // Pairs printed as one text: the partner and the separator are then hidden.
+        std::vector<const TQRPrintable *> hidden;
+        for (TQRPrintable *element : band->elements()) {
+            auto *label = qobject_cast<TQRLabel *>(element);
+            if (!label || !label->fitsToRoom() || !label->JoinPartner)
+                continue;
+            const QStringList lines = textLines(label->printedText());
+            const QString text = oneLine(lines).trimmed();
+            const double room = tenthsToPixels(roomRight(*label) - kRoomGap - label->Left);
+            const double width = lines.size() == 1 && text.size() == lines.front().size() && label->measuredTextWidth() >= 0
+                                     ? label->measuredTextWidth()
+                                     : referenceTextWidth(label->font(), {text});
+            if (!text.isEmpty() && width > room + 1e-6) {
+                hidden.push_back(label->JoinPartner);
+                if (label->JoinSeparator)
+                    hidden.push_back(label->JoinSeparator);
+            }
+        }
+
+        for (TQRPrintable *element : band->elements()) {
             PlacedElement placed;
             placed.element = element;
             placed.lines = textLines(element->printedText());
-            double width = element->Width;
-            if (element->fitsToRoom()) {
-                const double room = std::max(roomRight(*element) - element->Left, pixelsToTenths(1));
-                // A tolerance for float noise: a text exactly filling its room fits.
-                if (width > room + 1e-6) {
-                    width = room;
+            placed.box = QRectF(placedBand.box.left() + element->Left, placedBand.box.top() + element->Top,
+                                element->Width, element->Height);
+            placed.hidden = std::find(hidden.begin(), hidden.end(), element) != hidden.end();
+            if (element->fitsToRoom() && !placed.hidden) {
+                auto *label = qobject_cast<TQRLabel *>(element);
+                const bool joined = label && label->JoinPartner &&
+                                    std::find(hidden.begin(), hidden.end(), label->JoinPartner) != hidden.end();
+                QString text = oneLine(placed.lines);
+                double right = roomRight(*element);
+                if (joined) {
+                    text = (text.trimmed() + QStringLiteral(" / ") +
+                            oneLine(textLines(label->JoinPartner->printedText())).trimmed())
+                               .trimmed();
+                    right = roomRight(*label->JoinPartner);
+                }
+                const double room = right - kRoomGap - element->Left;
+                const double shift = fittedLeft(*element) - element->Left;
+                const double above = freeAbove(*element, right, {label ? label->JoinPartner : nullptr,
+                                                                 label ? label->JoinSeparator : nullptr});
+                const double measured = !joined && placed.lines.size() == 1 ? element->measuredTextWidth() : -1;
+                TextFit fit = fitText(element->font(), text, tenthsToPixels(room), tenthsToPixels(above), measured);
+                if (!fit.asMeasured && shift > 0)
+                    fit = fitText(element->font(), text, tenthsToPixels(room - shift), tenthsToPixels(above), measured);
+                if (fit.asMeasured && placed.lines.size() <= 1 && !joined) {
+                    // Drawn as measured; trailing blanks may not reach past the room.
+                    placed.box.setWidth(std::min(element->Width, std::max(room, pixelsToTenths(1))));
+                } else {
                     placed.condensed = true;
+                    placed.lines = fit.lines;
+                    placed.pixelSize = fit.pixelSize;
+                    placed.scale = fit.scale;
+                    placed.raise = fit.lines.size() > 1 ? pixelsToTenths(twoLineRise(element->font(), fit.pixelSize)) : 0;
+                    placed.box = QRectF(placed.box.left() + shift, placed.box.top() - placed.raise,
+                                        std::min(pixelsToTenths(fit.width + 1), std::max(room - shift, pixelsToTenths(1))),
+                                        element->Height + placed.raise);
                 }
             }
-            placed.box = QRectF(placedBand.box.left() + element->Left, placedBand.box.top() + element->Top,
-                                width, element->Height);
             placedBand.elements.push_back(std::move(placed));
         }
         top += band->Height;

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <initializer_list>
 #include <vector>
 
 namespace report {
@@ -14,10 +15,18 @@ namespace report {
 struct PlacedElement
 {
     TQRPrintable *element = nullptr;
+    // The white box; for a fitted text on two lines it reaches up by `raise` over the
+    // element's own box, so that it holds the first line.
     QRectF box;
     QStringList lines;
-    // The lines are squeezed along x so that the widest ends at box.right().
+    // Fitted into its room (textfit.h): drawn at `pixelSize` design pixels, squeezed along
+    // x by `scale`, the last line on the baseline the element's own font has in its box.
     bool condensed = false;
+    int pixelSize = 0;
+    double scale = 1;
+    double raise = 0;
+    // Printed as part of another element's text (city and state as one): not drawn.
+    bool hidden = false;
 };
 
 struct PlacedBand
@@ -38,9 +47,19 @@ struct PageLayout
 // else the band's inner right edge.
 double roomRight(const TQRPrintable &element);
 
+// Free height, in tenths of a millimetre, above `element` over the columns from its left
+// edge to `right` (band coordinates): up to the lowest bottom of the elements that start
+// higher and overlap those columns, or to the band's inner top edge. `ignore` are left out.
+double freeAbove(const TQRPrintable &element, double right, std::initializer_list<const TQRPrintable *> ignore = {});
+
+// Room left between a data text and the next element on its line: 1 mm.
+constexpr double kRoomGap = 10;
+
 // Lays out the page as it stands now. Runs every element's beforePrint first (the date
-// element takes today's date). An element that fits to its room and is measured wider than
-// it gets the room as its box and is condensed.
-PageLayout layoutPage(TQuickRep &report);
+// element takes today's date). A data text wider than its room less kRoomGap is fitted
+// into it by the rule of textfit.h; "city / state" pairs are fitted as one text when the
+// city does not fit before its separator. `topOffset` (tenths of a millimetre) moves
+// the bands down the paper, for a second copy of the report's bands on the same page.
+PageLayout layoutPage(TQuickRep &report, double topOffset = 0);
 
 } // namespace report

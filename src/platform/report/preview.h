@@ -1,16 +1,13 @@
 #pragma once
-// The preview window of a report and printing from it. TQuickRep::Preview() opens a
-// TPreviewWindow around Qt's QPrintPreviewWidget, so that renderPage paints the preview, the
-// paper and a saved PDF alike, and waits in a nested event loop until the window closes.
-// The window's buttons only raise requests; the report's preview session carries them out:
-// a print request is queued, delivered by that loop, prints the page anew from the labels
-// as they stand, on the printer of the report's PrinterSettings, and emits AfterPrint once
-// the job is with the spooler. Printer setup stores its choices in the report.
+// The preview module's windows (library previewmodule, loaded by TQuickRep::Preview()): the
+// preview window around Qt's QPrintPreviewWidget, so that one drawing routine paints the
+// preview, the paper and a saved PDF alike, and the "Printing progress" box. The window's
+// buttons only raise requests; the report's preview session (previewsession.h) carries
+// them out.
 #include <QKeySequence>
 #include <QMainWindow>
 
 #include <exception>
-#include <functional>
 
 class QAction;
 class QLabel;
@@ -30,18 +27,20 @@ public:
     TPreviewWindow(TQuickRep &report, QPrinter &printer);
     ~TPreviewWindow() override;
 
-    // Generates the page into the window; an error of the page's generation is thrown here.
+    // Generates the pages into the window; an error of their generation is thrown here.
     void generate();
     bool isGenerated() const { return m_generated; }
     // Print and printer setup are offered only while no job runs.
     void setPrintingEnabled(bool enabled);
     QPrintPreviewWidget *previewWidget() const { return m_preview; }
+    // Shows page `page` (from 1) from its top edge.
+    void showPageTop(int page);
 
 signals:
     void printRequested();
     void printerSetupRequested();
     void savePdfRequested();
-    // The page is complete in the window.
+    // The pages are complete in the window.
     void generated();
     void closed();
 
@@ -51,7 +50,7 @@ protected:
 private:
     QAction *makeAction(const char *name, const QString &text, const char *icon,
                         const QKeySequence &key = {});
-    void paintPage(QPrinter *printer);
+    void paintPages(QPrinter *printer);
     void showPageNumber();
 
     TQuickRep &m_report;
@@ -65,8 +64,8 @@ private:
     bool m_generated = false;
 };
 
-// The small window shown while a job is generated on the printer. Its Cancel button is
-// there, but a one-page report has no point between records where a job could stop.
+// The small window shown while a job is generated on the printer. Cancel stops a job of
+// many pages between two pages; a page being generated is finished first.
 class TPrintProgress : public QWidget
 {
     Q_OBJECT
@@ -85,12 +84,5 @@ private:
 
 // The report's open preview window, or null.
 TPreviewWindow *previewWindow(const TQuickRep &report);
-
-// Whether the printing system has at least one printer. Throws rtl::Exception when the
-// print spooler cannot be reached.
-bool printerInstalled();
-
-// Generates the page into a PDF file, as it is printed.
-void savePdf(TQuickRep &report, const QString &fileName);
 
 } // namespace report

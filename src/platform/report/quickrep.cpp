@@ -5,10 +5,12 @@
 #include "rtl/regional.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace report {
@@ -65,16 +67,44 @@ QFont referenceFont(const QFont &font)
 
 double referenceTextWidth(const QFont &font, const QStringList &lines)
 {
-    const QFontMetricsF metrics(referenceFont(font), &referenceDevice());
+    // Pages repeat their texts (fixed wording, a carnê's payee and address), so widths are
+    // remembered; the memory is bounded, emptied when full.
+    static QHash<QString, double> widths;
+    static QFont *const lastFont = new QFont; // never destroyed: outlives the application
+    static QString lastKey;
+    if (!(font == *lastFont) || lastKey.isEmpty()) {
+        *lastFont = font;
+        lastKey = font.key() + u'\x1f';
+    }
     double widest = 0;
-    for (const QString &line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    std::optional<QFontMetricsF> metrics;
+    for (const QString &line : lines) {
+        const QString key = lastKey + line;
+        auto it = widths.constFind(key);
+        double width = 0;
+        if (it != widths.constEnd()) {
+            width = *it;
+        } else {
+            if (!metrics)
+                metrics.emplace(referenceFont(font), &referenceDevice());
+            width = metrics->horizontalAdvance(line);
+            if (widths.size() > 4096)
+                widths.clear();
+            widths.insert(key, width);
+        }
+        widest = std::max(widest, width);
+    }
     return widest;
 }
 
 double referenceLineHeight(const QFont &font)
 {
     return QFontMetricsF(referenceFont(font), &referenceDevice()).height();
+}
+
+double referenceAscent(const QFont &font)
+{
+    return QFontMetricsF(referenceFont(font), &referenceDevice()).ascent();
 }
 
 } // namespace report
@@ -137,12 +167,16 @@ void TQRPrintable::setFont(const QFont &font)
 {
     m_font = font;
     m_ownFont = true;
+    m_textWidth = -1;
     measure();
 }
 
 void TQRPrintable::setStoredText(const QString &text)
 {
+    if (text == m_text && m_textWidth >= 0)
+        return; // measured already
     m_text = text;
+    m_textWidth = -1;
     measure();
 }
 
@@ -151,9 +185,9 @@ void TQRPrintable::measure()
     if (!AutoSize)
         return;
     const QFont current = font();
+    m_textWidth = report::referenceTextWidth(current, report::textLines(printedText()));
     // Whole-pixel advances can come out a hair above an integer.
-    double pixels =
-        std::ceil(report::referenceTextWidth(current, report::textLines(printedText())) - 1e-6) + 1;
+    double pixels = std::ceil(m_textWidth - 1e-6) + 1;
     const double framePixels = std::max(1.0, std::round(Frame.width * report::kDesignDpi / 72));
     if (Frame.drawLeft)
         pixels += framePixels;
@@ -179,8 +213,11 @@ QString TQRLabel::printedText() const
         return storedText();
     QStringList kept;
     for (const QString &line : report::textLines(storedText())) {
-        if (!line.trimmed().isEmpty())
-            kept.append(line);
+        QString part = line.trimmed();
+        while (!part.isEmpty() && (part.endsWith(u',') || part.endsWith(u';') || part.endsWith(u'-')))
+            part = part.chopped(1).trimmed();
+        if (!part.isEmpty())
+            kept.append(part);
     }
     return kept.join(QStringLiteral(", "));
 }

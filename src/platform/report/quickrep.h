@@ -89,6 +89,8 @@ QFont typesetFont(QFont font);
 double referenceTextWidth(const QFont &font, const QStringList &lines);
 // Height of one text line in design pixels, on the reference device.
 double referenceLineHeight(const QFont &font);
+// Ascent of the font in design pixels, on the reference device.
+double referenceAscent(const QFont &font);
 
 // What left the program from a preview: a job the spooler accepted, or a saved PDF.
 struct Delivery
@@ -229,6 +231,8 @@ public:
     // design pixel (plus the side frame lines); the left edge stays, the height grows only
     // if one line would not fit.
     void measure();
+    // Design pixels of the widest printed line as last measured; negative before that.
+    double measuredTextWidth() const { return m_textWidth; }
 
 protected:
     const QString &storedText() const { return m_text; }
@@ -239,6 +243,7 @@ private:
     QString m_text;
     QFont m_font;
     bool m_ownFont = false;
+    double m_textWidth = -1;
 };
 
 class TQRLabel : public TQRPrintable
@@ -247,11 +252,17 @@ class TQRLabel : public TQRPrintable
 public:
     explicit TQRLabel(TQRBand *band);
 
-    // A data label of the page: when its text is wider than its room, it is condensed into
-    // the room instead of running under the elements beside it.
+    // A data label of the page: when its text is wider than its room, it is fitted into the
+    // room (textfit.h) instead of running under the elements beside it.
     bool FitToRoom = false;
-    // Prints every non-blank line of the text on one line, joined with ", ".
+    // Prints every line of the text on one line, joined with ", ": each line trimmed of
+    // blanks and of a trailing ",", ";" or "-", empty lines left out.
     bool JoinLines = false;
+    // A place written "text / partner's text" (city and state): when this label's text does
+    // not fit before its room ends, both are fitted as one text from this label's place to
+    // the end of the partner's room, and neither the partner nor the separator prints.
+    TQRLabel *JoinPartner = nullptr;
+    TQRPrintable *JoinSeparator = nullptr;
 
     QString Caption() const { return storedText(); }
     // Stores the text and measures the label again.

@@ -2,11 +2,17 @@
 
 #include "pagelayout.h"
 #include "quickrep.h"
+#include "textfit.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 
 namespace report {
@@ -35,14 +41,180 @@ private:
 
 // The design pixel size scaled to the device. The painter resolves point sizes against its
 // device, which may have another resolution than the caller's dpi.
-QFont deviceFont(const QFont &font, const QPainter &painter, double dpi)
+QFont deviceFont(const QFont &font, int pixelSize, int deviceDpi, double dpi)
 {
     QFont result = typesetFont(font);
-    const int deviceDpi = painter.device() && painter.device()->logicalDpiY() > 0
-                              ? painter.device()->logicalDpiY()
-                              : int(std::lround(dpi));
-    result.setPointSizeF(designPixelSize(font) * 72 / kDesignDpi * dpi / deviceDpi);
+    result.setPointSizeF(pixelSize * 72 / kDesignDpi * dpi / deviceDpi);
     return result;
+}
+
+// One line of text shaped for a device: its glyphs, its advance on the device and its
+// ascent there.
+struct Shaped
+{
+    QList<QGlyphRun> runs;
+    double width = 0;
+    double ascent = 0;
+    // A run of underscores, which draws the line data is written on, as the one rule its
+    // strokes join into: from the baseline origin, unscaled. Empty: none.
+    QRectF rule;
+};
+
+// Takes a contiguous run of underscore glyphs out of `shaped` into its rule.
+void underscoresAsRule(Shaped &shaped)
+{
+    for (QGlyphRun &run : shaped.runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> underscore = font.glyphIndexesForString(QStringLiteral("_"));
+        if (underscore.size() != 1 || underscore.front() == 0)
+            continue;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i] != underscore.front())
+                continue;
+            if (first >= 0 && last != i - 1)
+                return; // two separate lines: leave the glyphs
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+        if (first < 0 || last == first)
+            continue;
+        const QRectF stroke = font.boundingRect(underscore.front());
+        shaped.rule = QRectF(QPointF(positions[first].x() + stroke.left(), positions[first].y() - shaped.ascent + stroke.top()),
+                             QPointF(positions[last].x() + stroke.right(), positions[last].y() - shaped.ascent + stroke.bottom()));
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (i < first || i > last) {
+                keptGlyphs.append(glyphs[i]);
+                keptPositions.append(positions[i]);
+            }
+        }
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+        return;
+    }
+}
+
+Shaped shape(const QString &line, const QFont &font, QPaintDevice *device)
+{
+    QTextLayout layout(line, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    Shaped shaped;
+    if (!textLine.isValid())
+        return shaped;
+    textLine.setPosition(QPointF(0, 0));
+    shaped.width = textLine.naturalTextWidth();
+    shaped.ascent = textLine.ascent();
+    shaped.runs = textLine.glyphRuns();
+    return shaped;
+}
+
+// Fonts, metrics and shaped texts: the fixed texts are the same on every page, and many data
+// texts repeat from note to note (a carnê's payee, city and address), so each is shaped
+// once per font and resolution. The cache is emptied when it grows past a bound, so that it
+// never grows with the number of pages.
+class TextCache
+{
+public:
+    struct Font
+    {
+        QFont base;
+        int pixelSize = 0;
+        int deviceDpi = 0;
+        double dpi = 0;
+        QString key;
+        QFont font;
+        double ascent = 0;
+        double lineHeight = 0;
+    };
+
+    const Font &font(const QFont &base, int pixelSize, QPaintDevice *device, double dpi)
+    {
+        const int deviceDpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : int(std::lround(dpi));
+        for (const Font &entry : m_fonts) {
+            if (entry.pixelSize == pixelSize && entry.deviceDpi == deviceDpi && entry.dpi == dpi &&
+                entry.base == base)
+                return entry;
+        }
+        if (m_fonts.size() > kBound)
+            m_fonts.clear();
+        Font entry;
+        entry.base = base;
+        entry.pixelSize = pixelSize;
+        entry.deviceDpi = deviceDpi;
+        entry.dpi = dpi;
+        entry.key = base.key() + u'|' + QString::number(pixelSize) + u'|' + QString::number(deviceDpi) + u'|' +
+                    QString::number(dpi);
+        entry.font = deviceFont(base, pixelSize, deviceDpi, dpi);
+        const QFontMetricsF metrics(entry.font, device);
+        entry.ascent = metrics.ascent();
+        entry.lineHeight = metrics.height();
+        m_fonts.push_back(entry);
+        return m_fonts.back();
+    }
+
+    // `rule`: a run of underscores is drawn as a rule (fixed texts; typed text keeps its
+    // characters in the page's text).
+    const Shaped &text(const QString &line, const Font &font, QPaintDevice *device, bool rule)
+    {
+        const QString key = line + (rule ? u'\x1e' : u'\x1f') + font.key;
+        auto it = m_texts.find(key);
+        if (it == m_texts.end()) {
+            if (m_texts.size() > kBound)
+                m_texts.clear();
+            Shaped shaped = shape(line, font.font, device);
+            if (rule && line.contains(u'_'))
+                underscoresAsRule(shaped);
+            it = m_texts.insert(key, shaped);
+        }
+        return *it;
+    }
+
+private:
+    static constexpr qsizetype kBound = 1024;
+    std::deque<Font> m_fonts; // stable references; a handful of entries
+    QHash<QString, Shaped> m_texts;
+};
+
+TextCache &textCache()
+{
+    static TextCache cache;
+    return cache;
+}
+
+void drawShaped(QPainter &painter, const Shaped &shaped, const QPointF &baseline, double factor)
+{
+    if (!shaped.rule.isEmpty()) {
+        // Whole device pixels, as the hinted strokes would cover, at least one.
+        const double top = std::round(baseline.y() + shaped.rule.top());
+        const double bottom = std::max(top + 1, std::round(baseline.y() + shaped.rule.bottom()));
+        painter.fillRect(QRectF(QPointF(baseline.x() + shaped.rule.left() * factor, top),
+                                QPointF(baseline.x() + shaped.rule.right() * factor, bottom)),
+                         painter.pen().color());
+    }
+    bool glyphs = false;
+    for (const QGlyphRun &run : shaped.runs)
+        glyphs = glyphs || !run.glyphIndexes().isEmpty();
+    if (!glyphs)
+        return;
+    const QTransform base = painter.transform();
+    painter.setTransform(QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * base);
+    for (const QGlyphRun &run : shaped.runs) {
+        if (!run.glyphIndexes().isEmpty())
+            painter.drawGlyphRun(QPointF(0, -shaped.ascent), run);
+    }
+    painter.setTransform(base);
 }
 
 void paintFrame(QPainter &painter, const QRect &box, const Frame &frame, double dpi)
@@ -64,48 +236,50 @@ void paintFrame(QPainter &painter, const QRect &box, const Frame &frame, double 
                          frame.color);
 }
 
-void paintElement(QPainter &painter, const PlacedElement &placed, const DeviceScale &scale, double dpi)
+void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, const DeviceScale &scale, double dpi)
 {
+    if (placed.hidden)
+        return;
     const TQRPrintable &element = *placed.element;
     const QRect box = scale.rect(placed.box);
-    if (!element.Transparent)
+    if (fill)
         painter.fillRect(box, element.Color);
 
-    const QFont font = deviceFont(element.font(), painter, dpi);
-    const QFontMetricsF metrics(font, painter.device());
-    const double lineHeight = metrics.height();
-    const double room = scale.exact(placed.box.height()) + scale.exact(1.0);
+    QPaintDevice *device = painter.device();
+    TextCache &cache = textCache();
+    const QFont own = element.font();
+    const TextCache::Font &normal = cache.font(own, designPixelSize(own), device, dpi);
     const double devicePerPixel = dpi / kDesignDpi;
+    const auto draw = [&](const QString &line, const TextCache::Font &font, const QFont &reference,
+                          const QPointF &baseline, double squeeze, double referenceWidth) {
+        const Shaped &shaped = cache.text(line, font, device, !element.fitsToRoom());
+        if (shaped.width <= 0)
+            return;
+        // Each line is fitted to its width on the reference device, so that it ends where
+        // it was measured whatever the device's hinting.
+        const double width = referenceWidth >= 0 ? referenceWidth : referenceTextWidth(reference, {line});
+        const double factor = width * devicePerPixel * squeeze / shaped.width;
+        drawShaped(painter, shaped, baseline, factor);
+    };
 
-    // Each line is fitted to its width on the reference device, so that it ends where it
-    // was measured whatever the device's hinting; a condensed text is fitted to its box.
-    double squeeze = 1;
     if (placed.condensed) {
-        const double widest = referenceTextWidth(element.font(), placed.lines) * devicePerPixel;
-        if (widest > 0)
-            squeeze = (scale.x(placed.box.right()) - box.left()) / widest;
-    }
-
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    for (qsizetype i = 0; i < placed.lines.size(); ++i) {
-        if ((i + 1) * lineHeight > room)
-            break;
-        const QString &line = placed.lines[i];
-        const double deviceWidth = metrics.horizontalAdvance(line);
-        if (deviceWidth <= 0)
-            continue;
-        const double target = referenceTextWidth(element.font(), {line}) * devicePerPixel * squeeze;
-        const double factor = target / deviceWidth;
-        const QPointF origin(box.left(), box.top() + i * lineHeight + metrics.ascent());
-        if (std::abs(factor - 1) < 1e-9) {
-            painter.drawText(origin, line);
-        } else {
-            painter.save();
-            painter.translate(origin);
-            painter.scale(factor, 1);
-            painter.drawText(QPointF(0, 0), line);
-            painter.restore();
+        const QFont reference = fontAtPixelSize(own, placed.pixelSize);
+        const TextCache::Font &font = cache.font(reference, placed.pixelSize, device, dpi);
+        const double lineHeight = referenceLineHeight(reference) * devicePerPixel;
+        // The last line on the baseline of the element's own font in its own box.
+        const double baseline = scale.x(placed.box.top() + placed.raise) + normal.ascent;
+        const qsizetype count = placed.lines.size();
+        for (qsizetype i = 0; i < count; ++i)
+            draw(placed.lines[i], font, reference,
+                 QPointF(box.left(), baseline - double(count - 1 - i) * lineHeight), placed.scale, -1);
+    } else {
+        const double room = scale.exact(placed.box.height()) + scale.exact(1.0);
+        const bool measured = placed.lines.size() == 1 && element.measuredTextWidth() >= 0;
+        for (qsizetype i = 0; i < placed.lines.size(); ++i) {
+            if ((i + 1) * normal.lineHeight > room)
+                break;
+            draw(placed.lines[i], normal, own, QPointF(box.left(), box.top() + i * normal.lineHeight + normal.ascent),
+                 1, measured ? element.measuredTextWidth() : -1);
         }
     }
     paintFrame(painter, box, element.Frame, dpi);
@@ -123,19 +297,39 @@ void paintLayout(const PageLayout &layout, QPainter &painter, double dpi)
     const DeviceScale scale(dpi);
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(Qt::black);
     for (const PlacedBand &band : layout.bands) {
         const QRect box = scale.rect(band.box);
         painter.fillRect(box, band.band->Color);
-        for (const PlacedElement &element : band.elements)
-            paintElement(painter, element, scale, dpi);
+        // Where the ink of each element drawn so far may lie: its box, and the run of its
+        // text, which is not clipped.
+        std::vector<QRectF> drawn;
+        drawn.reserve(band.elements.size());
+        for (const PlacedElement &element : band.elements) {
+            const TQRPrintable &printable = *element.element;
+            // A box of the band's own colour over nothing drawn before changes nothing.
+            bool fill = !printable.Transparent;
+            if (fill && printable.Color == band.band->Color)
+                fill = std::any_of(drawn.begin(), drawn.end(),
+                                   [&element](const QRectF &ink) { return ink.intersects(element.box); });
+            paintElement(painter, element, fill, scale, dpi);
+            if (element.hidden)
+                continue;
+            QRectF ink = element.box;
+            if (!element.condensed && printable.measuredTextWidth() >= 0)
+                ink.setWidth(std::max(ink.width(), pixelsToTenths(printable.measuredTextWidth() + 1)));
+            else if (!element.condensed)
+                ink.setWidth(std::max(ink.width(), pixelsToTenths(referenceTextWidth(printable.font(), element.lines) + 1)));
+            drawn.push_back(ink.adjusted(-1, -1, 1, 1));
+        }
         paintFrame(painter, box, band.band->Frame, dpi);
     }
     painter.restore();
 }
 
-void renderPage(TQuickRep &report, QPainter &painter, double dpi)
+void renderPage(TQuickRep &report, QPainter &painter, double dpi, double topOffset)
 {
-    paintLayout(layoutPage(report), painter, dpi);
+    paintLayout(layoutPage(report, topOffset), painter, dpi);
 }
 
 } // namespace report

@@ -11,8 +11,9 @@ namespace report {
 struct PageLayout;
 
 // Draws the page of `report` with `painter`, whose device has `dpi` dots per inch and whose
-// origin is the paper's top-left corner.
-void renderPage(TQuickRep &report, QPainter &painter, double dpi);
+// origin is the paper's top-left corner; `topOffset` (tenths of a millimetre) moves the
+// bands down, to draw them a second time lower on the same sheet.
+void renderPage(TQuickRep &report, QPainter &painter, double dpi, double topOffset = 0);
 // Draws a page already laid out.
 void paintLayout(const PageLayout &layout, QPainter &painter, double dpi);
 

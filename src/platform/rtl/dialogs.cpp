@@ -64,6 +64,11 @@ MessageAnswer askYesNo(const QString &text, MessageIcon icon, MessageAnswer defa
     return answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
+void showInformation(const QString &text)
+{
+    dispatch({title(), text, MessageIcon::Information});
+}
+
 QString applicationTitle()
 {
     return title();

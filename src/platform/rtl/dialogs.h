@@ -12,7 +12,7 @@ namespace rtl {
 // Every modal box of the program passes through here. The widget layer installs the
 // handler that shows a real box and returns the button pressed; tests install one that
 // records the request and answers at once.
-enum class MessageIcon { None, Error, Warning };
+enum class MessageIcon { None, Error, Warning, Information };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
@@ -46,6 +46,8 @@ MessageBoxHandler setMessageBoxHandler(F handler)
 
 // The plain box: no icon, one OK button, the application title as caption.
 void showMessage(const QString &text);
+// An information box: information icon, one OK, the application title as caption.
+void showInformation(const QString &text);
 // The default error display: the message with the full-stop rule, error icon, one OK.
 void showErrorBox(const QString &message);
 // A question with Yes and No, the application title as caption; returns Yes or No. With

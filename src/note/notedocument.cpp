@@ -1,0 +1,88 @@
+#include "notedocument.h"
+
+#include "report/renderer.h"
+#include "unit1.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace note {
+
+namespace {
+
+constexpr double kBandGap = 100;  // 10 mm between the bands of one page
+constexpr double kDash = 30;      // cut line: 3 mm dashes ...
+constexpr double kDashGap = 20;   // ... 2 mm apart
+constexpr double kCutLinePoints = 0.5;
+
+} // namespace
+
+NoteDocument::NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage)
+    : m_form(form)
+    , m_notes(std::move(notes))
+    , m_perPage(notesPerPage == 2 ? 2 : 1)
+    , m_formNote(form.currentNote())
+{
+}
+
+NoteDocument::~NoteDocument()
+{
+    m_form.fill(m_formNote);
+}
+
+std::vector<int> NoteDocument::notesOnPage(int page) const
+{
+    std::vector<int> indexes;
+    if (page < 0 || page >= pageCount())
+        return indexes;
+    const int first = page * m_perPage;
+    for (int i = first; i < std::min(first + m_perPage, int(m_notes.size())); ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+double NoteDocument::secondBandOffset() const
+{
+    double height = 0;
+    for (const TQRBand *band : m_form.QuickRep2->bands())
+        height += band->Height;
+    return height + kBandGap;
+}
+
+double NoteDocument::cutLineY() const
+{
+    return m_form.QuickRep2->Margins.top + secondBandOffset() - kBandGap / 2;
+}
+
+int NoteDocument::pageCount() const
+{
+    return int((m_notes.size() + size_t(m_perPage) - 1) / size_t(m_perPage));
+}
+
+void NoteDocument::drawPage(int index, QPainter &painter, double dpi)
+{
+    const std::vector<int> onPage = notesOnPage(index);
+    for (size_t slot = 0; slot < onPage.size(); ++slot) {
+        m_form.fill(m_notes[size_t(onPage[slot])]);
+        report::renderPage(*m_form.QuickRep2, painter, dpi, double(slot) * secondBandOffset());
+    }
+    if (onPage.size() < 2)
+        return;
+    // The cut line spans the band's width, centred between the two bands.
+    const TQuickRep &rep = *m_form.QuickRep2;
+    const double perTenth = dpi / 254;
+    const double left = rep.Margins.left;
+    const double right = rep.paperSize().width() - rep.Margins.right;
+    const int thickness = report::frameStripPixels(kCutLinePoints, dpi);
+    const int y = int(std::lround(cutLineY() * perTenth)) - thickness / 2;
+    for (double x = left; x < right; x += kDash + kDashGap) {
+        const int x0 = int(std::lround(x * perTenth));
+        const int x1 = int(std::lround(std::min(x + kDash, right) * perTenth));
+        painter.fillRect(QRect(x0, y, x1 - x0, thickness), Qt::black);
+    }
+}
+
+} // namespace note

@@ -1,0 +1,47 @@
+#pragma once
+// A document of many notes: the note page of TForm1 generated once per note, one or two
+// notes to an A4 page. Pages are drawn one at a time from the notes (nothing is kept per
+// page), so a document of any length costs the memory of one page.
+#include "notedata.h"
+#include "report/quickrep.h"
+
+#include <vector>
+
+class TForm1;
+
+namespace note {
+
+class NoteDocument : public report::PageSource
+{
+public:
+    // Page i holds notes i*notesPerPage ... (notesPerPage 1 or 2; other values are taken as
+    // 1). The form's page is used to draw every note; the form gets its own note back when
+    // the document is destroyed.
+    NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage);
+    ~NoteDocument() override;
+    NoteDocument(const NoteDocument &) = delete;
+    NoteDocument &operator=(const NoteDocument &) = delete;
+
+    const std::vector<note::Note> &notes() const { return m_notes; }
+    int notesPerPage() const { return m_perPage; }
+    // Indexes into notes() of the notes on `page`; empty for a page out of range.
+    std::vector<int> notesOnPage(int page) const;
+
+    // Vertical distance, in tenths of a millimetre, from a page's first band to its second:
+    // the band's height and 10 mm.
+    double secondBandOffset() const;
+    // Where the dashed cut line between two bands runs: halfway between them, in tenths of
+    // a millimetre from the paper's top edge.
+    double cutLineY() const;
+
+    int pageCount() const override;
+    void drawPage(int index, QPainter &painter, double dpi) override;
+
+private:
+    TForm1 &m_form;
+    std::vector<note::Note> m_notes;
+    int m_perPage;
+    note::Note m_formNote;
+};
+
+} // namespace note

@@ -1,0 +1,278 @@
+#include "cupsadapter.h"
+
+#include "rtl/errors.h"
+
+#include <QScopeGuard>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <csignal>
+
+namespace report::cups {
+
+namespace {
+
+QString lastError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+bool failed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// The printer a message names when none was chosen: the one the environment makes the
+// default, as libcups does.
+QString printerForMessages(const QString &requested)
+{
+    if (!requested.isEmpty())
+        return requested;
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty() && name != u"lp")
+            return name;
+    }
+    return {};
+}
+
+[[noreturn]] void unreachable(const QString &printer, const QString &cause)
+{
+    const QString name = printerForMessages(printer);
+    throw rtl::Exception(name.isEmpty()
+                             ? QStringLiteral("The print spooler cannot be reached for the default printer: %1")
+                                   .arg(cause)
+                             : QStringLiteral("The print spooler cannot be reached for the printer \"%1\": %2")
+                                   .arg(name, cause));
+}
+
+[[noreturn]] void lost(const QString &printer)
+{
+    throw rtl::Exception(QStringLiteral("The print spooler was lost while the job for the printer \"%1\" was "
+                                        "sent; the job may not have reached the printer's queue")
+                             .arg(printer));
+}
+
+[[noreturn]] void refused(const QString &printer, ipp_t *response)
+{
+    QString cause = lastError();
+    if (ipp_attribute_t *message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT))
+        cause = QString::fromUtf8(ippGetString(message, 0, nullptr));
+    ippDelete(response);
+    throw rtl::Exception(QStringLiteral("The printer \"%1\" did not accept the print job: %2").arg(printer, cause));
+}
+
+} // namespace
+
+std::optional<QString> jobPrinter(const QString &requested)
+{
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const auto release = qScopeGuard([&] { cupsFreeDests(count, dests); });
+    if (count == 0) {
+        // "Not found" is the scheduler's answer when it has no printers.
+        if (failed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            unreachable(requested, lastError());
+        return std::nullopt;
+    }
+    if (!requested.isEmpty()) {
+        // An instance of a printer is named "printer/instance", as lpoptions does.
+        const QByteArray name = requested.section(u'/', 0, 0).toUtf8();
+        const QByteArray instance = requested.section(u'/', 1).toUtf8();
+        if (!cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), count, dests))
+            throw rtl::Exception(QStringLiteral("The printer \"%1\" is not available").arg(requested));
+        return requested;
+    }
+    const cups_dest_t *standard = cupsGetDest(nullptr, nullptr, count, dests);
+    if (!standard)
+        throw rtl::Exception(QStringLiteral("No default printer is set; choose a printer in the printer setup"));
+    QString name = QString::fromUtf8(standard->name);
+    if (standard->instance)
+        name += u'/' + QString::fromUtf8(standard->instance);
+    return name;
+}
+
+struct Job::State
+{
+    QString printer;
+    QByteArray queue;
+    QByteArray uri;
+    QByteArray resource;
+    http_t *http = nullptr;
+    int id = 0;
+    bool delivered = false;
+    bool cancelled = false;
+    bool gaveUp = false;
+    bool held = false;
+    std::function<bool()> whileWaiting;
+    struct sigaction previousPipe = {};
+
+    void addTarget(ipp_t *request) const
+    {
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    }
+};
+
+namespace {
+
+// Waits for the spooler's answer, running the waiting hook every 50 ms; false when the hook
+// gave up.
+bool awaitAnswer(Job::State &state)
+{
+    while (!httpWait(state.http, 50)) {
+        if (state.whileWaiting && !state.whileWaiting()) {
+            state.gaveUp = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+int keepWaiting(http_t *, void *data)
+{
+    auto *state = static_cast<Job::State *>(data);
+    if (state->whileWaiting && !state->whileWaiting()) {
+        state->gaveUp = true;
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+Job::Job(const QString &printer, int copies, const QString &title, std::function<bool()> whileWaiting)
+    : m_state(std::make_unique<State>())
+{
+    State &state = *m_state;
+    state.printer = printer;
+    state.queue = printer.section(u'/', 0, 0).toUtf8();
+    state.whileWaiting = std::move(whileWaiting);
+    // A spooler that goes away mid-job must end in an error, not in SIGPIPE.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &state.previousPipe);
+
+    try {
+        open(title, copies);
+    } catch (...) {
+        if (state.http)
+            httpClose(state.http);
+        sigaction(SIGPIPE, &state.previousPipe, nullptr);
+        throw;
+    }
+}
+
+void Job::open(const QString &title, int copies)
+{
+    State &state = *m_state;
+    const QString &printer = state.printer;
+    state.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (!state.http)
+        unreachable(printer, lastError());
+    httpSetTimeout(state.http, 0.05, keepWaiting, &state);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     state.queue.constData());
+    state.uri = uri;
+    state.resource = "/printers/" + state.queue;
+
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    state.addTarget(request);
+    if (!title.isEmpty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    if (copies > 1)
+        ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+    // The options of a printer's instance, as lpoptions keeps them.
+    const QByteArray instance = printer.section(u'/', 1).toUtf8();
+    if (!instance.isEmpty()) {
+        cups_dest_t *dests = nullptr;
+        const int count = cupsGetDests2(state.http, &dests);
+        if (const cups_dest_t *dest = cupsGetDest(state.queue.constData(), instance.constData(), count, dests))
+            cupsEncodeOptions2(request, dest->num_options, dest->options, IPP_TAG_JOB);
+        cupsFreeDests(count, dests);
+    }
+    ipp_t *response = cupsDoRequest(state.http, request, state.resource.constData());
+    if (!response) {
+        if (state.gaveUp)
+            return;
+        lost(printer);
+    }
+    if (failed(ippGetStatusCode(response)))
+        refused(printer, response);
+    if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        state.id = ippGetInteger(id, 0);
+    ippDelete(response);
+}
+
+Job::~Job()
+{
+    State &state = *m_state;
+    if (state.id && !state.delivered)
+        cancel();
+    if (state.http)
+        httpClose(state.http);
+    sigaction(SIGPIPE, &state.previousPipe, nullptr);
+}
+
+int Job::id() const
+{
+    return m_state->id;
+}
+
+bool Job::held() const
+{
+    return m_state->held;
+}
+
+void Job::cancel()
+{
+    State &state = *m_state;
+    if (!state.id || state.cancelled || state.delivered)
+        return;
+    state.cancelled = true;
+    // On a connection of its own: the job's may be broken or in the middle of a request.
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, state.queue.constData(), state.id, 0);
+}
+
+bool Job::send(const QByteArray &pdf)
+{
+    State &state = *m_state;
+    if (state.gaveUp || state.cancelled)
+        return false;
+    const char *format = "application/pdf";
+    http_status_t status =
+        cupsStartDocument(state.http, state.queue.constData(), state.id, nullptr, format, 1);
+    constexpr qsizetype chunk = 64 * 1024;
+    for (qsizetype at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += chunk)
+        status = cupsWriteRequestData(state.http, pdf.constData() + at, size_t(std::min(chunk, pdf.size() - at)));
+    ipp_status_t answer = IPP_STATUS_ERROR_INTERNAL;
+    bool answered = false;
+    if (status == HTTP_STATUS_CONTINUE) {
+        answer = cupsFinishDocument(state.http, state.queue.constData());
+        // libcups leaves its own errors (no answer read) as internal ones.
+        answered = answer != IPP_STATUS_ERROR_INTERNAL;
+    }
+    if (state.gaveUp) {
+        cancel();
+        return false;
+    }
+    if (!answered)
+        lost(state.printer);
+    if (failed(answer))
+        refused(state.printer, nullptr);
+    state.delivered = true;
+
+    ipp_t *query = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    state.addTarget(query);
+    ippAddString(query, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+    if (ipp_t *answer = cupsDoRequest(state.http, query, "/")) {
+        ipp_attribute_t *printerState = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
+        state.held = printerState && ippGetInteger(printerState, 0) == IPP_PSTATE_STOPPED;
+        ippDelete(answer);
+    }
+    return true;
+}
+
+} // namespace report::cups

@@ -1,0 +1,259 @@
+#include "previewsession.h"
+
+#include "cupsadapter.h"
+#include "forms/events.h"
+#include "pdfwriter.h"
+#include "preview.h"
+#include "printersetup.h"
+#include "printjob.h"
+#include "reportpages.h"
+#include "rtl/dialogs.h"
+#include "rtl/errors.h"
+#include "texts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyleHints>
+
+#include <optional>
+
+namespace report::detail {
+
+namespace {
+
+QHash<const TQuickRep *, PreviewSession *> &sessions()
+{
+    static QHash<const TQuickRep *, PreviewSession *> open;
+    return open;
+}
+
+// Paper, orientation and coordinates from the paper's corner, for the page images.
+void applyPage(QPrinter &printer, const TQuickRep &report)
+{
+    printer.setPageSize(QPageSize(report.PaperSize));
+    printer.setPageOrientation(report.Orientation);
+    printer.setFullPage(true);
+    printer.setDocName(report.ReportTitle);
+}
+
+} // namespace
+
+PreviewSession::PreviewSession(TQuickRep &report)
+    : m_report(&report)
+    , m_key(&report)
+{
+    sessions().insert(m_key, this);
+    connect(&report, &QObject::destroyed, this, &PreviewSession::reportDestroyed);
+    // The page images need no printer: the preview works with none installed.
+    m_pagePrinter.setOutputFormat(QPrinter::PdfFormat);
+    applyPage(m_pagePrinter, report);
+}
+
+PreviewSession::~PreviewSession()
+{
+    sessions().remove(m_key);
+}
+
+PreviewSession *PreviewSession::of(const TQuickRep &report)
+{
+    return sessions().value(&report);
+}
+
+void PreviewSession::run()
+{
+    m_window = std::make_unique<TPreviewWindow>(*m_report, m_pagePrinter);
+    connect(m_window.get(), &TPreviewWindow::printRequested, this, &PreviewSession::requestPrint);
+    connect(m_window.get(), &TPreviewWindow::printerSetupRequested, this, &PreviewSession::printerSetup);
+    connect(m_window.get(), &TPreviewWindow::savePdfRequested, this, &PreviewSession::savePdfAs);
+    connect(m_window.get(), &TPreviewWindow::closed, this, &PreviewSession::windowClosed);
+
+    m_generating = true;
+    // The screen's size as the normal size too: some window managers ignore the maximized
+    // state of a window that maps smaller than the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_window->setGeometry(screen->availableGeometry());
+    m_window->showMaximized();
+    // The window comes up before the page; closing it now cancels the generation.
+    QCoreApplication::processEvents();
+    if (!m_closed)
+        m_window->generate();
+    m_generating = false;
+    if (m_closed)
+        return;
+
+    QEventLoop loop;
+    m_loop = &loop;
+    const auto forget = qScopeGuard([this] { m_loop = nullptr; });
+    // Returns at once when the application is quitting; QCoreApplication::exit() ends it.
+    loop.exec();
+}
+
+void PreviewSession::windowClosed()
+{
+    m_closed = true;
+    if (m_loop)
+        m_loop->quit();
+}
+
+void PreviewSession::reportDestroyed()
+{
+    sessions().remove(m_key);
+    if (m_window)
+        m_window->close();
+    windowClosed();
+}
+
+void PreviewSession::requestPrint()
+{
+    // One press, one note: a second request within the desktop's double-click interval of
+    // the one that printed (a double click) is ignored.
+    if (m_lastPrint.isValid() && m_lastPrint.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    if (busy() || m_closed)
+        return;
+    m_lastPrint.start();
+    // Delivered by the waiting loop.
+    QMetaObject::invokeMethod(this, &PreviewSession::print, Qt::QueuedConnection);
+}
+
+void PreviewSession::print()
+{
+    if (busy() || m_closed || !m_report)
+        return;
+    forms::dispatchEvent([this] { printJob(); });
+}
+
+void PreviewSession::printJob()
+{
+    const std::optional<QString> printer = cups::jobPrinter(m_report->PrinterSettings.printerName);
+    if (!printer)
+        return;
+
+    m_printing = true;
+    m_window->setPrintingEnabled(false);
+    const auto done = qScopeGuard([this] {
+        m_printing = false;
+        if (m_window)
+            m_window->setPrintingEnabled(true);
+    });
+
+    auto progress = std::make_unique<TPrintProgress>(m_window.get());
+    progress->show();
+    QCoreApplication::processEvents();
+
+    ReportPages pages(*m_report);
+    PrintHooks hooks;
+    hooks.nextPage = [&](int done, int total) {
+        progress->setProgress(done * 100 / total);
+        QCoreApplication::processEvents();
+        return m_report && !progress->cancelRequested();
+    };
+    // The windows stay drawn and usable while the spooler is slow to answer.
+    hooks.waiting = [] {
+        QCoreApplication::processEvents();
+        return true;
+    };
+    const PrintOutcome outcome = printPages(*printer, m_report->PrinterSettings, m_report->Orientation,
+                                            m_report->ReportTitle, pages, hooks);
+    if (outcome.cancelled || !m_report)
+        return;
+    progress->setProgress(100);
+
+    QCoreApplication::processEvents();
+    if (!m_report)
+        return;
+    emit m_report->AfterPrint();
+    Delivery delivery = outcome.delivery;
+    delivery.sequence = ++m_deliveries;
+    if (m_report)
+        emit m_report->Delivered(delivery);
+    const bool hadFocus = QApplication::activeWindow() == progress.get();
+    progress.reset();
+    if (hadFocus && m_window && m_window->isVisible())
+        m_window->activateWindow();
+    if (outcome.held)
+        rtl::showInformation(texts::printerStopped.arg(*printer));
+}
+
+void PreviewSession::printerSetup()
+{
+    if (busy() || m_closed || !m_report)
+        return;
+    TPrinterSetup dialog(m_report->PrinterSettings, m_report->Orientation, ReportPages(*m_report).pageCount(),
+                         m_window.get());
+    if (dialog.exec() != QDialog::Accepted || m_closed || !m_report)
+        return;
+    m_report->PrinterSettings = dialog.settings(m_report->PrinterSettings);
+    const QPageLayout::Orientation orientation = dialog.orientation();
+    if (orientation != m_report->Orientation) {
+        m_report->Orientation = orientation;
+        // The preview shows the page as it will print.
+        m_pagePrinter.setPageOrientation(orientation);
+        m_generating = true;
+        const auto done = qScopeGuard([this] { m_generating = false; });
+        forms::dispatchEvent([this] { m_window->generate(); });
+    }
+}
+
+void PreviewSession::savePdfAs()
+{
+    if (busy() || m_closed || !m_report)
+        return;
+    QString fileName = QFileDialog::getSaveFileName(m_window.get(), QStringLiteral("Save as PDF"), QString(),
+                                                    QStringLiteral("PDF files (*.pdf)"));
+    if (fileName.isEmpty() || !m_report)
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".pdf");
+    ReportPages pages(*m_report);
+    QString error;
+    if (!writePdf(pages, fileName, &error, m_report->Orientation)) {
+        rtl::showErrorBox(error);
+        return;
+    }
+    Delivery delivery;
+    delivery.kind = Delivery::Kind::SavedPdf;
+    delivery.fileName = fileName;
+    delivery.sequence = ++m_deliveries;
+    emit m_report->Delivered(delivery);
+}
+
+void preview(TQuickRep &report)
+{
+    QCoreApplication::processEvents();
+    // Busy, or a preview already open: at once back, with the open preview to the front.
+    if (PreviewSession *open = PreviewSession::of(report)) {
+        if (QWidget *window = open->window()) {
+            window->raise();
+            window->activateWindow();
+        }
+        return;
+    }
+    // The call owns the session: it ends with the call, whatever became of the report.
+    const auto session = std::make_unique<PreviewSession>(report);
+    session->run();
+}
+
+bool isBusy(const TQuickRep &report)
+{
+    const PreviewSession *session = PreviewSession::of(report);
+    return session && session->busy();
+}
+
+} // namespace report::detail
+
+namespace report {
+
+TPreviewWindow *previewWindow(const TQuickRep &report)
+{
+    const detail::PreviewSession *session = detail::PreviewSession::of(report);
+    return session ? session->window() : nullptr;
+}
+
+} // namespace report

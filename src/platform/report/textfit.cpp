@@ -1,0 +1,124 @@
+#include "textfit.h"
+
+#include "quickrep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace report {
+
+namespace {
+
+QString trimmedEnd(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+double widthAt(const QFont &font, int pixelSize, const QString &text)
+{
+    return referenceTextWidth(fontAtPixelSize(font, pixelSize), {text});
+}
+
+double ascentAt(const QFont &font, int pixelSize)
+{
+    return referenceAscent(fontAtPixelSize(font, pixelSize));
+}
+
+struct Break
+{
+    QString first;
+    QString second;
+    double widest = std::numeric_limits<double>::infinity();
+};
+
+// The break at a blank that gives the narrowest widest line.
+Break evenBreak(const QFont &font, int pixelSize, const QString &text)
+{
+    Break best;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (!text[i].isSpace() || text[i - 1].isSpace())
+            continue;
+        const QString first = text.left(i);
+        const QString second = text.mid(i).trimmed();
+        if (second.isEmpty())
+            continue;
+        const double widest = std::max(widthAt(font, pixelSize, first), widthAt(font, pixelSize, second));
+        if (widest < best.widest)
+            best = {first, second, widest};
+    }
+    return best;
+}
+
+TextFit made(QStringList lines, int pixelSize, double widest, double room)
+{
+    TextFit fit;
+    fit.lines = std::move(lines);
+    fit.pixelSize = pixelSize;
+    fit.scale = widest > room ? room / widest : 1;
+    fit.width = widest * fit.scale;
+    fit.asMeasured = false;
+    return fit;
+}
+
+} // namespace
+
+int minimumFitPixelSize()
+{
+    return int(std::ceil(kMinFitPoints * kDesignDpi / 72 - 1e-9));
+}
+
+QFont fontAtPixelSize(QFont font, int pixelSize)
+{
+    font.setPointSizeF(pixelSize * 72 / kDesignDpi);
+    return font;
+}
+
+double twoLineRise(const QFont &font, int pixelSize)
+{
+    const int base = designPixelSize(font);
+    return referenceLineHeight(fontAtPixelSize(font, pixelSize)) + ascentAt(font, pixelSize) -
+           ascentAt(font, base);
+}
+
+TextFit fitText(const QFont &font, const QString &text, double room, double freeAbove, double width)
+{
+    const int base = designPixelSize(font);
+    const QString line = trimmedEnd(text);
+    const double natural = width >= 0 && line.size() == text.size() ? width : widthAt(font, base, line);
+    if (natural <= room + 1e-6) {
+        TextFit fit;
+        fit.lines = QStringList{text};
+        fit.pixelSize = base;
+        fit.width = natural;
+        return fit;
+    }
+    const int smallest = std::min(base, minimumFitPixelSize());
+    room = std::max(room, 1.0);
+
+    for (int size = base; size >= smallest; --size) {
+        const double atSize = size == base ? natural : widthAt(font, size, line);
+        if (atSize * kMinCondense <= room)
+            return made({line}, size, atSize, room);
+    }
+    for (int size = base; size >= smallest; --size) {
+        if (twoLineRise(font, size) > freeAbove + 1e-6)
+            continue;
+        const Break split = evenBreak(font, size, line);
+        if (split.widest * kMinCondense <= room)
+            return made({split.first, split.second}, size, split.widest, room);
+    }
+    // Last resort: condensed further, at the smallest size.
+    const double oneLine = widthAt(font, smallest, line);
+    if (twoLineRise(font, smallest) <= freeAbove + 1e-6) {
+        const Break split = evenBreak(font, smallest, line);
+        if (split.widest < oneLine)
+            return made({split.first, split.second}, smallest, split.widest, room);
+    }
+    return made({line}, smallest, oneLine, room);
+}
+
+} // namespace report
