@@ -189,8 +189,9 @@ private:
 
 TextCache &textCache()
 {
-    static TextCache cache;
-    return cache;
+    // Never destroyed: its fonts must not outlive the application's font database.
+    static TextCache *const cache = new TextCache;
+    return *cache;
 }
 
 void drawShaped(QPainter &painter, const Shaped &shaped, const QPointF &baseline, double factor)
