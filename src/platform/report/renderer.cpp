@@ -182,7 +182,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBound = 1024;
+    static constexpr qsizetype kBound = 192;
     std::deque<Font> m_fonts; // stable references; a handful of entries
     QHash<QString, Shaped> m_texts;
 };
@@ -249,7 +249,7 @@ void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, con
     QPaintDevice *device = painter.device();
     TextCache &cache = textCache();
     const QFont own = element.font();
-    const TextCache::Font &normal = cache.font(own, designPixelSize(own), device, dpi);
+    const TextCache::Font normal = cache.font(own, designPixelSize(own), device, dpi);
     const double devicePerPixel = dpi / kDesignDpi;
     const auto draw = [&](const QString &line, const TextCache::Font &font, const QFont &reference,
                           const QPointF &baseline, double squeeze, double referenceWidth) {
@@ -265,7 +265,7 @@ void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, con
 
     if (placed.condensed) {
         const QFont reference = fontAtPixelSize(own, placed.pixelSize);
-        const TextCache::Font &font = cache.font(reference, placed.pixelSize, device, dpi);
+        const TextCache::Font font = cache.font(reference, placed.pixelSize, device, dpi);
         const double lineHeight = referenceLineHeight(reference) * devicePerPixel;
         // The last line on the baseline of the element's own font in its own box.
         const double baseline = scale.x(placed.box.top() + placed.raise) + normal.ascent;
