@@ -102,6 +102,30 @@ int main(int argc, char **argv)
         std::printf("  PDF size: %.2f MB (%lld bytes)\n", QFileInfo(file).size() / 1e6,
                     QFileInfo(file).size());
     }
+    // For scale: the PDF writer's own cost of a page that holds one short text.
+    {
+        std::vector<double> perPage;
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            QPdfWriter writer(file);
+            writer.setResolution(600);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            painter.setFont(QFont(QStringLiteral("Arial"), 10));
+            for (int page = 0; page < count; ++page) {
+                if (page > 0)
+                    writer.newPage();
+                painter.drawText(QPointF(600, 600), QStringLiteral("Nota Promissória"));
+            }
+            painter.end();
+            perPage.push_back(double(timer.nsecsElapsed()) / 1e6 / count);
+        }
+        std::sort(perPage.begin(), perPage.end());
+        std::printf("for scale, %d pages of one short text: %.3f ms per page, %.2f MB\n", count, perPage[2],
+                    QFileInfo(file).size() / 1e6);
+    }
     const long small = childPeak(application.applicationFilePath(), 100);
     const long large = childPeak(application.applicationFilePath(), 10000);
     std::printf("peak memory: 100 notes %ld KiB, 10,000 notes %ld KiB (%+.1f %%)\n", small, large,

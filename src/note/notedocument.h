@@ -15,8 +15,8 @@ class NoteDocument : public report::PageSource
 {
 public:
     // Page i holds notes i*notesPerPage ... (notesPerPage 1 or 2; other values are taken as
-    // 1). The form's page is used to draw every note; the form gets its own note back when
-    // the document is destroyed.
+    // 1). The form's page is used to draw every note; the form, which must outlive the
+    // document, gets its own note back when the document is destroyed.
     NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage);
     ~NoteDocument() override;
     NoteDocument(const NoteDocument &) = delete;

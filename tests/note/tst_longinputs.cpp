@@ -196,14 +196,18 @@ void TestLongInputs::everyDataTextReadable()
             onPage.append(words[next++]);
         const QStringList texts = expectedTexts(notes[size_t(page)]);
 
-        // No two texts overlap (word boxes touch at most, by a hair).
-        for (qsizetype a = 0; a < onPage.size(); ++a) {
-            for (qsizetype b = a + 1; b < onPage.size(); ++b) {
-                const QRectF overlap = onPage[a].box.adjusted(0.3, 0.3, -0.3, -0.3) &
-                                       onPage[b].box.adjusted(0.3, 0.3, -0.3, -0.3);
+        // No two texts overlap (word boxes touch at most, by a hair): each word against the
+        // words that start lower but above its bottom.
+        QList<PdfWord> byTop = onPage;
+        std::sort(byTop.begin(), byTop.end(),
+                  [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
+        for (qsizetype a = 0; a < byTop.size(); ++a) {
+            for (qsizetype b = a + 1; b < byTop.size() && byTop[b].box.top() < byTop[a].box.bottom(); ++b) {
+                const QRectF overlap = byTop[a].box.adjusted(0.3, 0.3, -0.3, -0.3) &
+                                       byTop[b].box.adjusted(0.3, 0.3, -0.3, -0.3);
                 QVERIFY2(overlap.isEmpty(), qPrintable(QStringLiteral("page %1: \"%2\" over \"%3\"")
                                                            .arg(page + 1)
-                                                           .arg(onPage[a].text, onPage[b].text)));
+                                                           .arg(byTop[a].text, byTop[b].text)));
             }
         }
 

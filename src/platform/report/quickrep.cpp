@@ -88,7 +88,7 @@ double referenceTextWidth(const QFont &font, const QStringList &lines)
             if (!metrics)
                 metrics.emplace(referenceFont(font), &referenceDevice());
             width = metrics->horizontalAdvance(line);
-            if (widths.size() > 4096)
+            if (widths.size() > 512)
                 widths.clear();
             widths.insert(key, width);
         }

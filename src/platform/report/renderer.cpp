@@ -182,15 +182,16 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBound = 1024;
+    static constexpr qsizetype kBound = 192;
     std::deque<Font> m_fonts; // stable references; a handful of entries
     QHash<QString, Shaped> m_texts;
 };
 
 TextCache &textCache()
 {
-    static TextCache cache;
-    return cache;
+    // Never destroyed: its fonts must not outlive the application's font database.
+    static TextCache *const cache = new TextCache;
+    return *cache;
 }
 
 void drawShaped(QPainter &painter, const Shaped &shaped, const QPointF &baseline, double factor)
@@ -248,7 +249,7 @@ void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, con
     QPaintDevice *device = painter.device();
     TextCache &cache = textCache();
     const QFont own = element.font();
-    const TextCache::Font &normal = cache.font(own, designPixelSize(own), device, dpi);
+    const TextCache::Font normal = cache.font(own, designPixelSize(own), device, dpi);
     const double devicePerPixel = dpi / kDesignDpi;
     const auto draw = [&](const QString &line, const TextCache::Font &font, const QFont &reference,
                           const QPointF &baseline, double squeeze, double referenceWidth) {
@@ -264,7 +265,7 @@ void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, con
 
     if (placed.condensed) {
         const QFont reference = fontAtPixelSize(own, placed.pixelSize);
-        const TextCache::Font &font = cache.font(reference, placed.pixelSize, device, dpi);
+        const TextCache::Font font = cache.font(reference, placed.pixelSize, device, dpi);
         const double lineHeight = referenceLineHeight(reference) * devicePerPixel;
         // The last line on the baseline of the element's own font in its own box.
         const double baseline = scale.x(placed.box.top() + placed.raise) + normal.ascent;
