@@ -259,5 +259,5 @@ void tst_Extens::valorDoesNotDependOnDecimalSeparator()
     QVERIFY(underComma.endsWith(u'.'));
 }
 
-QTEST_APPLESS_MAIN(tst_Extens)
+QTEST_GUILESS_MAIN(tst_Extens)
 #include "tst_extens.moc"
