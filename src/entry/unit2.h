@@ -33,6 +33,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_clickRefused = false; // leaving VALOR by a click on BitBtn1 refused the figure
 };
 
 extern TForm2 *Form2;

@@ -51,16 +51,31 @@ void showCurrentException() noexcept
     }
 }
 
+namespace {
+// A message box centred on the screen once its size is final: the box fits its text to the
+// screen's width when it is shown, after any placing done before.
+class CentredMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+};
+} // namespace
+
 void installMessageBoxes()
 {
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
-        QMessageBox box(request.icon == rtl::MessageIcon::Error ? QMessageBox::Critical
-                                                                : QMessageBox::NoIcon,
-                        request.caption, request.text, QMessageBox::Ok);
+        CentredMessageBox box(request.icon == rtl::MessageIcon::Error ? QMessageBox::Critical
+                                                                      : QMessageBox::NoIcon,
+                              request.caption, request.text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("messageBox"));
-        box.adjustSize();
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            box.move(screen->availableGeometry().center() - box.rect().center());
         box.exec();
     });
 }

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextBlock>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace forms {
@@ -41,6 +43,46 @@ void paintFlatBorder(QWidget *widget, int frameWidth)
     for (int i = 1; i < qMax(frameWidth, 2); ++i)
         painter.drawRect(outer.adjusted(i, i, -i, -i));
 }
+
+QString singleLine(const QString &text, int *position)
+{
+    QString result;
+    result.reserve(text.size());
+    const int cursor = position ? *position : -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == cursor)
+            *position = int(result.size());
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (i + 1 == cursor)
+                *position = int(result.size()) + 1;
+            result += u' ';
+            ++i;
+        } else if (c == u'\r' || c == u'\n' || c == u'\t') {
+            result += u' ';
+        } else if (c.category() != QChar::Other_Control) {
+            result += c;
+        }
+    }
+    if (cursor >= text.size())
+        *position = int(result.size());
+    return result;
+}
+
+namespace {
+// Keeps a line edit's text on one line, whatever way it arrives (typed, pasted, dropped, set).
+class SingleLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &position) const override
+    {
+        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            input = singleLine(input, &position);
+        return Acceptable;
+    }
+};
+} // namespace
 
 int fontHeight(const QWidget *widget)
 {
@@ -167,6 +209,7 @@ TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new forms::SingleLineValidator(this));
     // Focus moves are seen application-wide: a focus-out event alone cannot tell a move to
     // another control of the window from the window losing activation. The field stays the
     // window's current control while the window is inactive or a box is open, so a click on
@@ -190,7 +233,37 @@ TEdit::~TEdit()
 void TEdit::setText(const QString &text)
 {
     QLineEdit::setText(text);
-    setCursorPosition(0);
+    if (m_selectOnSet && hasFocus())
+        selectAll();
+    else
+        setCursorPosition(0);
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    m_selectOnSet = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                    event->reason() == Qt::ShortcutFocusReason;
+    QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Losing the focus to another window (a box) keeps the field as it was entered.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_selectOnSet = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    m_selectOnSet = false;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    m_selectOnSet = false;
+    QLineEdit::mousePressEvent(event);
 }
 
 void TEdit::paintEvent(QPaintEvent *event)
