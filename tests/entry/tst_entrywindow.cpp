@@ -2,12 +2,14 @@
 #include "rtl/regional.h"
 #include "unit2.h"
 
+#include <QClipboard>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QMenuBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -66,6 +68,8 @@ private slots:
     void selectionOnEntry();
     void fieldsTakeAnyText_data();
     void fieldsTakeAnyText();
+    void singleLineFields_data();
+    void singleLineFields();
     void addressLines();
     void addressWrapsWithoutBreaks();
 
@@ -389,6 +393,49 @@ void tst_EntryWindow::fieldsTakeAnyText()
     else
         qobject_cast<QLineEdit *>(w)->setText(longText);
     QCOMPARE(textOf(), longText);
+}
+
+void tst_EntryWindow::singleLineFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<int>("caret");
+    const QString pasted = QStringLiteral("Comercial\r\nAraújo\tLtda\nME\rS/A\x01\x7f\u0085!");
+    const QString oneLine = QStringLiteral("Comercial Araújo Ltda ME S/A!");
+    for (const char *field : {"emissor", "VALOR", "numero"}) {
+        QTest::addRow("%s pasted", field) << field << "paste" << pasted << oneLine << int(oneLine.size());
+        QTest::addRow("%s set", field) << field << "set" << pasted << oneLine << 0;
+    }
+    QTest::newRow("emissor, inserted between") << "emissor" << "insert" << QStringLiteral("\t1\x02")
+                                               << QStringLiteral("ab 1cd") << 4;
+}
+
+// What a single-line field shows is what it holds (and what prints): one line.
+void tst_EntryWindow::singleLineFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, holds);
+    QFETCH(int, caret);
+    auto *edit = qobject_cast<TEdit *>(control(m_form.get(), field));
+    QVERIFY(edit);
+    edit->setFocus();
+    if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("set")) {
+        edit->setText(text);
+    } else {
+        QTest::keyClicks(edit, QStringLiteral("abcd"));
+        edit->setCursorPosition(2);
+        edit->insert(text);
+    }
+    QCOMPARE(edit->text(), holds);
+    QCOMPARE(edit->displayText(), holds);
+    QCOMPARE(edit->cursorPosition(), caret);
 }
 
 void tst_EntryWindow::addressLines()

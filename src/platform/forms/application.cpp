@@ -64,7 +64,7 @@ protected:
     {
         QMessageBox::showEvent(event);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
     }
 };
 } // namespace
