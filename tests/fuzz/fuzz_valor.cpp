@@ -1,6 +1,6 @@
 // The figure and the words that leaving the value field writes state one amount: the words
-// written equal the words of the figure's own cents, and the figure read back writes the same
-// figure and words. Input: one byte choosing the regional settings, then the typed text
+// written equal the words of the figure's own cents, and an accepted figure read back writes
+// the same figure and words. Input: one byte choosing the regional settings, then the typed text
 // (UTF-8). The C library runs under the locale of the environment (LANG), as the program.
 #include "extens.h"
 #include "settings.h"
@@ -71,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fail("an accepted amount shows a figure out of range", written.figura);
         if (written.extenso != ExtensoCentavos(cents))
             fail("the words do not state the figure", written.figura + QStringLiteral(" / ") + written.extenso);
-    } else if (!written.extenso.isEmpty()) {
-        fail("a refused amount has words", written.figura);
+    } else {
+        // Its figure may round into the range (999999,994 shows 999.999,99): no read-back.
+        if (!written.extenso.isEmpty())
+            fail("a refused amount has words", written.figura);
+        return 0;
     }
 
     // Leaving the field again, the figure as written, writes the same.
