@@ -53,6 +53,7 @@ private slots:
     void cleanup();
 
     void windowStartState();
+    void wholeOnTheScreen();
     void controls_data();
     void controls();
     void creationOrder_data();
@@ -109,8 +110,11 @@ void tst_EntryWindow::windowStartState()
 {
     TForm2 &form = *m_form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Emissão Nota Promissória"));
-    // The place is the outer window's, the size the client area's, below the menu bar.
-    QCOMPARE(form.pos(), QPoint(372, 161));
+    // The place is the outer window's, where the screen has room for it; the size is the
+    // client area's, below the menu bar, in logical pixels at any scale.
+    const QRect room = form.screen()->availableGeometry();
+    if (room.contains(QRect(QPoint(372, 161), form.frameGeometry().size())))
+        QCOMPARE(form.pos(), QPoint(372, 161));
     QCOMPARE(form.clientSize(), QSize(529, 513));
     QVERIFY(form.menuBar());
     QCOMPARE(form.clientOrigin(), QPoint(0, form.menuBar()->height()));
@@ -131,6 +135,27 @@ void tst_EntryWindow::windowStartState()
         if (qobject_cast<QLabel *>(w) || qobject_cast<QGroupBox *>(w))
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
+}
+
+void tst_EntryWindow::wholeOnTheScreen()
+{
+    TForm2 &form = *m_form;
+    const QRect room = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    QVERIFY2(room.left() <= frame.left() && frame.right() <= room.right() && room.top() <= frame.top(),
+             qPrintable(QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                            .arg(room.width()).arg(room.height())));
+    // Taller than the screen, it hangs from the top; the print button is on the screen.
+    QVERIFY(frame.bottom() <= room.bottom() || frame.top() == room.top());
+    const QRect button(form.BitBtn1->mapToGlobal(QPoint(0, 0)), form.BitBtn1->size());
+    QVERIFY(room.contains(button));
+    // Started off the screen's right edge, it comes back whole.
+    form.move(room.right() - 100, room.top() + 10);
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.frameGeometry().right() <= room.right());
 }
 
 void tst_EntryWindow::controls_data()

@@ -1,10 +1,12 @@
 #include "stdctrls.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
 #include <QValidator>
@@ -136,6 +138,50 @@ void TForm::setMenuBar(QMenuBar *bar)
         setFixedSize(window);
     else
         resize(window);
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        m_placing = true;
+        keepOnScreen();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The frame the window manager adds is known only once the window is mapped.
+        if (m_placing && isVisible()) {
+            keepOnScreen();
+            if (frameGeometry().size() != size())
+                m_placing = false;
+        }
+        break;
+    case QEvent::Hide:
+        m_placing = false;
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void TForm::keepOnScreen()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QPoint place = frame.topLeft();
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        move(place);
 }
 
 QPoint TForm::clientOrigin() const

@@ -34,7 +34,10 @@ void paintFlatBorder(QWidget *widget, int frameWidth);
 class QMenuBar;
 
 // A window: button-face background; its font is inherited by every control. A menu bar
-// lies above the client area: the layout's places and size are the client area's.
+// lies above the client area: the layout's places and size are the client area's. Places
+// and sizes are logical pixels (the desktop's scale applies). Shown at a place that would
+// put part of it off the screen, it moves just enough to be whole on that screen (its top
+// left kept on the screen where it cannot be whole).
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -53,8 +56,14 @@ public:
     QPoint clientOrigin() const;
     QSize clientSize() const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void keepOnScreen();
+
     QMenuBar *m_menuBar = nullptr;
+    bool m_placing = false; // shown, the window manager's frame not yet known
 };
 
 class TGroupBox : public QGroupBox
