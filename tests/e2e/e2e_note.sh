@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End to end, as a user: the real program under Xvfb and a window manager, printing to the
 # private CUPS queue "e2e" (CUPS_SERVER, NP_CUPS_DIR and PRINTER come from the test's
-# environment). Types a whole note with the keyboard, prints it from the preview, checks the
-# printed page's text, then prints a second note from the cleared form.
+# environment), under the real glibc pt_BR.UTF-8 locale compiled into NP_LOCPATH. Types a
+# whole note with the keyboard, opens the preview and leaves it with Esc, prints the note
+# (so the page shows that nothing typed was lost), checks the printed page's text, then
+# prints a second note from the cleared form, and starts the program at 200 % scale.
 # Usage: e2e_note.sh PROGRAM WORKDIR DOCSDIR
 set -euo pipefail
 program=$1 work=$2 docs=$3
@@ -46,7 +48,7 @@ print_and_close() {
   wait_gone "Print Preview"
 }
 
-LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
+LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
 app=$!
 entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
@@ -62,7 +64,7 @@ type_text "Comercial Araújo Ltda"; key Tab
 type_text "12.345.678/0001-90"; key Tab
 type_text "José da Conceição"; key Tab
 type_text "123.456.789-09"; key Tab
-type_text "2345,67"; key Tab # leaving the value field writes the words
+type_text "2345,675"; key Tab # leaving the value field writes the words
 key Tab
 type_text "Rua das Flores, 100"; key Return
 type_text "Setor Central"; key Return
@@ -72,6 +74,16 @@ mkdir -p "$docs"
 import -window "$entry" "$docs/entry.png"
 
 key space # the print button has the focus
+preview=$(wait_window "Print Preview")
+sleep 1
+# Esc goes back to the form to correct a typo: nothing printed, nothing cleared.
+xdotool windowactivate --sync "$preview"
+key Escape
+wait_gone "Print Preview"
+[ "$(jobs_done)" -eq "$before" ] || fail "leaving the preview with Esc printed"
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key space # still on the print button
 preview=$(wait_window "Print Preview")
 sleep 1
 # Maximized: as wide as the screen.
@@ -89,8 +101,8 @@ for expected in \
   "Vencimento, sábado, 15 de maio de 2027" \
   "Goiânia" "Goiás" \
   "Comercial Araújo Ltda" "12.345.678/0001-90" \
-  "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos." \
-  "R$" "2.345,67" "José da Conceição" "123.456.789-09" \
+  "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Oito Centavos." \
+  "R$" "2.345,68" "José da Conceição" "123.456.789-09" \
   "Rua das Flores, 100, Setor Central, Goiânia - GO"; do
   grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "first note lacks '$expected'"; }
 done
@@ -124,4 +136,20 @@ kill -0 "$app" 2>/dev/null && fail "the program did not end on Alt+F4"
 wait "$app" || fail "the program ended with status $?"
 app=
 grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
+
+# At 200 % the window takes its logical size doubled, and its fixed place would push it off
+# the 1280 x 1024 screen: it stays whole across, hanging from the top.
+LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 QT_SCALE_FACTOR=2 "$program" >"$work/scaled.log" 2>&1 &
+app=$!
+entry=$(wait_window "Emissão Nota Promissória")
+sleep 1
+read -r x y w h < <(xdotool getwindowgeometry --shell "$entry" | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}')
+[ "$w" -ge 1058 ] || fail "the scaled window is $w pixels wide"
+[ "$x" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ "$y" -ge 0 ] || fail "the scaled window is off the screen: $x,$y ${w}x$h"
+xdotool windowactivate --sync "$entry"
+key alt+F4
+for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+wait "$app" || fail "the scaled program ended with status $?"
+app=
+grep -E 'ERROR|runtime error' "$work/scaled.log" && fail "sanitizer report"
 echo "e2e: 1 passed, 0 failed"
