@@ -58,6 +58,11 @@ TForm2::~TForm2() = default;
 
 void TForm2::BitBtn1Click(QObject *)
 {
+    // Leaving VALOR by this click refused its figure: no note from it, and VALOR keeps the
+    // focus for the correction.
+    if (std::exchange(m_clickRefused, false))
+        return;
+
     TQuickRep *report = Form1->QuickRep2;
     // A second press while a note is previewed or printing would overwrite the note under
     // the open preview and then clear what has been typed since: show that preview instead.
@@ -68,10 +73,6 @@ void TForm2::BitBtn1Click(QObject *)
         }
         return;
     }
-
-    // Leaving VALOR by this click refused its figure: no note from it.
-    if (std::exchange(m_clickRefused, false))
-        return;
 
     Form1->qrnumero->setCaption(numero->text());
     Form1->Qrvencimento->setCaption(VencimentoTexto);

@@ -13,7 +13,8 @@ source "$here/xsession.sh"
 
 app=
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
+  # A program that has already ended must not stop the clean-up (set -e).
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
   x_cleanup
 }
 trap cleanup EXIT
