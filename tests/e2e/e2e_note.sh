@@ -4,7 +4,8 @@
 # environment), under the real glibc pt_BR.UTF-8 locale compiled into NP_LOCPATH. Types a
 # whole note with the keyboard, opens the preview and leaves it with Esc, prints the note
 # (so the page shows that nothing typed was lost), checks the printed page's text, then
-# prints a second note from the cleared form, and starts the program at 200 % scale.
+# refuses a bad figure at a click on the print button, prints a second note from the cleared
+# form, and starts the program at 200 % scale.
 # Usage: e2e_note.sh PROGRAM WORKDIR DOCSDIR
 set -euo pipefail
 program=$1 work=$2 docs=$3
@@ -111,14 +112,40 @@ done
 [ "$(grep -oF "Goiânia" <<<"$text" | wc -l)" -ge 3 ] || fail "city not printed twice"
 [ "$(grep -oF "Goiás" <<<"$text" | wc -l)" -ge 2 ] || fail "state not printed twice"
 
-# The form is empty but for city and state: a second note from it prints only those.
+# A figure the conversion refuses, left by a mouse click on the print button: the error box,
+# and no preview; the caret is back in the value field, where the figure is then deleted.
 xdotool windowactivate --sync "$entry"
 sleep 0.3
-key space
+for ((i = 0; i < 9; i++)); do key Tab; done # from the print button round to the value field
+menu_height=18
+type_text "12.50"
+# The button's middle: 440, 30 in the client area, below the menu bar.
+click_print() {
+  # (--sync would wait for a move that does not come when the pointer is there already)
+  xdotool mousemove --window "$entry" 440 "$((30 + menu_height))"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.1
+}
+click_print
+box=$(wait_window "Emissão de Notas Promissórias" 10)
+xdotool windowactivate --sync "$box"
+key Return
+wait_gone "Emissão de Notas Promissórias"
+sleep 1.5
+xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 &&
+  fail "a refused figure opened the preview"
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key ctrl+a
+key BackSpace
+
+# The form is empty but for city and state: a second note from it prints only those.
+click_print
 preview=$(wait_window "Print Preview")
 job=$(print_and_close $((before + 2)))
 text=$(page_text "$job")
-for absent in 4711 "2027" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899"; do
+for absent in 4711 "2027" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899" "12.50"; do
   grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "second note still shows '$absent'"; }
 done
 grep -qF "Goiânia" <<<"$text" || fail "second note lacks the city"
