@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +48,12 @@ qint64 centsShown(const QString &figure)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     std::setlocale(LC_ALL, "");
+    // Run under pt_BR (the test's setting), the C library must really write a decimal comma.
+    const char *lang = std::getenv("LANG");
+    if (lang && std::strncmp(lang, "pt_BR", 5) == 0 && std::strcmp(std::localeconv()->decimal_point, ",") != 0) {
+        std::fprintf(stderr, "the C library is not under %s\n", lang);
+        std::abort();
+    }
     // The range notice is answered at once.
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &) {});
     return 0;
