@@ -60,9 +60,6 @@ int run(int argc, char **argv)
         std::fprintf(stderr, "notapromissoria: no desktop display (DISPLAY or WAYLAND_DISPLAY is not set).\n");
         return 2;
     }
-    // The entry window is laid out in unscaled pixels.
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     forms::TApplication application(argc, argv);
     startUp(application);
     const int code = application.exec();

@@ -70,7 +70,7 @@ bool installQtTranslations(const QLocale &locale)
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto *translator = new QTranslator(QCoreApplication::instance());
     // qtbase holds the file and print dialogs; a few languages only have the older catalogue.
-    for (const QString name : {QStringLiteral("qtbase"), QStringLiteral("qt")}) {
+    for (const QString &name : {QStringLiteral("qtbase"), QStringLiteral("qt")}) {
         if (translator->load(locale, name, QStringLiteral("_"), folder) &&
             QCoreApplication::installTranslator(translator))
             return true;

@@ -13,9 +13,13 @@
 #include "unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QScopeGuard>
+
+#include <utility>
 
 QString VencimentoTexto;
 TForm2 *Form2 = nullptr;
@@ -64,6 +68,11 @@ TForm2::~TForm2() = default;
 
 void TForm2::BitBtn1Click(QObject *)
 {
+    // Leaving VALOR by this click refused its figure: no note from it, and VALOR keeps the
+    // focus for the correction.
+    if (std::exchange(m_clickRefused, false))
+        return;
+
     TQuickRep *report = Form1->QuickRep2;
     // A second press while a note is previewed or printing would overwrite the note under
     // the open preview and then clear what has been typed since: show that preview instead.
@@ -74,8 +83,14 @@ void TForm2::BitBtn1Click(QObject *)
 
     Form1->fill(noteFromForm());
 
+    // Only a note that left this preview (printed, or saved as PDF) is done with.
+    bool delivered = false;
+    const QMetaObject::Connection watch =
+        connect(report, &TQuickRep::Delivered, this, [&delivered] { delivered = true; });
+    const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
     report->Preview();
-    clearForNextNote();
+    if (delivered)
+        clearShownNote();
 }
 
 bool TForm2::raiseOpenPreview()
@@ -88,6 +103,26 @@ bool TForm2::raiseOpenPreview()
         preview->activateWindow();
     }
     return true;
+}
+
+void TForm2::clearShownNote()
+{
+    // A field changed while the preview was open holds the next note: it stays. The number
+    // is compared as the after-print step left it on the note.
+    const auto clearIfShown = [](auto *field, const QString &shown) {
+        if (field->text() == shown)
+            field->clear();
+    };
+    clearIfShown(numero, Form1->qrnumero->Caption());
+    if (VencimentoTexto == Form1->Qrvencimento->Caption())
+        vencimento->clear();
+    clearIfShown(emitente, Form1->qremitente2->Caption());
+    clearIfShown(cpf, Form1->QRCPF2->Caption());
+    clearIfShown(extenso, Form1->qrextenso->Caption());
+    clearIfShown(endereco, Form1->qrendereco->Caption());
+    clearIfShown(VALOR, Form1->qrvalor->Caption());
+    clearIfShown(emissor, Form1->qremissor->Caption());
+    clearIfShown(cnpj, Form1->qrcpf->Caption());
 }
 
 void TForm2::clearForNextNote()
@@ -162,13 +197,30 @@ void TForm2::markDocument(TEdit *field, bool onlyClear)
 
 void TForm2::VALORExit(QObject *)
 {
-    const rtl::RegionalSettings &settings = rtl::regionalSettings();
-    if (VALOR->text().isEmpty())
+    m_clickRefused = false;
+    const QString text = VALOR->text();
+    if (text.isEmpty())
         return;
-    rtl::Extended amount = rtl::strToFloat(VALOR->text(), settings);
-    extenso->setText(ExtensoValor(rtl::toDouble(amount)));
-    amount = rtl::strToFloat(VALOR->text(), settings);
-    VALOR->setText(rtl::formatNumber(amount, settings));
+    // Leaving by a click on the print button: a refused figure stops that click's print action
+    // and the field gets the focus back for the correction.
+    const bool byPrintClick = QApplication::focusWidget() == BitBtn1;
+    const auto refuse = [&] {
+        if (!byPrintClick)
+            return;
+        m_clickRefused = true;
+        VALOR->setFocus(Qt::OtherFocusReason);
+    };
+    ValorEscrito written;
+    try {
+        written = EscreveValor(text, rtl::regionalSettings());
+    } catch (...) {
+        refuse();
+        throw;
+    }
+    if (!written.accepted)
+        refuse();
+    extenso->setText(written.extenso);
+    VALOR->setText(written.figura);
 }
 
 void TForm2::vencimentoChange(QObject *)

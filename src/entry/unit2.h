@@ -56,6 +56,8 @@ private:
     // After a note has gone out: every field but the city and the state, in the print
     // action's order.
     void clearForNextNote();
+    // After a note has gone out: each of those fields that still holds what the note shows.
+    void clearShownNote();
     // The preview that is open or printing, brought to the front; false when there is none.
     bool raiseOpenPreview();
     // Asks whether to print a note with findings; true to go on.
@@ -64,6 +66,7 @@ private:
     void markDocument(TEdit *field, bool onlyClear);
 
     std::vector<std::function<QStringList(const note::Note &)>> m_prePrintChecks;
+    bool m_clickRefused = false; // leaving VALOR by a click on BitBtn1 refused the figure
 };
 
 extern TForm2 *Form2;

@@ -160,18 +160,11 @@ QString ExtensoCentena(const QString &group)
            IfThenStr(!T.isEmpty() && !U.isEmpty(), joiner, QString()) + U;
 }
 
-QString ExtensoValor(double amount)
-{
-    const rtl::Extended value = amount;
-    if (!(value >= 0) || value > kLargestAmount) {
-        rtl::showMessage(kRangeNotice.toString());
-        return {};
-    }
-    if (value == 0)
-        return {};
+namespace {
 
-    // The three groups of the "000000.00" figure: its characters 1 to 3, 4 to 6, 8 and 9.
-    const std::uint64_t cents = *rtl::roundedCents(value);
+// The "000000.00" figure's groups in words: its characters 1 to 3, 4 to 6, 8 and 9.
+QString wordsOfCents(std::uint64_t cents)
+{
     const int thousands = int(cents / 100'000);
     const int units = int(cents / 100 % 1000);
     const int centavos = int(cents % 100);
@@ -204,4 +197,45 @@ QString ExtensoValor(double amount)
     }
     result.append(centavos == 1 ? kCentavo : kCentavos);
     return result.joined();
+}
+
+} // namespace
+
+bool ValorNoIntervalo(double amount)
+{
+    const rtl::Extended value = amount;
+    return value >= 0 && value <= kLargestAmount;
+}
+
+QString ExtensoValor(double amount)
+{
+    if (!ValorNoIntervalo(amount)) {
+        rtl::showMessage(kRangeNotice.toString());
+        return {};
+    }
+    if (amount == 0)
+        return {};
+    return wordsOfCents(*rtl::roundedCents(amount));
+}
+
+QString ExtensoCentavos(qint64 cents)
+{
+    if (cents < 0 || cents > 99'999'999) {
+        rtl::showMessage(kRangeNotice.toString());
+        return {};
+    }
+    return cents == 0 ? QString() : wordsOfCents(std::uint64_t(cents));
+}
+
+ValorEscrito EscreveValor(const QString &text, const rtl::RegionalSettings &settings)
+{
+    const rtl::Extended amount = rtl::strToFloat(text, settings);
+    const double narrowed = rtl::toDouble(amount);
+    ValorEscrito result;
+    result.figura = rtl::formatNumber(amount, settings);
+    result.accepted = ValorNoIntervalo(narrowed);
+    // The words of the figure's cents, not of the amount narrowed to a double: "1,005" shows
+    // 1,01, so "Um Real, e Um Centavo.".
+    result.extenso = result.accepted ? ExtensoCentavos(qint64(*rtl::roundedCents(amount))) : ExtensoValor(narrowed);
+    return result;
 }

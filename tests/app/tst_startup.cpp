@@ -6,9 +6,11 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +32,7 @@ private slots:
     void errorBoxText();
     void exceptionFromHandlerReachesTheErrorBox();
     void realErrorBoxHasTitleIconAndOneButton();
+    void rangeNoticeCentredOnTheScreen();
 };
 
 void tst_Startup::showsOnlyTheEntryWindow()
@@ -129,6 +132,31 @@ void tst_Startup::realErrorBoxHasTitleIconAndOneButton()
     QCOMPARE(title, QStringLiteral("Emissão de Notas Promissórias"));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, 1);
+}
+
+void tst_Startup::rangeNoticeCentredOnTheScreen()
+{
+    // The longest box of the program: the box re-wraps such a text when it is shown.
+    const QString notice = QStringLiteral(
+        "O valor está fora do intervalo permitido.O número deve ser maior ou igual a zero e menor que "
+        "999.999,99. Se não for corrigido o número não será escrito por extenso.");
+    QRect shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        shown = box->frameGeometry();
+        box->close();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    rtl::showMessage(notice);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((shown.center() - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
 }
 
 int main(int argc, char **argv)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # End to end, as a user: the real program under Xvfb and a window manager, printing to the
 # private CUPS queue "e2e" (CUPS_SERVER, NP_CUPS_DIR and PRINTER come from the test's
-# environment). Types a whole note with the keyboard, prints it from the preview with no
-# question before, checks the printed page's text, then prints a second note from the cleared
-# form after refusing and then accepting the question that its missing amount and maker raise.
+# environment), under the real glibc pt_BR.UTF-8 locale compiled into NP_LOCPATH. Types a
+# whole note with the keyboard, opens the preview and leaves it with Esc, prints the note
+# (so the page shows that nothing typed was lost), checks the printed page's text, then
+# refuses a bad figure at a click on the print button, prints a second note from the cleared
+# form after refusing and then accepting the question that its missing amount and maker
+# raise, and starts the program at 200 % scale. The first note, with a valid CPF and CNPJ, is
+# printed with no question before.
 # Usage: e2e_note.sh PROGRAM WORKDIR DOCSDIR
 set -euo pipefail
 program=$1 work=$2 docs=$3
@@ -12,7 +16,8 @@ source "$here/xsession.sh"
 
 app=
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
+  # A program that has already ended must not stop the clean-up (set -e).
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
   x_cleanup
 }
 trap cleanup EXIT
@@ -53,12 +58,18 @@ no_question() {
   xdotool search --onlyvisible --name "$(title_pattern "$question")" >/dev/null 2>&1 && fail "$1: a question was asked"
   return 0
 }
+# answer_question KEY: waits for the question, answers it with KEY, waits until it has gone.
+answer_question() {
+  xdotool windowactivate --sync "$(wait_window "$question")"
+  key "$1"
+  wait_gone "$question"
+}
 # A due date after today: 15 May of next year, and its long date as the note prints it.
 due_year=$(($(date +%Y) + 1))
 weekdays=(domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado)
 due_long="${weekdays[$(date -d "$due_year-05-15" +%w)]}, 15 de maio de $due_year"
 
-LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
+LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
 app=$!
 entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
@@ -74,7 +85,7 @@ type_text "Comercial Araújo Ltda"; key Tab
 type_text "12.345.678/0001-95"; key Tab
 type_text "José da Conceição"; key Tab
 type_text "123.456.789-09"; key Tab
-type_text "2345,67"; key Tab # leaving the value field writes the words
+type_text "2345,675"; key Tab # leaving the value field writes the words
 key Tab
 type_text "Rua das Flores, 100"; key Return
 type_text "Setor Central"; key Return
@@ -86,6 +97,16 @@ import -window "$entry" "$docs/entry.png"
 key space # the print button has the focus
 preview=$(wait_window "Print Preview")
 no_question "the first note"
+sleep 1
+# Esc goes back to the form to correct a typo: nothing printed, nothing cleared.
+xdotool windowactivate --sync "$preview"
+key Escape
+wait_gone "Print Preview"
+[ "$(jobs_done)" -eq "$before" ] || fail "leaving the preview with Esc printed"
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key space # still on the print button
+preview=$(wait_window "Print Preview")
 sleep 1
 # Maximized: as wide as the screen.
 [ "$(xdotool getwindowgeometry "$preview" | awk '/Geometry/ {split($2, g, "x"); print g[1]}')" -eq 1280 ] ||
@@ -102,8 +123,8 @@ for expected in \
   "Vencimento, $due_long" \
   "Goiânia" "Goiás" \
   "Comercial Araújo Ltda" "12.345.678/0001-95" \
-  "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos." \
-  "R$" "2.345,67" "José da Conceição" "123.456.789-09" \
+  "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Oito Centavos." \
+  "R$" "2.345,68" "José da Conceição" "123.456.789-09" \
   "Rua das Flores, 100, Setor Central, Goiânia - GO"; do
   grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "first note lacks '$expected'"; }
 done
@@ -114,28 +135,46 @@ done
 [ "$(grep -oF "Goiânia" <<<"$text" | wc -l)" -ge 3 ] || fail "city not printed twice"
 [ "$(grep -oF "Goiás" <<<"$text" | wc -l)" -ge 2 ] || fail "state not printed twice"
 
+# A figure the conversion refuses, left by a mouse click on the print button: the error box,
+# and no preview; the caret is back in the value field, where the figure is then deleted.
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+for ((i = 0; i < 9; i++)); do key Tab; done # from the print button round to the value field
+menu_height=18
+type_text "12.50"
+# The button's middle: 440, 30 in the client area, below the menu bar.
+click_print() {
+  # (--sync would wait for a move that does not come when the pointer is there already)
+  xdotool mousemove --window "$entry" 440 "$((30 + menu_height))"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.1
+}
+click_print
+box=$(wait_window "Emissão de Notas Promissórias" 10)
+xdotool windowactivate --sync "$box"
+key Return
+wait_gone "Emissão de Notas Promissórias"
+sleep 1.5
+xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 &&
+  fail "a refused figure opened the preview"
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key ctrl+a
+key BackSpace
+
 # The form is empty but for city and state: the question comes; Enter answers its default,
 # "Não", and nothing is previewed. Answered "Sim", the second note prints only those two.
-# answer_question KEY: waits for the question, answers it with KEY, waits until it has gone.
-answer_question() {
-  xdotool windowactivate --sync "$(wait_window "$question")"
-  key "$1"
-  wait_gone "$question"
-}
-xdotool windowactivate --sync "$entry"
-sleep 0.3
-key space
+click_print
 answer_question Return
 sleep 0.5
-xdotool search --onlyvisible --name "Print Preview" >/dev/null 2>&1 && fail "previewed after 'Não'"
-xdotool windowactivate --sync "$entry"
-sleep 0.3
-key space
+xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 && fail "previewed after 'Não'"
+click_print
 answer_question alt+s
 preview=$(wait_window "Print Preview")
 job=$(print_and_close $((before + 2)))
 text=$(page_text "$job")
-for absent in 4711 "$due_year" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899"; do
+for absent in 4711 "$due_year" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899" "12.50"; do
   grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "second note still shows '$absent'"; }
 done
 grep -qF "Goiânia" <<<"$text" || fail "second note lacks the city"
@@ -155,4 +194,20 @@ kill -0 "$app" 2>/dev/null && fail "the program did not end on Alt+F4"
 wait "$app" || fail "the program ended with status $?"
 app=
 grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
+
+# At 200 % the window takes its logical size doubled, and its fixed place would push it off
+# the 1280 x 1024 screen: it stays whole across, hanging from the top.
+LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 QT_SCALE_FACTOR=2 "$program" >"$work/scaled.log" 2>&1 &
+app=$!
+entry=$(wait_window "Emissão Nota Promissória")
+sleep 1
+read -r x y w h < <(xdotool getwindowgeometry --shell "$entry" | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}')
+[ "$w" -ge 1058 ] || fail "the scaled window is $w pixels wide"
+[ "$x" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ "$y" -ge 0 ] || fail "the scaled window is off the screen: $x,$y ${w}x$h"
+xdotool windowactivate --sync "$entry"
+key alt+F4
+for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+wait "$app" || fail "the scaled program ended with status $?"
+app=
+grep -E 'ERROR|runtime error' "$work/scaled.log" && fail "sanitizer report"
 echo "e2e: 1 passed, 0 failed"

@@ -2,12 +2,14 @@
 #include "rtl/regional.h"
 #include "unit2.h"
 
+#include <QClipboard>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QMenuBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -51,6 +53,7 @@ private slots:
     void cleanup();
 
     void windowStartState();
+    void wholeOnTheScreen();
     void controls_data();
     void controls();
     void creationOrder_data();
@@ -66,6 +69,8 @@ private slots:
     void selectionOnEntry();
     void fieldsTakeAnyText_data();
     void fieldsTakeAnyText();
+    void singleLineFields_data();
+    void singleLineFields();
     void addressLines();
     void addressWrapsWithoutBreaks();
 
@@ -105,8 +110,11 @@ void tst_EntryWindow::windowStartState()
 {
     TForm2 &form = *m_form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Emissão Nota Promissória"));
-    // The place is the outer window's, the size the client area's, below the menu bar.
-    QCOMPARE(form.pos(), QPoint(372, 161));
+    // The place is the outer window's, where the screen has room for it; the size is the
+    // client area's, below the menu bar, in logical pixels at any scale.
+    const QRect room = form.screen()->availableGeometry();
+    if (room.contains(QRect(QPoint(372, 161), form.frameGeometry().size())))
+        QCOMPARE(form.pos(), QPoint(372, 161));
     QCOMPARE(form.clientSize(), QSize(529, 513));
     QVERIFY(form.menuBar());
     QCOMPARE(form.clientOrigin(), QPoint(0, form.menuBar()->height()));
@@ -127,6 +135,27 @@ void tst_EntryWindow::windowStartState()
         if (qobject_cast<QLabel *>(w) || qobject_cast<QGroupBox *>(w))
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
+}
+
+void tst_EntryWindow::wholeOnTheScreen()
+{
+    TForm2 &form = *m_form;
+    const QRect room = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    QVERIFY2(room.left() <= frame.left() && frame.right() <= room.right() && room.top() <= frame.top(),
+             qPrintable(QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                            .arg(room.width()).arg(room.height())));
+    // Taller than the screen, it hangs from the top; the print button is on the screen.
+    QVERIFY(frame.bottom() <= room.bottom() || frame.top() == room.top());
+    const QRect button(form.BitBtn1->mapToGlobal(QPoint(0, 0)), form.BitBtn1->size());
+    QVERIFY(room.contains(button));
+    // Started off the screen's right edge, it comes back whole.
+    form.move(room.right() - 100, room.top() + 10);
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.frameGeometry().right() <= room.right());
 }
 
 void tst_EntryWindow::controls_data()
@@ -389,6 +418,49 @@ void tst_EntryWindow::fieldsTakeAnyText()
     else
         qobject_cast<QLineEdit *>(w)->setText(longText);
     QCOMPARE(textOf(), longText);
+}
+
+void tst_EntryWindow::singleLineFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<int>("caret");
+    const QString pasted = QStringLiteral("Comercial\r\nAraújo\tLtda\nME\rS/A\x01\x7f\u0085!");
+    const QString oneLine = QStringLiteral("Comercial Araújo Ltda ME S/A!");
+    for (const char *field : {"emissor", "VALOR", "numero"}) {
+        QTest::addRow("%s pasted", field) << field << "paste" << pasted << oneLine << int(oneLine.size());
+        QTest::addRow("%s set", field) << field << "set" << pasted << oneLine << 0;
+    }
+    QTest::newRow("emissor, inserted between") << "emissor" << "insert" << QStringLiteral("\t1\x02")
+                                               << QStringLiteral("ab 1cd") << 4;
+}
+
+// What a single-line field shows is what it holds (and what prints): one line.
+void tst_EntryWindow::singleLineFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, holds);
+    QFETCH(int, caret);
+    auto *edit = qobject_cast<TEdit *>(control(m_form.get(), field));
+    QVERIFY(edit);
+    edit->setFocus();
+    if (how == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("set")) {
+        edit->setText(text);
+    } else {
+        QTest::keyClicks(edit, QStringLiteral("abcd"));
+        edit->setCursorPosition(2);
+        edit->insert(text);
+    }
+    QCOMPARE(edit->text(), holds);
+    QCOMPARE(edit->displayText(), holds);
+    QCOMPARE(edit->cursorPosition(), caret);
 }
 
 void tst_EntryWindow::addressLines()

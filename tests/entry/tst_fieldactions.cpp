@@ -70,6 +70,7 @@ private slots:
     void leavingTheValue_data();
     void leavingTheValue();
     void exitActionEndsBeforeTheClick();
+    void wordsSelectedWhenEnteredByTab();
     void ownBoxClosingRaisesNoSecondExit();
 
     void dueDateText_data();
@@ -167,6 +168,23 @@ void tst_FieldActions::leavingTheValue_data()
         "pt_BR", "999.999,99",
         "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e Noventa e Nove Centavos.",
         "999.999,99");
+    // The words state the cents the figure shows, where a third decimal rounds the figure up.
+    accepted("pt_BR", "1,005", "Um Real, e Um Centavo.", "1,01");
+    accepted("pt_BR", "1,0049", "Um Real.", "1,00");
+    accepted("pt_BR", "0,005", "Um Centavo.", "0,01");
+    row("pt_BR", "0,004", "0,004", QString(), "0,00", {}, false, true);
+    accepted("pt_BR", "2,675", "Dois Reais, e Sessenta e Oito Centavos.", "2,68");
+    accepted("pt_BR", "2,674", "Dois Reais, e Sessenta e Sete Centavos.", "2,67");
+    accepted("pt_BR", "2,665", "Dois Reais, e Sessenta e Sete Centavos.", "2,67");
+    accepted(
+        "pt_BR", "999999,985",
+        "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e Noventa e Nove Centavos.",
+        "999.999,99");
+    accepted(
+        "pt_BR", "999999,984",
+        "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e Noventa e Oito Centavos.",
+        "999.999,98");
+    accepted("en_US", "1.005", "Um Real, e Um Centavo.", "1.01");
     refused("pt_BR", "12.50", "12.50", invalidFloat("12.50"));
     refused("pt_BR", "1.23", "1.23", invalidFloat("1.23"));
     refused("pt_BR", "1..234", "1..234", invalidFloat("1..234"));
@@ -228,6 +246,19 @@ void tst_FieldActions::exitActionEndsBeforeTheClick()
     QTest::mouseClick(m_form->BitBtn1, Qt::LeftButton);
     QCOMPARE(wordsAtClick, QStringLiteral("Quinhentos Reais."));
     QCOMPARE(figureAtClick, QStringLiteral("500,00"));
+}
+
+void tst_FieldActions::wordsSelectedWhenEnteredByTab()
+{
+    openForm("pt_BR");
+    m_form->VALOR->setFocus();
+    QTest::keyClicks(m_form->VALOR, QStringLiteral("500"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->extenso);
+    QCOMPARE(m_form->extenso->selectedText(), QStringLiteral("Quinhentos Reais."));
+    // The next key typed replaces the words.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    QCOMPARE(m_form->extenso->text(), QStringLiteral("X"));
 }
 
 void tst_FieldActions::ownBoxClosingRaisesNoSecondExit()

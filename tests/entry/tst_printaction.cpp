@@ -5,12 +5,14 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <optional>
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +49,13 @@ void whenPreviewOpens(std::function<void()> whilePreviewing, bool closeAfter = t
     poll->start();
 }
 
+// What the preview reports when a job was accepted (the preview's own tests print for real).
+void deliver()
+{
+    emit noteReport()->AfterPrint();
+    emit noteReport()->Delivered(report::Delivery{});
+}
+
 QStringList dataCaptions()
 {
     return {Form1->qrnumero->Caption(),  Form1->Qrvencimento->Caption(), Form1->Qrvencimento2->Caption(),
@@ -69,16 +78,44 @@ private slots:
 
     void freshFormPrintsCityAndStateOnly();
     void copiesTheFormThenClearsIt();
+    void closingWithoutPrintingKeepsTheForm();
+    void fieldsChangedWhilePreviewingStay();
     void leavingTheValueRunsFirst();
-    void refusedValueShowsItsBoxBeforeThePreview();
+    void refusedValueDoesNotPrint_data();
+    void refusedValueDoesNotPrint();
     void secondPressWhilePreviewingLosesNothing();
     void closingTheEntryWindowEndsThePreview();
 
 private:
     void press() { QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton); }
+    void fillNote();
+    QStringList fieldTexts() const;
     // These notes are incomplete on purpose: the question before printing is answered "Sim".
     std::optional<MessageCapture> m_boxes;
 };
+
+void tst_PrintAction::fillNote()
+{
+    Form2->numero->setText("17");
+    Form2->vencimento->setDate(QDate(2027, 5, 15));
+    Form2->cidade->setText("Anápolis");
+    Form2->estado->setText("GO");
+    Form2->emissor->setText("Payee Ltda");
+    Form2->cnpj->setText("12.345.678/0001-90");
+    Form2->emitente->setText("Maker");
+    Form2->cpf->setText("123.456.789-09");
+    Form2->VALOR->setText("10,00");
+    Form2->extenso->setText("Dez Reais (typed over)");
+    Form2->endereco->setPlainText("Rua A, 1\nCentro\nAnápolis");
+}
+
+// The eleven fields, the due date as its editor shows it, and the due-date text.
+QStringList tst_PrintAction::fieldTexts() const
+{
+    return {Form2->numero->text(),   Form2->vencimento->text(), Form2->cidade->text(), Form2->estado->text(),
+            Form2->emissor->text(),  Form2->cnpj->text(),       Form2->emitente->text(), Form2->cpf->text(),
+            Form2->VALOR->text(),    Form2->extenso->text(),    Form2->endereco->text(), VencimentoTexto};
+}
 
 void tst_PrintAction::initTestCase()
 {
@@ -119,23 +156,13 @@ void tst_PrintAction::freshFormPrintsCityAndStateOnly()
 
 void tst_PrintAction::copiesTheFormThenClearsIt()
 {
-    Form2->numero->setText("17");
-    Form2->vencimento->setDate(QDate(2027, 5, 15));
-    Form2->cidade->setText("Anápolis");
-    Form2->estado->setText("GO");
-    Form2->emissor->setText("Payee Ltda");
-    Form2->cnpj->setText("12.345.678/0001-90");
-    Form2->emitente->setText("Maker");
-    Form2->cpf->setText("123.456.789-09");
-    Form2->VALOR->setText("10,00");
-    Form2->extenso->setText("Dez Reais (typed over)");
-    Form2->endereco->setPlainText("Rua A, 1\nCentro\nAnápolis");
-
+    fillNote();
     QStringList seen;
     bool previewingWithFilledForm = false;
     whenPreviewOpens([&] {
         seen = dataCaptions();
         previewingWithFilledForm = Form2->numero->text() == "17";
+        deliver();
     });
     press();
 
@@ -157,7 +184,7 @@ void tst_PrintAction::copiesTheFormThenClearsIt()
     QCOMPARE(seen, expected);
     QVERIFY(previewingWithFilledForm);
 
-    // Cleared after the preview closed, but for city and state; the labels keep the note.
+    // Printed, then closed: cleared, but for city and state; the labels keep the note.
     for (QLineEdit *cleared : {static_cast<QLineEdit *>(Form2->numero), static_cast<QLineEdit *>(Form2->emitente),
                                static_cast<QLineEdit *>(Form2->cpf), static_cast<QLineEdit *>(Form2->extenso),
                                static_cast<QLineEdit *>(Form2->VALOR), static_cast<QLineEdit *>(Form2->emissor),
@@ -171,6 +198,40 @@ void tst_PrintAction::copiesTheFormThenClearsIt()
     QCOMPARE(VencimentoTexto, QString());
     QCOMPARE(dataCaptions(), expected);
     QCOMPARE(Form2->focusWidget(), Form2->BitBtn1);
+}
+
+void tst_PrintAction::closingWithoutPrintingKeepsTheForm()
+{
+    fillNote();
+    const QStringList before = fieldTexts();
+    whenPreviewOpens([] {
+        // Esc in the preview: back to the form to correct a typo.
+        QTest::keyClick(report::previewWindow(*noteReport()), Qt::Key_Escape);
+    });
+    press();
+    QVERIFY(!report::previewWindow(*noteReport()));
+    QCOMPARE(fieldTexts(), before);
+}
+
+void tst_PrintAction::fieldsChangedWhilePreviewingStay()
+{
+    fillNote();
+    whenPreviewOpens([] {
+        // The next note is begun while this one is previewed; the after-print step puts the
+        // new number on the note, so the number counts as printed.
+        Form2->numero->setText("18");
+        Form2->emitente->setText("Next Maker");
+        Form2->VALOR->setText("20,00");
+        deliver();
+    });
+    press();
+    QCOMPARE(Form1->qrnumero->Caption(), QStringLiteral("18"));
+    QCOMPARE(Form2->numero->text(), QString());
+    QCOMPARE(Form2->emitente->text(), QStringLiteral("Next Maker"));
+    QCOMPARE(Form2->VALOR->text(), QStringLiteral("20,00"));
+    QCOMPARE(Form2->emissor->text(), QString());
+    QCOMPARE(Form2->extenso->text(), QString());
+    QVERIFY(!Form2->vencimento->date().isValid());
 }
 
 void tst_PrintAction::leavingTheValueRunsFirst()
@@ -187,24 +248,62 @@ void tst_PrintAction::leavingTheValueRunsFirst()
     QCOMPARE(words, QStringLiteral("Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta Centavos."));
 }
 
-void tst_PrintAction::refusedValueShowsItsBoxBeforeThePreview()
+void tst_PrintAction::refusedValueDoesNotPrint_data()
 {
-    // The box is answered at once, so the click that moved the focus still completes; the
-    // question before printing comes after it.
-    QStringList order;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("figureAfter");
+    QTest::newRow("conversion error, click") << "12.50" << false
+                                             << "'12.50' is not a valid floating point value."
+                                             << "12.50";
+    QTest::newRow("conversion error, menu") << "12.50" << true
+                                            << "'12.50' is not a valid floating point value."
+                                            << "12.50";
+    QTest::newRow("out of range, click") << "-5" << false << "O valor está fora" << "-5,00";
+    QTest::newRow("overflow, menu") << "1e400" << true << "Floating point overflow." << "1e400";
+}
+
+void tst_PrintAction::refusedValueDoesNotPrint()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byMenu);
+    QFETCH(QString, box);
+    QFETCH(QString, figureAfter);
+
+    fillNote();
+    const QStringList labelsBefore = dataCaptions();
+    MessageCapture boxes;
+    boxes.answerQuestions(rtl::MessageAnswer::Yes);
+    int previews = 0;
+    whenPreviewOpens([&] { ++previews; });
     Form2->VALOR->setFocus();
-    QTest::keyClicks(Form2->VALOR, "12.50");
+    Form2->VALOR->selectAll();
+    QTest::keyClicks(Form2->VALOR, typed);
+    if (byMenu)
+        Form2->actionPrint->trigger();
+    else
+        press();
+    QTest::qWait(100);
+
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.requests().front().text.startsWith(box));
+    QCOMPARE(previews, 0);
+    QCOMPARE(dataCaptions(), labelsBefore);
+    QCOMPARE(Form2->VALOR->text(), figureAfter);
+    QCOMPARE(Form2->numero->text(), QStringLiteral("17"));
+    QCOMPARE(QApplication::focusWidget(), Form2->VALOR);
+
+    // Corrected, the next click prints as usual.
+    Form2->VALOR->selectAll();
+    QTest::keyClicks(Form2->VALOR, "12,50");
     QString figure;
-    whenPreviewOpens([&] {
-        for (const rtl::MessageBoxRequest &request : m_boxes->requests())
-            order << (request.buttons == rtl::MessageButtons::YesNo ? QStringLiteral("question") : request.text);
-        order << "preview";
-        figure = Form1->qrvalor->Caption();
-    });
+    whenPreviewOpens([&] { figure = Form1->qrvalor->Caption(); });
     press();
-    const QStringList expected{"'12.50' is not a valid floating point value.", "question", "preview"};
-    QCOMPARE(order, expected);
-    QCOMPARE(figure, QStringLiteral("12.50"));
+    QCOMPARE(figure, QStringLiteral("12,50"));
+    // Only the question before printing (the payee's CNPJ is refused) came since.
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.requests().back().buttons, rtl::MessageButtons::YesNo);
 }
 
 void tst_PrintAction::secondPressWhilePreviewingLosesNothing()
@@ -235,7 +334,8 @@ void tst_PrintAction::closingTheEntryWindowEndsThePreview()
     Form2->numero->setText("9");
     whenPreviewOpens([] { Form2->close(); }, false); // ends the preview's loop, as it ends the program
     press();
-    QCOMPARE(Form2->numero->text(), QString());
+    // Nothing was printed: the form keeps the note.
+    QCOMPARE(Form2->numero->text(), QStringLiteral("9"));
     QVERIFY(!Form2->isVisible());
 }
 

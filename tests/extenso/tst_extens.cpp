@@ -33,6 +33,11 @@ private slots:
     void valor();
     void valorDoesNotDependOnDecimalSeparator_data();
     void valorDoesNotDependOnDecimalSeparator();
+    void centavosAsExtensoValorOfTwoDecimals();
+    void centavosOutOfRange_data();
+    void centavosOutOfRange();
+    void writtenFigureAndWordsAgree_data();
+    void writtenFigureAndWordsAgree();
 };
 
 void tst_Extens::initTestCase()
@@ -259,5 +264,68 @@ void tst_Extens::valorDoesNotDependOnDecimalSeparator()
     QVERIFY(underComma.endsWith(u'.'));
 }
 
-QTEST_APPLESS_MAIN(tst_Extens)
+// For an amount with two decimals the words of its cents are those ExtensoValor writes.
+void tst_Extens::centavosAsExtensoValorOfTwoDecimals()
+{
+    MessageCapture capture;
+    QCOMPARE(ExtensoCentavos(0), QString());
+    for (qint64 cents = 1; cents <= 99'999'999; cents += cents < 2000 ? 1 : 997) {
+        const QString words = ExtensoCentavos(cents);
+        if (words != ExtensoValor(double(cents) / 100))
+            QFAIL(qPrintable(QStringLiteral("%1 cents: %2").arg(cents).arg(words)));
+    }
+    QCOMPARE(ExtensoCentavos(99'999'999), ExtensoValor(999999.99));
+    QCOMPARE(capture.count(), 0);
+}
+
+void tst_Extens::centavosOutOfRange_data()
+{
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("-1") << qint64(-1);
+    QTest::newRow("100000000") << qint64(100'000'000);
+}
+
+void tst_Extens::centavosOutOfRange()
+{
+    QFETCH(qint64, cents);
+    MessageCapture capture;
+    QCOMPARE(ExtensoCentavos(cents), QString());
+    QCOMPARE(capture.onlyText(), kRangeNotice);
+}
+
+void tst_Extens::writtenFigureAndWordsAgree_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("1,005") << "1,005" << "1,01" << "Um Real, e Um Centavo." << true;
+    QTest::newRow("1,0049999") << "1,0049999" << "1,00" << "Um Real." << true;
+    QTest::newRow("2,675") << "2,675" << "2,68" << "Dois Reais, e Sessenta e Oito Centavos." << true;
+    QTest::newRow("2,685") << "2,685" << "2,69" << "Dois Reais, e Sessenta e Nove Centavos." << true;
+    QTest::newRow("999999,985") << "999999,985" << "999.999,99"
+                                << "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e "
+                                   "Noventa e Nove Centavos."
+                                << true;
+    QTest::newRow("999999,994") << "999999,994" << "999.999,99" << "" << false;
+    QTest::newRow("0,001") << "0,001" << "0,00" << "" << true;
+    QTest::newRow("-0,001") << "-0,001" << "0,00" << "" << false;
+}
+
+// The figure and the words the value field writes, under pt_BR's separators.
+void tst_Extens::writtenFigureAndWordsAgree()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, figure);
+    QFETCH(QString, words);
+    QFETCH(bool, accepted);
+    MessageCapture capture;
+    const ValorEscrito written = EscreveValor(typed, separators(u',', u'.'));
+    QCOMPARE(written.figura, figure);
+    QCOMPARE(written.extenso, words);
+    QCOMPARE(written.accepted, accepted);
+    QCOMPARE(capture.count(), accepted ? 0 : 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Extens)
 #include "tst_extens.moc"

@@ -166,8 +166,9 @@ void TestNote::elements_data()
     int row = 0;
     const auto add = [&row](const char *name, const char *kind, int left, int top, int width, bool autoSize,
                             int height, const QString &text) {
-        QTest::addRow("%02d %s", row + 1, *name ? name : "heading box")
-            << row++ << QString::fromLatin1(name) << QString::fromLatin1(kind) << left << top << width
+        const int index = row++;
+        QTest::addRow("%02d %s", index + 1, *name ? name : "heading box")
+            << index << QString::fromLatin1(name) << QString::fromLatin1(kind) << left << top << width
             << autoSize << height << text;
     };
     const auto under = [](int count) { return QString(count, u'_'); };

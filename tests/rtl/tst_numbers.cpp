@@ -361,5 +361,5 @@ void tst_Numbers::fastRoundingAgreesWithExactRounding()
     QCOMPARE(rtl::roundedCents(std::numeric_limits<Extended>::quiet_NaN()), std::nullopt);
 }
 
-QTEST_APPLESS_MAIN(tst_Numbers)
+QTEST_GUILESS_MAIN(tst_Numbers)
 #include "tst_numbers.moc"

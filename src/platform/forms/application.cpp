@@ -52,6 +52,24 @@ void showCurrentException() noexcept
     }
 }
 
+namespace {
+// A message box centred on the screen once its size is final: the box fits its text to the
+// screen's width when it is shown, after any placing done before.
+class CentredMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+};
+} // namespace
+
 void installMessageBoxes()
 {
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
@@ -60,7 +78,7 @@ void installMessageBoxes()
                                        : request.icon == rtl::MessageIcon::Information ? QMessageBox::Information
                                                                                         : QMessageBox::NoIcon;
         const bool question = request.buttons == rtl::MessageButtons::YesNo;
-        QMessageBox box(icon, request.caption, request.text,
+        CentredMessageBox box(icon, request.caption, request.text,
                         question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
         box.setObjectName(QStringLiteral("messageBox"));
         if (question) {
@@ -72,9 +90,6 @@ void installMessageBoxes()
                                                                                    : QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
         }
-        box.adjustSize();
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            box.move(screen->availableGeometry().center() - box.rect().center());
         const int pressed = box.exec();
         if (!question)
             return rtl::MessageAnswer::Ok;

@@ -1,13 +1,17 @@
 #include "stdctrls.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace forms {
@@ -41,6 +45,46 @@ void paintFlatBorder(QWidget *widget, int frameWidth)
     for (int i = 1; i < qMax(frameWidth, 2); ++i)
         painter.drawRect(outer.adjusted(i, i, -i, -i));
 }
+
+QString singleLine(const QString &text, int *position)
+{
+    QString result;
+    result.reserve(text.size());
+    const int cursor = position ? *position : -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == cursor)
+            *position = int(result.size());
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (i + 1 == cursor)
+                *position = int(result.size()) + 1;
+            result += u' ';
+            ++i;
+        } else if (c == u'\r' || c == u'\n' || c == u'\t') {
+            result += u' ';
+        } else if (c.category() != QChar::Other_Control) {
+            result += c;
+        }
+    }
+    if (cursor >= text.size())
+        *position = int(result.size());
+    return result;
+}
+
+namespace {
+// Keeps a line edit's text on one line, whatever way it arrives (typed, pasted, dropped, set).
+class SingleLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &position) const override
+    {
+        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            input = singleLine(input, &position);
+        return Acceptable;
+    }
+};
+} // namespace
 
 int fontHeight(const QWidget *widget)
 {
@@ -94,6 +138,50 @@ void TForm::setMenuBar(QMenuBar *bar)
         setFixedSize(window);
     else
         resize(window);
+}
+
+bool TForm::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        m_placing = true;
+        keepOnScreen();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The frame the window manager adds is known only once the window is mapped.
+        if (m_placing && isVisible()) {
+            keepOnScreen();
+            if (frameGeometry().size() != size())
+                m_placing = false;
+        }
+        break;
+    case QEvent::Hide:
+        m_placing = false;
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void TForm::keepOnScreen()
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QPoint place = frame.topLeft();
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        move(place);
 }
 
 QPoint TForm::clientOrigin() const
@@ -167,6 +255,7 @@ TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new forms::SingleLineValidator(this));
     // Focus moves are seen application-wide: a focus-out event alone cannot tell a move to
     // another control of the window from the window losing activation. The field stays the
     // window's current control while the window is inactive or a box is open, so a click on
@@ -190,7 +279,37 @@ TEdit::~TEdit()
 void TEdit::setText(const QString &text)
 {
     QLineEdit::setText(text);
-    setCursorPosition(0);
+    if (m_selectOnSet && hasFocus())
+        selectAll();
+    else
+        setCursorPosition(0);
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    m_selectOnSet = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                    event->reason() == Qt::ShortcutFocusReason;
+    QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Losing the focus to another window (a box) keeps the field as it was entered.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_selectOnSet = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    m_selectOnSet = false;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    m_selectOnSet = false;
+    QLineEdit::mousePressEvent(event);
 }
 
 void TEdit::paintEvent(QPaintEvent *event)

@@ -18,6 +18,11 @@ namespace forms {
 int fontHeight(const QWidget *widget);
 void setFontHeight(QWidget *widget, int height);
 
+// The text a single-line field holds for `text`: carriage returns, line feeds and tabs become
+// one blank each (a CR LF pair, one line break, one blank), other control characters go.
+// `position`, an index into `text`, follows to the same place in the result.
+QString singleLine(const QString &text, int *position = nullptr);
+
 // False inside a group box whose three-dimensional look is off.
 bool ctl3D(const QWidget *widget);
 // The flat border of an edit with the three-dimensional look off: one dark pixel, painted
@@ -29,7 +34,10 @@ void paintFlatBorder(QWidget *widget, int frameWidth);
 class QMenuBar;
 
 // A window: button-face background; its font is inherited by every control. A menu bar
-// lies above the client area: the layout's places and size are the client area's.
+// lies above the client area: the layout's places and size are the client area's. Places
+// and sizes are logical pixels (the desktop's scale applies). Shown at a place that would
+// put part of it off the screen, it moves just enough to be whole on that screen (its top
+// left kept on the screen where it cannot be whole).
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -48,8 +56,14 @@ public:
     QPoint clientOrigin() const;
     QSize clientSize() const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void keepOnScreen();
+
     QMenuBar *m_menuBar = nullptr;
+    bool m_placing = false; // shown, the window manager's frame not yet known
 };
 
 class TGroupBox : public QGroupBox
@@ -90,7 +104,9 @@ protected:
     void changeEvent(QEvent *event) override;
 };
 
-// Single-line edit without a length limit; entered by keyboard, it selects its whole text.
+// Single-line edit without a length limit; entered by keyboard, it selects its whole text,
+// also a text set while it is being entered so. Its text is always one line (singleLine):
+// what it shows is what it holds.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -101,7 +117,8 @@ public:
 
     int fontHeight() const { return forms::fontHeight(this); }
     void setFontHeight(int height) { forms::setFontHeight(this, height); }
-    // The caret goes to the start, so a long text shows its beginning.
+    // The caret goes to the start, so a long text shows its beginning; entered by keyboard
+    // and not yet edited, the field selects the new text whole.
     void setText(const QString &text);
 
 signals:
@@ -111,10 +128,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QMetaObject::Connection m_focusWatch;
     bool m_entered = false; // the window's current control: the next move elsewhere leaves it
+    bool m_selectOnSet = false; // entered by keyboard, untouched since
 };
 
 // Used without a mask: a single-line edit that takes any characters.

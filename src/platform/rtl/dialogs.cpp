@@ -66,7 +66,7 @@ MessageAnswer askYesNo(const QString &text, MessageIcon icon, MessageAnswer defa
 
 void showInformation(const QString &text)
 {
-    dispatch({title(), text, MessageIcon::Information});
+    dispatch(request(text, MessageIcon::Information));
 }
 
 QString applicationTitle()

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -54,8 +55,10 @@ Extended decimalToExtended(Chars &digits, std::int64_t exponent)
         return exponent < 0 ? Extended(mantissa) / kPowersOfTen[-exponent]
                             : Extended(mantissa) * kPowersOfTen[exponent];
     }
-    const std::string suffix = "e" + std::to_string(exponent);
-    digits.append(suffix.c_str(), qsizetype(suffix.size()) + 1);
+    char suffix[24] = {'e'};
+    const auto written = std::to_chars(suffix + 1, suffix + sizeof suffix - 1, exponent);
+    *written.ptr = '\0';
+    digits.append(suffix, written.ptr - suffix + 1);
     return strtold_l(digits.data(), nullptr, cLocale());
 }
 
@@ -263,9 +266,11 @@ QByteArray roundedFigure(Extended value)
     int exponent = 0;
     const auto mantissa = std::uint64_t(std::ldexp(std::frexp(magnitude, &exponent), 64));
     const int places = std::clamp(64 - exponent - std::countr_zero(mantissa), 3, 80);
-    const int length = std::snprintf(nullptr, 0, "%.*Lf", places, magnitude);
-    std::string printed(std::size_t(length), '\0');
-    std::snprintf(printed.data(), printed.size() + 1, "%.*Lf", places, magnitude);
+    // to_chars writes "." whatever locale the C library has been switched to.
+    char buffer[std::numeric_limits<Extended>::max_exponent10 + 100];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, places);
+    Q_ASSERT(written.ec == std::errc());
+    std::string printed(buffer, written.ptr);
     std::size_t integral = printed.find('.');
     std::string digits = printed.erase(integral, 1);
 
