@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <algorithm>
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
 
         std::vector<double> print;
         bool inFlight = false;
+        QElapsedTimer pause;
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20;
         QObject::connect(&note, &TQuickRep::AfterPrint, [&] {
             print.push_back(double(clock.nsecsElapsed()) / 1e6);
             inFlight = false;
@@ -112,7 +115,9 @@ int main(int argc, char **argv)
                 if (int(print.size()) == rounds) {
                     next->stop();
                     window.close();
-                } else if (!inFlight && printAction->isEnabled()) {
+                } else if (!inFlight && printAction->isEnabled() && (!pause.isValid() || pause.hasExpired(interval))) {
+                    // Presses further apart than a double click: nearer ones print once.
+                    pause.start();
                     inFlight = true;
                     clock.start();
                     printAction->trigger();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what the desktop needs to find there.
 set -euo pipefail
-build=$1 prefix=$2
+build=$1 prefix=$2 moduledir=$3
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop=$prefix/share/applications/notapromissoria.desktop
@@ -12,4 +12,6 @@ grep -qx 'Exec=notapromissoria' "$desktop" || { echo "desktop entry does not sta
 grep -qx 'Icon=notapromissoria' "$desktop" || { echo "desktop entry lacks the icon"; exit 1; }
 # The window class the program sets, which ties its windows to the entry.
 grep -qx 'StartupWMClass=notapromissoria' "$desktop" || { echo "desktop entry lacks the window class"; exit 1; }
+# The preview module where the program looks for it, relative to its own folder.
+[ -s "$prefix/bin/$moduledir/libnotapromissoria-preview.so" ] || { echo "preview module not installed in bin/$moduledir"; exit 1; }
 echo "install: 1 passed, 0 failed"

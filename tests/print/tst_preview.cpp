@@ -17,11 +17,21 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +59,17 @@ private:
     std::function<void(report::TPreviewWindow &)> m_action;
 };
 
+// Where the top edge of the (first) page is in the view, in pixels from the view's top.
+int pageTopInView(QPrintPreviewWidget &preview)
+{
+    auto *view = preview.findChild<QGraphicsView *>();
+    qreal top = 1e9;
+    for (QGraphicsItem *item : view->scene()->items())
+        if (!item->parentItem())
+            top = std::min(top, item->sceneBoundingRect().top());
+    return view->mapFromScene(QPointF(0, top)).y();
+}
+
 } // namespace
 
 class tst_Preview : public QObject
@@ -67,6 +88,9 @@ private slots:
     void offersZoomPagesAndKeys();
     void savesThePageAsPdf();
     void showsTheFrameWhenZoomedOut();
+    void savingAPdfThatCannotBeWritten_data();
+    void savingAPdfThatCannotBeWritten();
+    void destroyingTheReportEndsThePreview();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -271,10 +295,24 @@ void tst_Preview::offersZoomPagesAndKeys()
             QCOMPARE(preview->zoomMode(), mode);
             if (action == u"zoom100")
                 QCOMPARE(preview->zoomFactor(), 1.0);
+            // Zoomed in, it opens on the top of the page, where the note is.
+            if (mode != QPrintPreviewWidget::FitInView) {
+                const int top = pageTopInView(*preview);
+                QVERIFY2(top >= 0 && top <= 30, qPrintable(QString::number(top)));
+            }
         } else if (action.endsWith(u"Page")) {
             QVERIFY(QTest::qWaitForWindowActive(&window));
+            // Zoomed in and scrolled to the bottom of the page.
+            previewAction(window, "pageWidth")->trigger();
+            auto *scroll = preview->findChild<QGraphicsView *>()->verticalScrollBar();
+            scroll->setValue(scroll->maximum());
+            QVERIFY(pageTopInView(*preview) < -100);
             QTest::keySequence(&window, key);
             QCOMPARE(preview->currentPage(), 1);
+            if (action == u"firstPage" || action == u"previousPage") {
+                const int top = pageTopInView(*preview);
+                QVERIFY2(top >= 0 && top <= 30, qPrintable(QString::number(top)));
+            }
             QCOMPARE(window.findChild<QLabel *>(QStringLiteral("pageStatus"))->text(),
                      QStringLiteral("Page 1 of 1"));
         }
@@ -353,6 +391,87 @@ void tst_Preview::showsTheFrameWhenZoomedOut()
     script.run();
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
+}
+
+void tst_Preview::savingAPdfThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing folder") << "missing/note.pdf" << "No such file or directory";
+    QTest::newRow("full disk") << "note.pdf" << "File too large";
+}
+
+void tst_Preview::savingAPdfThatCannotBeWritten()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, cause);
+    TQuickRep &report = *m_form->QuickRep2;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath(where);
+    const bool fullDisk = QTest::currentDataTag() == QByteArray("full disk");
+    // A full disk as the process sees it: writes beyond 4 KiB fail (EFBIG, not a signal).
+    rlimit before = {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    bool delivered = false;
+    connect(&report, &TQuickRep::Delivered, this, [&] { delivered = true; });
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        answerModalDialog([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(fileName);
+            if (fullDisk) {
+                rlimit small = before;
+                small.rlim_cur = 4096;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        previewAction(window, "saveAsPdf")->trigger();
+        setrlimit(RLIMIT_FSIZE, &before);
+    });
+    script.close();
+    script.run();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    QVERIFY(!script.timedOut());
+
+    QCOMPARE(m_messages->count(), 1);
+    const rtl::MessageBoxRequest shown = m_messages->requests().front();
+    m_messages->clear();
+    QCOMPARE(shown.icon, rtl::MessageIcon::Error);
+    QVERIFY2(shown.text.contains(fileName) && shown.text.contains(cause), qPrintable(shown.text));
+    QVERIFY(!delivered);
+    // Nothing written: neither the file nor a temporary one beside it.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u", ")));
+}
+
+void tst_Preview::destroyingTheReportEndsThePreview()
+{
+    TQuickRep *report = m_form->QuickRep2;
+    QPointer<report::TPreviewWindow> window;
+    // The report goes while its preview waits: the preview's session is not the report's to
+    // delete, and the call returns.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (report::TPreviewWindow *open = report::previewWindow(*report); open && open->isGenerated()) {
+            poll.stop();
+            window = open;
+            m_form.reset();
+        }
+    });
+    QTimer::singleShot(10000, this, [&] {
+        if (window)
+            window->close();
+    });
+    poll.start(10);
+    report->Preview();
+    QVERIFY(!m_form);
+    QVERIFY(window.isNull());
+    m_form = std::make_unique<TForm1>();
 }
 
 QTEST_MAIN(tst_Preview)

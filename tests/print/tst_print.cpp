@@ -6,6 +6,7 @@
 #include "report/preview.h"
 #include "report/printing.h"
 #include "rtl/clock.h"
+#include "rtl/errors.h"
 #include "rtl/dates.h"
 #include "rtl/regional.h"
 #include "samplenote.h"
@@ -116,6 +117,8 @@ private slots:
     void onePressOneNote();
     void manyPagesPrintAsOneJob();
     void cancelStopsAManyPageJob();
+    void printDocumentWithoutAWindow_data();
+    void printDocumentWithoutAWindow();
 
 private:
     void print(report::TPreviewWindow &window);
@@ -642,6 +645,47 @@ void tst_Print::cancelStopsAManyPageJob()
     const QList<PrintJob> cancelled = jobs.list();
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(cancelled[0].state, int(IPP_JSTATE_CANCELED));
+}
+
+void tst_Print::printDocumentWithoutAWindow_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("default printer") << "" << "";
+    QTest::newRow("rejecting queue") << "rejecting" << "The printer \"rejecting\" did not accept the print job: ";
+    QTest::newRow("vanished printer") << "gone" << "The printer \"gone\" is not available";
+}
+
+void tst_Print::printDocumentWithoutAWindow()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, error);
+    NumberedPages pages(3);
+    report::PrinterSettings settings;
+    settings.printerName = printer;
+    settings.copies = 2;
+    NewJobs jobs(QStringLiteral("pdf"));
+    report::Delivery delivered;
+    QString thrown;
+    try {
+        report::printDocument(settings, pages, &delivered);
+    } catch (const rtl::Exception &failure) {
+        thrown = failure.message();
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+    if (!error.isEmpty()) {
+        QVERIFY2(thrown.startsWith(error), qPrintable(thrown));
+        return;
+    }
+    QCOMPARE(thrown, QString());
+    const QList<PrintJob> printed = jobs.list();
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed[0].copies, 2);
+    QCOMPARE(delivered.jobId, printed[0].id);
+    QCOMPARE(delivered.printer, QStringLiteral("pdf"));
+    QCOMPARE(delivered.copies, 2);
+    QCOMPARE(PrivateCups::text(printed[0]), QStringLiteral("Folha 1 de 3 Folha 2 de 3 Folha 3 de 3"));
 }
 
 QTEST_MAIN(tst_Print)

@@ -117,19 +117,7 @@ struct Job::State
 
 namespace {
 
-// Waits for the spooler's answer, running the waiting hook every 50 ms; false when the hook
-// gave up.
-bool awaitAnswer(Job::State &state)
-{
-    while (!httpWait(state.http, 50)) {
-        if (state.whileWaiting && !state.whileWaiting()) {
-            state.gaveUp = true;
-            return false;
-        }
-    }
-    return true;
-}
-
+// Called by libcups every 50 ms while the spooler keeps it waiting.
 int keepWaiting(http_t *, void *data)
 {
     auto *state = static_cast<Job::State *>(data);

@@ -2,6 +2,7 @@
 
 #include "quickrep.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -39,15 +40,27 @@ bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageL
             *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, cause);
         return false;
     };
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const bool written = writePdfPages(file, pages, 0, pages.pageCount() - 1, orientation);
-    // Write errors are kept by the file; without commit() the temporary file is removed.
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (!written)
+    // Generated in memory first: the PDF engine does not notice a short write.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (!writePdfPages(document, pages, 0, pages.pageCount() - 1, orientation))
         return fail(QStringLiteral("the PDF cannot be generated"));
+    const QByteArray &data = document.data();
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // A full disk shows first as a short write, then as the error of the next one.
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 chunk = file.write(data.constData() + written, data.size() - written);
+        if (chunk <= 0)
+            break;
+        written += chunk;
+    }
+    // Without commit() the temporary file is removed and a file of that name stays as it was.
+    if (written != data.size())
+        return fail(file.errorString());
     if (!file.commit())
         return fail(file.errorString());
     return true;
