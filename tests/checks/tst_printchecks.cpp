@@ -18,8 +18,8 @@ namespace {
 const QString kTitle = QStringLiteral("Emissão de Notas Promissórias");
 const QString kWords = QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
 
-// Closes the note's preview as soon as it has been generated, noting the number it shows.
-// Gives up after 10 s.
+// Closes the note's preview as soon as it has been generated, noting the number it shows;
+// the note counts as printed. Gives up after 10 s.
 class PreviewCloser
 {
 public:
@@ -31,6 +31,7 @@ public:
             if (window && window->isGenerated()) {
                 m_number = Form1->qrnumero->Caption();
                 ++m_previews;
+                emit Form1->QuickRep2->Delivered(report::Delivery{});
                 window->close();
             } else if (m_deadline.hasExpired()) {
                 m_poll.stop();
