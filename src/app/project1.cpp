@@ -1,10 +1,12 @@
 #include "project1.h"
 
 #include "forms/application.h"
+#include "registerdesk.h"
 #include "unit1.h"
 #include "unit2.h"
 
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -18,6 +20,8 @@ void startUp(forms::TApplication &application)
     Form1 = new TForm1;
     Form1->setNumberSource([] { return Form2->numero->text(); });
     Form2->show();
+    // The register opens its database once the entry window is up.
+    QTimer::singleShot(0, Form2, [] { registryui::attach(*Form1, *Form2); });
 }
 
 void shutDown()

@@ -1,6 +1,7 @@
 #include "noteregister.h"
 
 #include "rtl/clock.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -459,15 +460,15 @@ QString Register::describe(const QSqlError &error) const
     const QString lower = text.toLower();
     QString cause;
     if (lower.contains(u"disk is full") || lower.contains(u"no space"))
-        cause = QStringLiteral("disco cheio");
+        cause = texts::registerCauseDiskFull;
     else if (lower.contains(u"readonly") || lower.contains(u"read-only") || lower.contains(u"unable to open"))
-        cause = QStringLiteral("sem permissão de escrita em %1").arg(QFileInfo(m_config.databaseFile()).absolutePath());
+        cause = texts::registerCauseReadOnly.arg(QFileInfo(m_config.databaseFile()).absolutePath());
     else if (lower.contains(u"password") || lower.contains(u"authentication"))
-        cause = QStringLiteral("o servidor recusou a senha ou o usuário");
+        cause = texts::registerCausePassword;
     else if (lower.contains(u"connect") || lower.contains(u"server") || lower.contains(u"terminat"))
-        cause = QStringLiteral("o servidor do registro não responde");
+        cause = texts::registerCauseServer;
     if (m_config.backend == Config::Backend::Sqlite && cause.isEmpty() && lower.contains(u"i/o"))
-        cause = QStringLiteral("o disco não aceitou a gravação (cheio ou com defeito)");
+        cause = texts::registerCauseDisk;
     return cause.isEmpty() ? text : cause + QStringLiteral(" (") + text + u')';
 }
 
@@ -768,7 +769,7 @@ Outcome Register::record(const note::Note &note, const report::Delivery &deliver
     if (!outcome.stored) {
         outcome.error = cause;
         if (!journaled)
-            outcome.error += QStringLiteral("; nem o diário %1 pôde ser gravado (%2)")
+            outcome.error += texts::registerJournalFailed
                                  .arg(QDir::toNativeSeparators(m_config.journalFile()), journalError);
         emit failed(outcome.error);
     }
@@ -917,7 +918,7 @@ QStringList Register::duplicateLines(const note::Note &note)
     if (!earlier)
         return {};
     const QString payee = !earlier->note.emissor.isEmpty() ? earlier->note.emissor : earlier->note.cnpj;
-    return {QStringLiteral("A nota nº %1 já foi emitida em %2 para %3; imprimir assim mesmo?")
+    return {texts::registerDuplicate
                 .arg(note.numero, earlier->note.issueDate.toString(QStringLiteral("dd/MM/yyyy")), payee)};
 }
 
