@@ -1,8 +1,11 @@
 #include "unit2.h"
 
+#include "checks.h"
 #include "extens.h"
 #include "forms/events.h"
+#include "rtl/clock.h"
 #include "rtl/dates.h"
+#include "rtl/dialogs.h"
 #include "rtl/numbers.h"
 #include "rtl/regional.h"
 #include "report/preview.h"
@@ -49,6 +52,11 @@ TForm2::TForm2(QWidget *parent)
     forms::bindEvent(BitBtn1, &TBitBtn::clicked, this, &TForm2::BitBtn1Click);
     forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
     forms::bindEvent(vencimento, &TDateEdit::change, this, &TForm2::vencimentoChange);
+
+    for (TEdit *field : {cnpj, cpf}) {
+        connect(field, &TEdit::exit, this, [this, field] { markDocument(field, false); });
+        connect(field, &QLineEdit::textChanged, this, [this, field] { markDocument(field, true); });
+    }
 }
 
 TForm2::~TForm2() = default;
@@ -65,21 +73,10 @@ void TForm2::BitBtn1Click(QObject *)
         }
         return;
     }
+    if (!confirmPrint())
+        return;
 
-    Form1->qrnumero->setCaption(numero->text());
-    Form1->Qrvencimento->setCaption(VencimentoTexto);
-    Form1->Qrvencimento2->setCaption(VencimentoTexto);
-    Form1->Qrcidade->setCaption(cidade->text());
-    Form1->qrcidade2->setCaption(cidade->text());
-    Form1->qrestado->setCaption(estado->text());
-    Form1->qrestado2->setCaption(estado->text());
-    Form1->qremissor->setCaption(emissor->text());
-    Form1->qremitente2->setCaption(emitente->text());
-    Form1->qrcpf->setCaption(cnpj->text());
-    Form1->QRCPF2->setCaption(cpf->text());
-    Form1->qrextenso->setCaption(extenso->text());
-    Form1->qrendereco->setCaption(endereco->text());
-    Form1->qrvalor->setCaption(VALOR->text());
+    Form1->fill(noteFromForm());
 
     report->Preview();
 
@@ -92,6 +89,63 @@ void TForm2::BitBtn1Click(QObject *)
     VALOR->clear();
     emissor->clear();
     cnpj->clear();
+}
+
+note::Note TForm2::noteFromForm() const
+{
+    note::Note note;
+    note.numero = numero->text();
+    note.vencimento = VencimentoTexto;
+    note.vencimento2 = VencimentoTexto;
+    note.cidade = cidade->text();
+    note.cidade2 = cidade->text();
+    note.estado = estado->text();
+    note.estado2 = estado->text();
+    note.emissor = emissor->text();
+    note.cnpj = cnpj->text();
+    note.emitente = emitente->text();
+    note.cpf = cpf->text();
+    note.extenso = extenso->text();
+    note.endereco = endereco->text();
+    note.valor = VALOR->text();
+    note.cents = checks::amountCents(note.valor, rtl::regionalSettings()).value_or(-1);
+    note.dueDate = vencimento->date();
+    return note;
+}
+
+void TForm2::addPrePrintCheck(std::function<QStringList(const note::Note &)> check)
+{
+    m_prePrintChecks.push_back(std::move(check));
+}
+
+bool TForm2::confirmPrint()
+{
+    const note::Note note = noteFromForm();
+    QStringList findings = checks::noteFindings(note, rtl::today(), rtl::regionalSettings());
+    for (const auto &check : m_prePrintChecks)
+        findings += check(note);
+    if (findings.isEmpty())
+        return true;
+    return rtl::askYesNo(texts::checkQuestion.arg(findings.join(u'\n')), rtl::MessageIcon::Warning,
+                         rtl::MessageAnswer::No, texts::checkPrintAnyway,
+                         texts::checkBackToForm) == rtl::MessageAnswer::Yes;
+}
+
+void TForm2::markDocument(TEdit *field, bool onlyClear)
+{
+    // While typing the mark may only go, once the text is valid or empty again.
+    if (onlyClear && field->toolTip().isEmpty())
+        return;
+    const checks::DocumentCheck check = checks::checkDocument(field->text());
+    const bool refused = !check.valid();
+    if (refused && onlyClear)
+        return;
+    // Today's look is the inherited palette and no tool tip.
+    QPalette palette;
+    if (refused)
+        palette.setColor(QPalette::Text, Qt::red);
+    field->setPalette(palette);
+    field->setToolTip(check.reason());
 }
 
 void TForm2::VALORExit(QObject *)

@@ -2,9 +2,17 @@
 // The entry window, built from its stored layout (unit2.ui): every control is a public
 // member named as in the layout. Leaving VALOR writes the amount in words into extenso and
 // rewrites the figure; a change of vencimento recomputes VencimentoTexto; the print button
-// fills Form1's labels, previews the note and clears the form.
+// fills Form1's labels, previews the note and clears the form. A CPF or CNPJ field left
+// holding a refused document shows it in red with the reason as tool tip; a note with
+// findings (checks.h, and the lines of every added pre-print check) asks once before printing.
 #include "forms/stdctrls.h"
+#include "notedata.h"
 #include "ui_unit2.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class QAction;
 
@@ -22,6 +30,13 @@ public:
     void VALORExit(QObject *Sender);
     void vencimentoChange(QObject *Sender);
 
+    // The note the print action would print now: the fourteen texts as it copies them, the
+    // figure's cents (-1: none) and the due date; the date of issue is the day of printing.
+    note::Note noteFromForm() const;
+    // Lines that `check` returns for the note to be printed join the one question asked
+    // before printing; no line from any check and no finding of the form's own: no question.
+    void addPrePrintCheck(std::function<QStringList(const note::Note &)> check);
+
     // The menu bar above the client area. Printing and quitting are wired here; the other
     // actions stay disabled until the capability behind them connects and enables them.
     QAction *actionPrint = nullptr;           // Nota > Imprimir…: as the print button
@@ -33,6 +48,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Asks whether to print a note with findings; true to go on.
+    bool confirmPrint();
+    // Red text and the reason as tool tip while `field` holds a refused CPF or CNPJ.
+    void markDocument(TEdit *field, bool onlyClear);
+
+    std::vector<std::function<QStringList(const note::Note &)>> m_prePrintChecks;
 };
 
 extern TForm2 *Form2;

@@ -20,6 +20,34 @@ inline const QString menuAbout = QStringLiteral("&Sobre…");
 // Entry window.
 
 // Checks before printing.
+// Why a CPF or CNPJ is refused: the tool tip of its field and a line of the question.
+inline const QString documentCharacter =
+    QStringLiteral("CPF ou CNPJ inválido: o caractere “%1” não pode estar num CPF ou CNPJ.");
+inline const QString documentLength =
+    QStringLiteral("CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 caracteres; aqui há %1.");
+inline const QString cpfLetter = QStringLiteral("CPF inválido: um CPF tem só algarismos.");
+inline const QString cpfRepeated = QStringLiteral("CPF inválido: todos os algarismos são iguais.");
+inline const QString cpfCheckDigits = QStringLiteral("CPF inválido: os dígitos verificadores não conferem.");
+inline const QString cnpjLetterInCheckDigits =
+    QStringLiteral("CNPJ inválido: os dois últimos caracteres, os dígitos verificadores, são algarismos.");
+inline const QString cnpjRepeated = QStringLiteral("CNPJ inválido: todos os algarismos são iguais.");
+inline const QString cnpjCheckDigits = QStringLiteral("CNPJ inválido: os dígitos verificadores não conferem.");
+// The lines of the question before printing, and the question.
+inline const QString checkPayeeDocument = QStringLiteral("Cnpj do emissor: %1");
+inline const QString checkMakerDocument = QStringLiteral("Cpf / Cnpj do emitente: %1");
+inline const QString checkDueBeforeIssue = QStringLiteral("O vencimento (%1) é anterior à data de emissão (%2).");
+inline const QString checkDueYear =
+    QStringLiteral("O ano do vencimento (%1) é anterior a 1900: a data parece incompleta.");
+inline const QString checkWordsDiffer = QStringLiteral("O valor por extenso não corresponde ao valor %1.");
+inline const QString checkWordsOutOfRange =
+    QStringLiteral("O valor %1 passa de 999.999,99 e não pode ser escrito por extenso.");
+inline const QString checkNoAmount = QStringLiteral("Falta o valor da nota.");
+inline const QString checkUnreadableAmount = QStringLiteral("O valor “%1” não pode ser lido como uma quantia.");
+inline const QString checkZeroAmount = QStringLiteral("O valor %1 é de zero reais.");
+inline const QString checkNoMaker = QStringLiteral("Falta o nome do emitente.");
+inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
+inline const QString checkPrintAnyway = QStringLiteral("&Sim");
+inline const QString checkBackToForm = QStringLiteral("&Não");
 
 // Printing.
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end, as a user: the real program under Xvfb and a window manager, printing to the
 # private CUPS queue "e2e" (CUPS_SERVER, NP_CUPS_DIR and PRINTER come from the test's
-# environment). Types a whole note with the keyboard, prints it from the preview, checks the
-# printed page's text, then prints a second note from the cleared form.
+# environment). Types a whole note with the keyboard, prints it from the preview with no
+# question before, checks the printed page's text, then prints a second note from the cleared
+# form after refusing and then accepting the question that its missing amount and maker raise.
 # Usage: e2e_note.sh PROGRAM WORKDIR DOCSDIR
 set -euo pipefail
 program=$1 work=$2 docs=$3
@@ -46,6 +47,17 @@ print_and_close() {
   wait_gone "Print Preview"
 }
 
+# The question before printing: its caption is the application title.
+question="Emissão de Notas Promissórias"
+no_question() {
+  xdotool search --onlyvisible --name "$(title_pattern "$question")" >/dev/null 2>&1 && fail "$1: a question was asked"
+  return 0
+}
+# A due date after today: 15 May of next year, and its long date as the note prints it.
+due_year=$(($(date +%Y) + 1))
+weekdays=(domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado)
+due_long="${weekdays[$(date -d "$due_year-05-15" +%w)]}, 15 de maio de $due_year"
+
 LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
 app=$!
 entry=$(wait_window "Emissão Nota Promissória")
@@ -57,9 +69,9 @@ before=$(jobs_done)
 type_text "4711"; key Tab
 type_text "Goiânia"; key Tab
 type_text "Goiás"; key Tab
-type_text "15052027"; key Tab
+type_text "1505$due_year"; key Tab
 type_text "Comercial Araújo Ltda"; key Tab
-type_text "12.345.678/0001-90"; key Tab
+type_text "12.345.678/0001-95"; key Tab
 type_text "José da Conceição"; key Tab
 type_text "123.456.789-09"; key Tab
 type_text "2345,67"; key Tab # leaving the value field writes the words
@@ -73,6 +85,7 @@ import -window "$entry" "$docs/entry.png"
 
 key space # the print button has the focus
 preview=$(wait_window "Print Preview")
+no_question "the first note"
 sleep 1
 # Maximized: as wide as the screen.
 [ "$(xdotool getwindowgeometry "$preview" | awk '/Geometry/ {split($2, g, "x"); print g[1]}')" -eq 1280 ] ||
@@ -86,26 +99,40 @@ text=$(page_text "$job")
 grep -qF -e "$today" -e "$next_day" <<<"$text" || { echo "$text"; fail "no date of issue"; }
 for expected in \
   "Nº" "4711" \
-  "Vencimento, sábado, 15 de maio de 2027" \
+  "Vencimento, $due_long" \
   "Goiânia" "Goiás" \
-  "Comercial Araújo Ltda" "12.345.678/0001-90" \
+  "Comercial Araújo Ltda" "12.345.678/0001-95" \
   "Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos." \
   "R$" "2.345,67" "José da Conceição" "123.456.789-09" \
   "Rua das Flores, 100, Setor Central, Goiânia - GO"; do
   grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "first note lacks '$expected'"; }
 done
-[ "$(grep -oF "sábado, 15 de maio de 2027" <<<"$text" | wc -l)" -eq 2 ] || fail "due date not printed twice"
+[ "$(grep -oF "$due_long" <<<"$text" | wc -l)" -eq 2 ] || fail "due date not printed twice"
 [ "$(grep -oF "Goiânia" <<<"$text" | wc -l)" -ge 3 ] || fail "city not printed twice"
 [ "$(grep -oF "Goiás" <<<"$text" | wc -l)" -ge 2 ] || fail "state not printed twice"
 
-# The form is empty but for city and state: a second note from it prints only those.
+# The form is empty but for city and state: the question comes; Enter answers its default,
+# "Não", and nothing is previewed. Answered "Sim", the second note prints only those two.
+# answer_question KEY: waits for the question, answers it with KEY, waits until it has gone.
+answer_question() {
+  xdotool windowactivate --sync "$(wait_window "$question")"
+  key "$1"
+  wait_gone "$question"
+}
 xdotool windowactivate --sync "$entry"
 sleep 0.3
 key space
+answer_question Return
+sleep 0.5
+xdotool search --onlyvisible --name "Print Preview" >/dev/null 2>&1 && fail "previewed after 'Não'"
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+key space
+answer_question alt+s
 preview=$(wait_window "Print Preview")
 job=$(print_and_close $((before + 2)))
 text=$(page_text "$job")
-for absent in 4711 "2027" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899"; do
+for absent in 4711 "$due_year" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899"; do
   grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "second note still shows '$absent'"; }
 done
 grep -qF "Goiânia" <<<"$text" || fail "second note lacks the city"
@@ -116,6 +143,7 @@ grep -qF -e "$today" -e "$next_day" <<<"$text" || fail "second note lacks the da
 xdotool windowactivate --sync "$entry"
 sleep 0.3
 key space
+answer_question alt+s
 wait_window "Print Preview" >/dev/null
 xdotool windowactivate --sync "$entry"
 key alt+F4

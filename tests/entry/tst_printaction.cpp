@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -75,6 +76,8 @@ private slots:
 
 private:
     void press() { QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton); }
+    // These notes are incomplete on purpose: the question before printing is answered "Sim".
+    std::optional<MessageCapture> m_boxes;
 };
 
 void tst_PrintAction::initTestCase()
@@ -92,10 +95,13 @@ void tst_PrintAction::init()
     Form1->setNumberSource([] { return Form2->numero->text(); });
     Form2->show();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
+    m_boxes.emplace();
+    m_boxes->answerQuestions(rtl::MessageAnswer::Yes);
 }
 
 void tst_PrintAction::cleanup()
 {
+    m_boxes.reset();
     delete Form1;
     Form1 = nullptr;
     delete Form2;
@@ -183,21 +189,20 @@ void tst_PrintAction::leavingTheValueRunsFirst()
 
 void tst_PrintAction::refusedValueShowsItsBoxBeforeThePreview()
 {
-    // The box is answered at once, so the click that moved the focus still completes.
+    // The box is answered at once, so the click that moved the focus still completes; the
+    // question before printing comes after it.
     QStringList order;
-    auto previous = rtl::setMessageBoxHandler([&](const rtl::MessageBoxRequest &request) {
-        order << request.text;
-    });
     Form2->VALOR->setFocus();
     QTest::keyClicks(Form2->VALOR, "12.50");
     QString figure;
     whenPreviewOpens([&] {
+        for (const rtl::MessageBoxRequest &request : m_boxes->requests())
+            order << (request.buttons == rtl::MessageButtons::YesNo ? QStringLiteral("question") : request.text);
         order << "preview";
         figure = Form1->qrvalor->Caption();
     });
     press();
-    rtl::setMessageBoxHandler(std::move(previous));
-    const QStringList expected{"'12.50' is not a valid floating point value.", "preview"};
+    const QStringList expected{"'12.50' is not a valid floating point value.", "question", "preview"};
     QCOMPARE(order, expected);
     QCOMPARE(figure, QStringLiteral("12.50"));
 }

@@ -2,8 +2,12 @@
 
 MessageCapture::MessageCapture()
 {
-    m_previous = rtl::setMessageBoxHandler(
-        [this](const rtl::MessageBoxRequest &request) { m_requests.append(request); });
+    m_previous = rtl::setMessageBoxHandler([this](const rtl::MessageBoxRequest &request) {
+        m_requests.append(request);
+        if (request.buttons == rtl::MessageButtons::YesNo && m_answer)
+            return *m_answer;
+        return request.defaultAnswer;
+    });
 }
 
 MessageCapture::~MessageCapture()

@@ -6,6 +6,7 @@
 #include "rtl/errors.h"
 
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -54,14 +55,29 @@ void showCurrentException() noexcept
 void installMessageBoxes()
 {
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
-        QMessageBox box(request.icon == rtl::MessageIcon::Error ? QMessageBox::Critical
-                                                                : QMessageBox::NoIcon,
-                        request.caption, request.text, QMessageBox::Ok);
+        const QMessageBox::Icon icon = request.icon == rtl::MessageIcon::Error     ? QMessageBox::Critical
+                                       : request.icon == rtl::MessageIcon::Warning ? QMessageBox::Warning
+                                                                                    : QMessageBox::NoIcon;
+        const bool question = request.buttons == rtl::MessageButtons::YesNo;
+        QMessageBox box(icon, request.caption, request.text,
+                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
         box.setObjectName(QStringLiteral("messageBox"));
+        if (question) {
+            if (!request.yesText.isEmpty())
+                box.button(QMessageBox::Yes)->setText(request.yesText);
+            if (!request.noText.isEmpty())
+                box.button(QMessageBox::No)->setText(request.noText);
+            box.setDefaultButton(request.defaultAnswer == rtl::MessageAnswer::Yes ? QMessageBox::Yes
+                                                                                   : QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+        }
         box.adjustSize();
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             box.move(screen->availableGeometry().center() - box.rect().center());
-        box.exec();
+        const int pressed = box.exec();
+        if (!question)
+            return rtl::MessageAnswer::Ok;
+        return pressed == QMessageBox::Yes ? rtl::MessageAnswer::Yes : rtl::MessageAnswer::No;
     });
 }
 

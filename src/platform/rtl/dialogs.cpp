@@ -19,12 +19,21 @@ QString &title()
     return current;
 }
 
-void dispatch(const MessageBoxRequest &request)
+MessageAnswer dispatch(const MessageBoxRequest &request)
 {
     if (handler())
-        handler()(request);
-    else
-        qWarning().noquote() << request.caption << ":" << request.text;
+        return handler()(request);
+    qWarning().noquote() << request.caption << ":" << request.text;
+    return request.defaultAnswer;
+}
+
+MessageBoxRequest request(const QString &text, MessageIcon icon)
+{
+    MessageBoxRequest request;
+    request.caption = title();
+    request.text = text;
+    request.icon = icon;
+    return request;
 }
 } // namespace
 
@@ -35,12 +44,24 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler next)
 
 void showMessage(const QString &text)
 {
-    dispatch({title(), text, MessageIcon::None});
+    dispatch(request(text, MessageIcon::None));
 }
 
 void showErrorBox(const QString &message)
 {
-    dispatch({title(), errorBoxText(message), MessageIcon::Error});
+    dispatch(request(errorBoxText(message), MessageIcon::Error));
+}
+
+MessageAnswer askYesNo(const QString &text, MessageIcon icon, MessageAnswer defaultAnswer, const QString &yesText,
+                       const QString &noText)
+{
+    MessageBoxRequest question = request(text, icon);
+    question.buttons = MessageButtons::YesNo;
+    question.defaultAnswer = defaultAnswer;
+    question.yesText = yesText;
+    question.noText = noText;
+    const MessageAnswer answer = dispatch(question);
+    return answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 QString applicationTitle()
