@@ -67,6 +67,9 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
         m_form2.endereco->setText(m_makers[i].address);
     });
 
+    // A number already issued to this payee joins the one question before printing.
+    m_form2.addPrePrintCheck([this](const note::Note &note) { return prePrintLines(note); });
+
     m_form2.actionIssuedNotes->setEnabled(true);
     connect(m_form2.actionIssuedNotes, &QAction::triggered, this, &Desk::openIssuedNotes);
     m_form2.actionRegisterSettings->setEnabled(true);

@@ -66,6 +66,7 @@ private slots:
     void recordsEachJobAsPrinted();
     void unwritableRecordAnnouncedAtOnce_data();
     void unwritableRecordAnnouncedAtOnce();
+    void numberAlreadyIssuedAsked();
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
     void settingsMoveTheRegister();
@@ -147,6 +148,7 @@ void TestRegisterDesk::recordsEachJobAsPrinted()
     Form2->VALOR->setText(QStringLiteral("1234,5"));
     Form2->VALORExit(nullptr);
 
+    m_messages->answerQuestions(rtl::MessageAnswer::Yes); // whatever the checks find: print
     int afterPrint = 0;
     connect(Form1->QuickRep2, &TQuickRep::AfterPrint, this, [&] { ++afterPrint; });
     PreviewScript script(*Form1->QuickRep2);
@@ -160,7 +162,8 @@ void TestRegisterDesk::recordsEachJobAsPrinted()
     script.start();
     Form2->BitBtn1Click(nullptr);
     QVERIFY(!script.timedOut());
-    QCOMPARE(m_messages->count(), 0);
+    for (const rtl::MessageBoxRequest &request : m_messages->requests())
+        QCOMPARE(request.buttons, rtl::MessageButtons::YesNo); // no box but the question
 
     const QList<registry::Record> records = m_desk->reg().search({});
     QCOMPARE(records.size(), 2);
@@ -217,6 +220,27 @@ void TestRegisterDesk::unwritableRecordAnnouncedAtOnce()
     m_desk = new Desk(*Form1, *Form2, unwritable, Form2);
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(m_messages->onlyText().startsWith(QStringLiteral("1 nota(s)")));
+}
+
+void TestRegisterDesk::numberAlreadyIssuedAsked()
+{
+    deliver(issued(QStringLiteral("4711"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima")));
+    Form2->numero->setText(QStringLiteral("4711"));
+    Form2->cnpj->setText(QStringLiteral("11.111.111/0001-11"));
+    m_messages->answerQuestions(rtl::MessageAnswer::No);
+    PreviewScript script(*Form1->QuickRep2, 5000); // closes a preview that should not open
+    script.close();
+    script.start();
+    Form2->BitBtn1Click(nullptr);
+    QCOMPARE(m_messages->count(), 1);
+    const rtl::MessageBoxRequest &question = m_messages->requests().front();
+    QCOMPARE(question.buttons, rtl::MessageButtons::YesNo);
+    QCOMPARE(question.defaultAnswer, rtl::MessageAnswer::No);
+    QVERIFY2(question.text.contains(QStringLiteral(
+                 "A nota nº 4711 já foi emitida em 05/01/2027 para Banco de Goiás; imprimir assim mesmo?")),
+             qPrintable(question.text));
+    QCOMPARE(Form2->numero->text(), QStringLiteral("4711")); // not printed, not cleared
+    QCOMPARE(m_desk->reg().search({}).size(), 1);
 }
 
 void TestRegisterDesk::fieldsCompleteFromTheRegister()
