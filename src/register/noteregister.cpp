@@ -57,6 +57,8 @@ const QList<Migration> &migrations()
                          "first_uid VARCHAR(40), carne_id BIGINT, search TEXT NOT NULL)"),
           QStringLiteral("CREATE INDEX notes_issue_date ON notes (issue_date)"),
           QStringLiteral("CREATE INDEX notes_payee_number ON notes (cnpj, numero)")}},
+        // The total of a search reads this narrow index instead of the whole rows.
+        {2, {QStringLiteral("CREATE INDEX notes_search ON notes (search, issue_date, cents)")}},
     };
     return list;
 }
@@ -504,7 +506,10 @@ bool Register::connectDatabase(QString *error)
             // WAL keeps readers apart from the writer; FULL syncs the log at every commit.
             if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next() ||
                 pragma.value(0).toString().toLower() != u"wal" ||
-                !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+                !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+                // Searches read the file through the page cache rather than copying it.
+                !pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456")) ||
+                !pragma.exec(QStringLiteral("PRAGMA cache_size=-32000"))) {
                 if (error)
                     *error = describe(pragma.lastError().isValid() ? pragma.lastError()
                                                                    : QSqlError(QStringLiteral("WAL")));
@@ -815,7 +820,7 @@ bool Register::flush(QString *error)
     return true;
 }
 
-bool Register::prepareList(QSqlQuery &query, const Filter &filter, int orderColumn, bool descending)
+bool Register::prepareList(QSqlQuery &query, const Filter &filter, int orderColumn, bool descending, int limit)
 {
     if (!m_open) {
         QString ignored;
@@ -830,8 +835,10 @@ bool Register::prepareList(QSqlQuery &query, const Filter &filter, int orderColu
     query = QSqlQuery(database());
     query.setForwardOnly(false);
     if (!query.prepare(QStringLiteral("SELECT ") + names.join(u", ") + QStringLiteral(" FROM notes") + where +
-                       QStringLiteral(" ORDER BY ") + order + direction + QStringLiteral(", id") + direction))
+                       QStringLiteral(" ORDER BY ") + order + direction + QStringLiteral(", id") + direction +
+                       QStringLiteral(" LIMIT ?")))
         return false;
+    values << limit;
     bindAll(query, values);
     return query.exec();
 }

@@ -127,9 +127,12 @@ public:
     qint64 totalCents(const Filter &filter);
     std::optional<Record> byUid(const QString &uid);
     // The query behind search(), for a view: SELECT of the listed columns (id first, uid
-    // last) with the filter's values bound, ordered by `orderColumn` (index into columns()).
+    // last) with the filter's values bound, ordered by `orderColumn` (index into columns()),
+    // at most `limit` rows.
     static const QStringList &columns();
-    bool prepareList(QSqlQuery &query, const Filter &filter, int orderColumn, bool descending);
+    static constexpr int kListLimit = 1000;
+    bool prepareList(QSqlQuery &query, const Filter &filter, int orderColumn, bool descending,
+                     int limit = kListLimit);
 
     // The pre-print question's lines: an earlier record with this number for this payee
     // document ("A nota nº 4711 já foi emitida em 12/03/2027 para …; imprimir assim mesmo?").

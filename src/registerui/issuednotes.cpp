@@ -187,7 +187,17 @@ void IssuedNotesWindow::refresh()
         m_total->setText(texts::registerUnavailable.arg(m_desk.reg().config().databaseFile()));
         return;
     }
-    const qint64 cents = m_desk.reg().totalCents(filter);
+    // Up to the list's limit the rows shown give the total; beyond it the register adds up.
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    qint64 cents = 0;
+    if (m_model->rowCount() < registry::Register::kListLimit) {
+        const int centsColumn = column("cents");
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            cents += qMax<qint64>(0, m_model->record(row).value(centsColumn).toLongLong());
+    } else {
+        cents = m_desk.reg().totalCents(filter);
+    }
     m_total->setText(texts::registerTotal.arg(
         rtl::formatNumber(rtl::Extended(cents) / 100, rtl::regionalSettings())));
 }

@@ -193,13 +193,29 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 1);
+        QCOMPARE(reg.schemaVersion(), 2);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 1);
+        QCOMPARE(query.value(0).toInt(), 2);
         QCOMPARE(rows(reg), run + 1);
     }
+    {
+        // A register left by the program before the search index: migrated forward, kept.
+        Register reg(configIn(m_dir->path()));
+        QVERIFY(reg.open());
+        QSqlQuery query(reg.database());
+        QVERIFY(query.exec(QStringLiteral("DROP INDEX notes_search")));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM schema_version WHERE version = 2")));
+    }
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 2);
+    QCOMPARE(rows(reg), 2);
+    QSqlQuery index(reg.database());
+    QVERIFY(index.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes_search'")) &&
+            index.next());
+    QCOMPARE(index.value(0).toInt(), 1);
 }
 
 void TestRegister::reprintsLinkToTheFirstDelivery()

@@ -126,7 +126,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     Register reg(config);
     QString error;
     QVERIFY2(reg.open(&error), qPrintable(error));
-    QCOMPARE(reg.schemaVersion(), 1);
+    QCOMPARE(reg.schemaVersion(), 2);
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     delivery.jobId = 99;
@@ -138,7 +138,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 1);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 2);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
