@@ -312,6 +312,7 @@ JournalContents readJournal(const QString &path)
 }
 
 constexpr qint64 kCompactSize = 256 * 1024;
+constexpr qint64 kQuietMs = 2000;
 
 } // namespace
 
@@ -768,7 +769,12 @@ Outcome Register::record(const note::Note &note, const report::Delivery &deliver
         m_stageHook(Stage::Journaled);
     m_queue << record;
     QString cause;
-    flush(&cause);
+    // A server that did not answer a moment ago would keep the after-print step waiting for
+    // its connection timeout on every note: queue at once, the timer tries again.
+    if (m_failing && m_lastAttempt.isValid() && m_lastAttempt.elapsed() < kQuietMs)
+        cause = m_lastCause;
+    else
+        flush(&cause);
     outcome.stored = std::none_of(m_queue.cbegin(), m_queue.cend(),
                                   [&](const Record &queued) { return queued.uid == record.uid; });
     if (!outcome.stored) {
@@ -788,6 +794,8 @@ bool Register::flush(QString *error)
     QString cause;
     if (!m_open && !connectDatabase(&cause)) {
         m_failing = true;
+        m_lastAttempt.start();
+        m_lastCause = cause;
         m_retry.start();
         if (error)
             *error = cause;
@@ -801,6 +809,8 @@ bool Register::flush(QString *error)
         if (!ok) {
             dropConnection();
             m_failing = true;
+            m_lastAttempt.start();
+            m_lastCause = cause;
             m_retry.start();
             if (error)
                 *error = cause;

@@ -11,6 +11,7 @@
 #include "report/quickrep.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -177,6 +178,8 @@ private:
     QString m_firstUid; // of the current preview's first delivery
     QTimer m_retry;
     bool m_failing = false;
+    QElapsedTimer m_lastAttempt; // of a failed write; a record right after it does not wait again
+    QString m_lastCause;
     std::function<void(Stage)> m_stageHook;
 };
 
