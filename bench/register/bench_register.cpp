@@ -161,6 +161,8 @@ registry::Register &filled(const registry::Config &config, bool postgres)
             insert.bindValue(v, values[v]);
         insert.exec();
     }
+    QSqlQuery(db).exec(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) SELECT id, search, "
+                                      "issue_date, cents FROM notes WHERE id NOT IN (SELECT id FROM note_search)"));
     db.commit();
     return *slot;
 }

@@ -32,8 +32,8 @@ namespace {
 
 const QString kGroup = QStringLiteral("register");
 
-// The schema, one step per version, run forward in one transaction each. `%ID%` is the only
-// word that differs between the two databases.
+// The schema, one step per version, run forward in one transaction each. `%ID%` (a generated
+// key) and `%KEY%` (a given one) are the only words that differ between the two databases.
 struct Migration
 {
     int version;
@@ -57,8 +57,14 @@ const QList<Migration> &migrations()
                          "first_uid VARCHAR(40), carne_id BIGINT, search TEXT NOT NULL)"),
           QStringLiteral("CREATE INDEX notes_issue_date ON notes (issue_date)"),
           QStringLiteral("CREATE INDEX notes_payee_number ON notes (cnpj, numero)")}},
-        // The total of a search reads this narrow index instead of the whole rows.
-        {2, {QStringLiteral("CREATE INDEX notes_search ON notes (search, issue_date, cents)")}},
+        // What a search reads, apart from the wide rows: the list and its total scan this
+        // and fetch only the rows shown.
+        {2,
+         {QStringLiteral("CREATE TABLE note_search (id %KEY%, search TEXT NOT NULL, "
+                         "issue_date VARCHAR(10) NOT NULL, cents BIGINT NOT NULL)"),
+          QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
+                         "SELECT id, search, issue_date, cents FROM notes"),
+          QStringLiteral("CREATE INDEX note_search_issue_date ON note_search (issue_date)")}},
     };
     return list;
 }
@@ -556,11 +562,12 @@ bool Register::migrate(QString *error)
     int version = query.value(0).isNull() ? 0 : query.value(0).toInt();
     const QString id = sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
                               : QStringLiteral("BIGSERIAL PRIMARY KEY");
+    const QString key = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGINT PRIMARY KEY");
     for (const Migration &migration : migrations()) {
         if (migration.version <= version)
             continue;
         for (QString statement : migration.statements)
-            if (!query.exec(statement.replace(QStringLiteral("%ID%"), id)))
+            if (!query.exec(statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
                 return fail(query);
         query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
         query.bindValue(0, migration.version);
@@ -722,6 +729,12 @@ bool Register::insert(const Record &record, QString *error)
         query.bindValue(i++, record.carneId ? QVariant(*record.carneId) : QVariant(QMetaType::fromType<qint64>()));
         query.bindValue(i++, searchText(record.note));
         ok = query.exec();
+        if (ok) {
+            query.prepare(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
+                                         "SELECT id, search, issue_date, cents FROM notes WHERE uid = ?"));
+            query.bindValue(0, record.uid);
+            ok = query.exec();
+        }
         if (!ok && error)
             *error = describe(query.lastError());
     }
@@ -844,9 +857,16 @@ bool Register::prepareList(QSqlQuery &query, const Filter &filter, int orderColu
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     query = QSqlQuery(database());
     query.setForwardOnly(false);
-    if (!query.prepare(QStringLiteral("SELECT ") + names.join(u", ") + QStringLiteral(" FROM notes") + where +
-                       QStringLiteral(" ORDER BY ") + order + direction + QStringLiteral(", id") + direction +
-                       QStringLiteral(" LIMIT ?")))
+    // In the order of recording the narrow table finds the rows; in another order every
+    // matching row is sorted anyway.
+    const QString select = QStringLiteral("SELECT ") + names.join(u", ") + QStringLiteral(" FROM notes");
+    const QString sql = order == u"id"
+                            ? select + QStringLiteral(" WHERE id IN (SELECT id FROM note_search") + where +
+                                  QStringLiteral(" ORDER BY id") + direction + QStringLiteral(" LIMIT ?) ORDER BY id") +
+                                  direction
+                            : select + where + QStringLiteral(" ORDER BY ") + order + direction +
+                                  QStringLiteral(", id") + direction + QStringLiteral(" LIMIT ?");
+    if (!query.prepare(sql))
         return false;
     values << limit;
     bindAll(query, values);
@@ -865,8 +885,9 @@ QList<Record> Register::search(const Filter &filter, int limit)
     const QString where = whereClause(filter, values);
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT id, ") + allColumns() + QStringLiteral(" FROM notes") + where +
-                  QStringLiteral(" ORDER BY id DESC LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT id, ") + allColumns() +
+                  QStringLiteral(" FROM notes WHERE id IN (SELECT id FROM note_search") + where +
+                  QStringLiteral(" ORDER BY id DESC LIMIT ?) ORDER BY id DESC"));
     values << limit;
     bindAll(query, values);
     if (!query.exec())
@@ -887,7 +908,7 @@ qint64 Register::totalCents(const Filter &filter)
     QString where = whereClause(filter, values);
     where += where.isEmpty() ? QStringLiteral(" WHERE cents >= 0") : QStringLiteral(" AND cents >= 0");
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT SUM(cents) FROM notes") + where);
+    query.prepare(QStringLiteral("SELECT SUM(cents) FROM note_search") + where);
     bindAll(query, values);
     if (!query.exec() || !query.next())
         return 0;

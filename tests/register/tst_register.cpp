@@ -201,11 +201,11 @@ void TestRegister::schemaMigratedOnce()
         QCOMPARE(rows(reg), run + 1);
     }
     {
-        // A register left by the program before the search index: migrated forward, kept.
+        // A register left by the program before the search table: migrated forward, kept.
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
         QSqlQuery query(reg.database());
-        QVERIFY(query.exec(QStringLiteral("DROP INDEX notes_search")));
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE note_search")));
         QVERIFY(query.exec(QStringLiteral("DELETE FROM schema_version WHERE version = 2")));
     }
     Register reg(configIn(m_dir->path()));
@@ -213,9 +213,9 @@ void TestRegister::schemaMigratedOnce()
     QCOMPARE(reg.schemaVersion(), 2);
     QCOMPARE(rows(reg), 2);
     QSqlQuery index(reg.database());
-    QVERIFY(index.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'notes_search'")) &&
-            index.next());
-    QCOMPARE(index.value(0).toInt(), 1);
+    QVERIFY(index.exec(QStringLiteral("SELECT COUNT(*) FROM note_search")) && index.next());
+    QCOMPARE(index.value(0).toInt(), 2);
+    QCOMPARE(reg.search({QStringLiteral("banco"), {}, {}}).size(), 2);
 }
 
 void TestRegister::reprintsLinkToTheFirstDelivery()
