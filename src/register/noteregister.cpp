@@ -1,5 +1,6 @@
 #include "noteregister.h"
 
+#include "appsettings.h"
 #include "rtl/clock.h"
 #include "texts.h"
 
@@ -381,6 +382,11 @@ QString describeLocation(const Config &config)
     return QStringLiteral("PostgreSQL: banco %1 em %2:%3, usuário %4")
         .arg(config.database, host, QString::number(config.port),
              config.user.isEmpty() ? loginName() : config.user);
+}
+
+QString describeLocation()
+{
+    return describeLocation(Config::load(*appsettings::open()));
 }
 
 QString nextNumber(const QString &number)

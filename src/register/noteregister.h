@@ -51,6 +51,8 @@ QString defaultSqlitePath();
 // For people: "SQLite: /home/ana/.local/share/.../registro.sqlite" or
 // "PostgreSQL: banco notas em servidor:5432, usuário ana".
 QString describeLocation(const Config &config);
+// The same for the register the program's settings file chooses.
+QString describeLocation();
 // The next number of the same series: the trailing digits plus one, width kept
 // ("0042" -> "0043", "H-4711" -> "H-4712", "99" -> "100"); empty without trailing digits.
 QString nextNumber(const QString &number);

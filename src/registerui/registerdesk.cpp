@@ -128,11 +128,19 @@ void Desk::delivered(const report::Delivery &delivery)
             note.dueDate = date;
     }
     // A document of many notes (a carnê, a batch: QuickRep2->document() is then a
-    // note::NoteDocument) records each of its notes here, one record per note; today the
-    // report prints its own page, one note.
-    const QList<note::Note> notes{note};
-    for (const note::Note &each : notes) {
-        const registry::Outcome outcome = m_register->record(each, delivery, std::nullopt, m_showing);
+    // note::NoteDocument) records each of its notes, one record per note, linked to its carnê.
+    QList<note::Note> notes{note};
+    std::optional<qint64> carne;
+    if (report::PageSource *document = m_form1.QuickRep2->document()) {
+        if (!m_documentNotes) {
+            qWarning("register: a document was delivered without a way to read its notes");
+            return;
+        }
+        notes = m_documentNotes(*document);
+        carne = m_carneId;
+    }
+    for (const note::Note &each : std::as_const(notes)) {
+        const registry::Outcome outcome = m_register->record(each, delivery, carne, m_showing);
         if (!outcome.stored)
             rtl::showErrorBox((delivery.kind == report::Delivery::Kind::SavedPdf ? texts::registerPdfNotRecorded
                                                                                  : texts::registerNotRecorded)
@@ -208,9 +216,19 @@ void Desk::openSettings()
     start();
 }
 
+namespace {
+QPointer<Desk> g_desk;
+}
+
 Desk *attach(TForm1 &form1, TForm2 &form2)
 {
-    return new Desk(form1, form2, &form2);
+    g_desk = new Desk(form1, form2, &form2);
+    return g_desk;
+}
+
+Desk *attached()
+{
+    return g_desk;
 }
 
 } // namespace registryui

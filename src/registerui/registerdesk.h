@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+
 #include <memory>
 
 class TForm1;
@@ -43,6 +46,14 @@ public:
     // Loads payees, makers and the next number again.
     void reloadCompletions();
 
+    // The notes of a document of many notes that the report delivered (a carnê, a batch:
+    // QuickRep2->document() set); without it such a delivery records each note through
+    // `notes` of the document (for note::NoteDocument: its notes()).
+    using DocumentNotes = std::function<QList<note::Note>(report::PageSource &)>;
+    void setDocumentNotes(DocumentNotes notes) { m_documentNotes = std::move(notes); }
+    // Records of a document are linked to its carnê or batch when set.
+    void setCarneId(std::optional<qint64> id) { m_carneId = id; }
+
 private:
     void start();
     void delivered(const report::Delivery &delivery);
@@ -62,9 +73,13 @@ private:
     QString m_printedNumero; // qrnumero as the last job printed it, before the after-print step
     bool m_havePrintedNumero = false;
     QString m_showing;       // uid of the record whose page is previewed
+    DocumentNotes m_documentNotes;
+    std::optional<qint64> m_carneId;
 };
 
 // Creates the desk's register hooks for the program's two forms (owned by form2).
 Desk *attach(TForm1 &form1, TForm2 &form2);
+// The desk attach() created, or null before (for capabilities that record through it).
+Desk *attached();
 
 } // namespace registryui

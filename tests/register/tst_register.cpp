@@ -184,6 +184,8 @@ void TestRegister::recordsWhatWasPrinted()
     QCOMPARE(all[0].delivery.kind, report::Delivery::Kind::SavedPdf);
     QCOMPARE(all[0].delivery.fileName, pdf.fileName);
     QCOMPARE(again.lastNumber(), QStringLiteral("0043"));
+    QCOMPARE(registry::describeLocation(again.config()),
+             QStringLiteral("SQLite: ") + QDir::toNativeSeparators(again.config().databaseFile()));
     // Nothing left to replay.
     QVERIFY(!QFile::exists(again.config().journalFile()) || again.pending() == 0);
 }

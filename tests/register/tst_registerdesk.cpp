@@ -70,6 +70,7 @@ private slots:
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
     void settingsMoveTheRegister();
+    void documentOfManyNotesRecordsEach();
 
 private:
     // As the preview does after an accepted job: the after-print step, then the delivery.
@@ -365,6 +366,36 @@ void TestRegisterDesk::settingsMoveTheRegister()
     QVERIFY(QFile::exists(moved));
     QCOMPARE(m_messages->count(), 0);
     QFile::remove(appsettings::fileName());
+}
+
+void TestRegisterDesk::documentOfManyNotesRecordsEach()
+{
+    struct Pages : report::PageSource
+    {
+        int pageCount() const override { return 2; }
+        void drawPage(int, QPainter &, double) override {}
+    } pages;
+    Form1->QuickRep2->setDocument(&pages);
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+
+    // Nobody said how to read its notes: the labels' note is not what was printed.
+    emit Form1->QuickRep2->Delivered(delivery);
+    QCOMPARE(m_desk->reg().search({}).size(), 0);
+
+    m_desk->setDocumentNotes([](report::PageSource &) {
+        return QList<note::Note>{issued(QStringLiteral("1/3"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+                                 issued(QStringLiteral("2/3"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+                                 issued(QStringLiteral("3/3"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
+    });
+    m_desk->setCarneId(42);
+    emit Form1->QuickRep2->Delivered(delivery);
+    Form1->QuickRep2->setDocument(nullptr);
+    const QList<registry::Record> records = m_desk->reg().search({});
+    QCOMPARE(records.size(), 3);
+    for (const registry::Record &record : records)
+        QCOMPARE(record.carneId, std::optional<qint64>(42));
+    QCOMPARE(records[0].note.numero, QStringLiteral("3/3"));
 }
 
 QTEST_MAIN(TestRegisterDesk)
