@@ -176,7 +176,7 @@ void TestRegisterDesk::recordsEachJobAsPrinted()
     QCOMPARE(first.note.cents, 123450);
     QCOMPARE(first.note.dueDate, QDate(2027, 4, 12));
     QCOMPARE(first.note.issueDate, QDate(2027, 3, 12));
-    QCOMPARE(first.delivery.printer, QStringLiteral("pdf"));
+    QCOMPARE(first.delivery.printer, QStringLiteral("register"));
     QVERIFY(first.delivery.jobId >= 0);
     QCOMPARE(records[0].note.numero, QStringLiteral("0043")); // the reprint shows the edited number
     QCOMPARE(records[0].firstUid, first.uid);
