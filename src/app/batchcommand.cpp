@@ -1,6 +1,8 @@
 #include "batchcommand.h"
 
+#include "appsettings.h"
 #include "csvreader.h"
+#include "noteregister.h"
 #include "notedocument.h"
 #include "report/pdfwriter.h"
 #include "report/printing.h"
@@ -11,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -31,11 +34,25 @@ int badUsage(const QString &message)
     return ExitBadInput;
 }
 
-// Where each note of a delivered batch will be recorded once the register exists.
+// Each note of a delivered batch goes into the register, linked as one batch. A register that
+// cannot be written keeps the records in its journal for the next start; the notes already
+// went out, so that is said, not failed.
 void recordDelivered(const std::vector<note::Note> &notes, const report::Delivery &delivery)
 {
-    Q_UNUSED(notes);
-    Q_UNUSED(delivery);
+    registry::Register store(registry::Config::load(*appsettings::open()));
+    store.open();
+    const qint64 batch = QDateTime::currentMSecsSinceEpoch();
+    QString failure;
+    for (const note::Note &note : notes) {
+        const registry::Outcome outcome = store.record(note, delivery, batch);
+        if (!outcome.stored && failure.isEmpty())
+            failure = outcome.error;
+    }
+    if (!failure.isEmpty())
+        printLine(stderr, QStringLiteral("notapromissoria: ") +
+                              (delivery.kind == report::Delivery::Kind::SavedPdf ? texts::registerPdfNotRecorded
+                                                                                 : texts::registerNotRecorded)
+                                  .arg(failure));
 }
 
 } // namespace

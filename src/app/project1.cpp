@@ -3,10 +3,14 @@
 #include "batchcommand.h"
 #include "desktop.h"
 #include "forms/application.h"
+#include "noteregister.h"
+#include "notedocument.h"
+#include "registerdesk.h"
 #include "unit1.h"
 #include "unit2.h"
 
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -21,6 +25,17 @@ void startUp(forms::TApplication &application)
     Form1 = new TForm1;
     Form1->setNumberSource([] { return Form2->numero->text(); });
     Form2->show();
+    // The register opens its database once the entry window is up.
+    QTimer::singleShot(0, Form2, [] {
+        registryui::Desk *desk = registryui::attach(*Form1, *Form2);
+        // A carnê's pages are a document of notes: each of them is recorded.
+        desk->setDocumentNotes([](report::PageSource &pages) {
+            const auto *document = dynamic_cast<const note::NoteDocument *>(&pages);
+            return document ? QList<note::Note>(document->notes().begin(), document->notes().end())
+                            : QList<note::Note>();
+        });
+        desktop::setRegisterLocation(registry::describeLocation());
+    });
 }
 
 void shutDown()

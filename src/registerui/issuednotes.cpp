@@ -1,0 +1,225 @@
+#include "issuednotes.h"
+
+#include "registerdesk.h"
+#include "rtl/clock.h"
+#include "rtl/numbers.h"
+#include "rtl/regional.h"
+#include "texts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace registryui {
+
+namespace {
+
+int column(const char *name)
+{
+    return int(registry::Register::columns().indexOf(QLatin1String(name)));
+}
+
+} // namespace
+
+RecordModel::RecordModel(registry::Register &reg, QObject *parent)
+    : QSqlQueryModel(parent)
+    , m_register(reg)
+{
+}
+
+void RecordModel::setFilter(const registry::Filter &filter)
+{
+    m_filter = filter;
+    run();
+}
+
+void RecordModel::sort(int column, Qt::SortOrder order)
+{
+    // The figure sorts by its amount, not by its text.
+    m_column = column == registryui::column("valor") ? registryui::column("cents") : column;
+    m_descending = order == Qt::DescendingOrder;
+    run();
+}
+
+void RecordModel::run()
+{
+    QSqlQuery query;
+    if (!m_register.prepareList(query, m_filter, m_column, m_descending)) {
+        clear();
+        return;
+    }
+    setQuery(std::move(query));
+    const QStringList titles = {QString(),
+                                texts::registerColumnRecorded,
+                                texts::registerColumnIssued,
+                                texts::registerColumnNumber,
+                                texts::registerColumnPayee,
+                                texts::registerColumnPayeeDocument,
+                                texts::registerColumnMaker,
+                                texts::registerColumnMakerDocument,
+                                texts::registerColumnAmount,
+                                QString(),
+                                texts::registerColumnPrinter,
+                                texts::registerColumnFile,
+                                texts::registerColumnCopies,
+                                texts::registerColumnUser,
+                                QString()};
+    for (int i = 0; i < titles.size(); ++i)
+        setHeaderData(i, Qt::Horizontal, titles[i]);
+}
+
+QVariant RecordModel::data(const QModelIndex &index, int role) const
+{
+    const QVariant value = QSqlQueryModel::data(index, role);
+    if (role != Qt::DisplayRole)
+        return value;
+    if (index.column() == column("issue_date"))
+        return QDate::fromString(value.toString(), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+    if (index.column() == column("recorded_at"))
+        return QDateTime::fromString(value.toString(), Qt::ISODateWithMs)
+            .toLocalTime()
+            .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return value;
+}
+
+QString RecordModel::uidAt(int row) const
+{
+    return record(row).value(QStringLiteral("uid")).toString();
+}
+
+IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_desk(desk)
+    , m_model(new RecordModel(desk.reg(), this))
+    , m_search(new QLineEdit(this))
+    , m_period(new QCheckBox(texts::registerPeriod, this))
+    , m_from(new QDateEdit(this))
+    , m_to(new QDateEdit(this))
+    , m_view(new QTableView(this))
+    , m_total(new QLabel(this))
+    , m_showPage(new QPushButton(texts::registerShowPage, this))
+    , m_newFrom(new QPushButton(texts::registerNewFrom, this))
+    , m_typing(new QTimer(this))
+{
+    setObjectName(QStringLiteral("IssuedNotes"));
+    setWindowTitle(texts::registerListTitle);
+    m_search->setObjectName(QStringLiteral("search"));
+    m_search->setPlaceholderText(texts::registerSearch);
+    m_search->setClearButtonEnabled(true);
+    m_period->setObjectName(QStringLiteral("period"));
+    m_from->setObjectName(QStringLiteral("from"));
+    m_to->setObjectName(QStringLiteral("to"));
+    for (QDateEdit *edit : {m_from, m_to}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setEnabled(false);
+    }
+    const QDate today = rtl::today();
+    m_from->setDate(QDate(today.year(), today.month(), 1));
+    m_to->setDate(today);
+    m_view->setObjectName(QStringLiteral("notes"));
+    m_total->setObjectName(QStringLiteral("total"));
+    m_showPage->setObjectName(QStringLiteral("showPage"));
+    m_newFrom->setObjectName(QStringLiteral("newFrom"));
+
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(m_search, 1);
+    filters->addWidget(m_period);
+    filters->addWidget(m_from);
+    filters->addWidget(new QLabel(texts::registerPeriodTo, this));
+    filters->addWidget(m_to);
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(m_total, 1);
+    actions->addWidget(m_showPage);
+    actions->addWidget(m_newFrom);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(actions);
+
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    m_view->setSortingEnabled(true);
+
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(200);
+    connect(m_typing, &QTimer::timeout, this, &IssuedNotesWindow::refresh);
+    connect(m_search, &QLineEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
+    connect(m_period, &QCheckBox::toggled, this, [this](bool on) {
+        m_from->setEnabled(on);
+        m_to->setEnabled(on);
+        refresh();
+    });
+    connect(m_from, &QDateEdit::dateChanged, this, &IssuedNotesWindow::refresh);
+    connect(m_to, &QDateEdit::dateChanged, this, &IssuedNotesWindow::refresh);
+    connect(m_showPage, &QPushButton::clicked, this, &IssuedNotesWindow::showPage);
+    connect(m_newFrom, &QPushButton::clicked, this, &IssuedNotesWindow::newFrom);
+    connect(m_view, &QTableView::doubleClicked, this, &IssuedNotesWindow::showPage);
+    resize(1000, 500);
+    refresh();
+}
+
+void IssuedNotesWindow::refresh()
+{
+    registry::Filter filter;
+    filter.text = m_search->text();
+    if (m_period->isChecked()) {
+        filter.from = m_from->date();
+        filter.to = m_to->date();
+    }
+    m_model->setFilter(filter);
+    for (const char *hidden : {"id", "cents", "uid"})
+        m_view->setColumnHidden(column(hidden), true);
+    if (!m_desk.reg().isOpen()) {
+        m_total->setText(texts::registerUnavailable.arg(m_desk.reg().config().databaseFile()));
+        return;
+    }
+    // Up to the list's limit the rows shown give the total; beyond it the register adds up.
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    qint64 cents = 0;
+    if (m_model->rowCount() < registry::Register::kListLimit) {
+        const int centsColumn = column("cents");
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            cents += qMax<qint64>(0, m_model->record(row).value(centsColumn).toLongLong());
+    } else {
+        cents = m_desk.reg().totalCents(filter);
+    }
+    m_total->setText(texts::registerTotal.arg(
+        rtl::formatNumber(rtl::Extended(cents) / 100, rtl::regionalSettings())));
+}
+
+std::optional<registry::Record> IssuedNotesWindow::selected() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return std::nullopt;
+    return m_desk.reg().byUid(m_model->uidAt(current.row()));
+}
+
+void IssuedNotesWindow::showPage()
+{
+    if (const auto record = selected())
+        m_desk.showPage(*record);
+}
+
+void IssuedNotesWindow::newFrom()
+{
+    if (const auto record = selected())
+        m_desk.newNoteFrom(*record);
+}
+
+} // namespace registryui

@@ -1,0 +1,70 @@
+#pragma once
+// "Notas emitidas": the records newest first, sortable by any column, filtered by a text over
+// number, payee, maker and documents and by a period of dates of issue, with the total of the
+// amounts shown; for the selected note its page as printed and a new note from its parties.
+#include "noteregister.h"
+
+#include <QSqlQueryModel>
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace registryui {
+
+class Desk;
+
+// The records as the register's list query gives them; sorting queries again.
+class RecordModel : public QSqlQueryModel
+{
+    Q_OBJECT
+public:
+    explicit RecordModel(registry::Register &reg, QObject *parent = nullptr);
+    void setFilter(const registry::Filter &filter);
+    void sort(int column, Qt::SortOrder order) override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QString uidAt(int row) const;
+
+private:
+    void run();
+    registry::Register &m_register;
+    registry::Filter m_filter;
+    int m_column = 0;
+    bool m_descending = true;
+};
+
+class IssuedNotesWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    IssuedNotesWindow(Desk &desk, QWidget *parent = nullptr);
+
+    void refresh();
+    QTableView *view() const { return m_view; }
+    RecordModel *model() const { return m_model; }
+    // The selected record, if any.
+    std::optional<registry::Record> selected() const;
+
+private:
+    void showPage();
+    void newFrom();
+
+    Desk &m_desk;
+    RecordModel *m_model;
+    QLineEdit *m_search;
+    QCheckBox *m_period;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QTableView *m_view;
+    QLabel *m_total;
+    QPushButton *m_showPage;
+    QPushButton *m_newFrom;
+    QTimer *m_typing;
+};
+
+} // namespace registryui

@@ -1,0 +1,87 @@
+#pragma once
+// The register at the desk: watches the report's deliveries and records each note printed
+// or saved as PDF, says at once when a record could not be written, offers completions from
+// the register in the entry window and the next number of the series, and opens the list of
+// issued notes and the register's settings from the entry window's menu. attach() is called
+// once the entry window is shown: opening the database never delays the start.
+#include "noteregister.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include <memory>
+
+class TForm1;
+class TForm2;
+
+namespace registryui {
+
+class FoldedCompleter;
+class IssuedNotesWindow;
+
+class Desk : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads the configuration from the program's settings file.
+    Desk(TForm1 &form1, TForm2 &form2, QObject *parent = nullptr);
+    Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *parent = nullptr);
+    ~Desk() override;
+
+    registry::Register &reg() { return *m_register; }
+
+    // The pre-print check: the lines that announce a number already issued to this payee.
+    QStringList prePrintLines(const note::Note &note);
+    // Previews a record's page as it was printed, with its date of issue; printing from it
+    // records a reprint linked to it.
+    void showPage(const registry::Record &record);
+    // Copies payee, maker, documents and address into the entry window.
+    void newNoteFrom(const registry::Record &record);
+
+    void openIssuedNotes();
+    void openSettings();
+    // Loads payees, makers and the next number again.
+    void reloadCompletions();
+
+    // The notes of a document of many notes that the report delivered (a carnê, a batch:
+    // QuickRep2->document() set); without it such a delivery records each note through
+    // `notes` of the document (for note::NoteDocument: its notes()).
+    using DocumentNotes = std::function<QList<note::Note>(report::PageSource &)>;
+    void setDocumentNotes(DocumentNotes notes) { m_documentNotes = std::move(notes); }
+    // Records of a document are linked to its carnê or batch: this id when set, else one new
+    // id per previewed document.
+    void setCarneId(std::optional<qint64> id) { m_carneId = id; }
+
+private:
+    void start();
+    void delivered(const report::Delivery &delivery);
+    void setNextNumber(const QString &last);
+
+    TForm1 &m_form1;
+    TForm2 &m_form2;
+    std::unique_ptr<registry::Register> m_register;
+    QList<registry::Payee> m_payees;
+    QList<registry::Maker> m_makers;
+    FoldedCompleter *m_numero = nullptr;
+    FoldedCompleter *m_emissor = nullptr;
+    FoldedCompleter *m_cnpj = nullptr;
+    FoldedCompleter *m_emitente = nullptr;
+    FoldedCompleter *m_cpf = nullptr;
+    QPointer<IssuedNotesWindow> m_list;
+    QString m_printedNumero; // qrnumero as the last job printed it, before the after-print step
+    bool m_havePrintedNumero = false;
+    QString m_showing;       // uid of the record whose page is previewed
+    DocumentNotes m_documentNotes;
+    std::optional<qint64> m_carneId;
+    std::optional<qint64> m_documentCarne; // the carnê of the document being delivered
+};
+
+// Creates the desk's register hooks for the program's two forms (owned by form2).
+Desk *attach(TForm1 &form1, TForm2 &form2);
+// The desk attach() created, or null before (for capabilities that record through it).
+Desk *attached();
+
+} // namespace registryui

@@ -1,0 +1,638 @@
+// The register on SQLite in a temporary folder: what a record holds, reprint links, search,
+// the duplicate announcement, completions, and the faults: a read-only folder, a full disk,
+// an unreachable file replayed at the next start, and a desk killed in the middle of a record.
+#include "noteregister.h"
+
+#include "rtl/clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+
+#include <linux/magic.h>
+#include <sys/resource.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+using registry::Config;
+using registry::Register;
+
+namespace {
+
+note::Note sampleNote(const QString &numero, const QString &emissor = QStringLiteral("Banco do Cerrado S.A."),
+                      const QString &cnpj = QStringLiteral("12.345.678/0001-90"),
+                      const QString &emitente = QStringLiteral("José da Silva"), qint64 cents = 234567)
+{
+    note::Note note;
+    note.numero = numero;
+    note.vencimento = note.vencimento2 = QStringLiteral("quarta-feira, 15 de maio de 2024 ");
+    note.cidade = note.cidade2 = QStringLiteral("Inhumas");
+    note.estado = note.estado2 = QStringLiteral("Goiás");
+    note.emissor = emissor;
+    note.cnpj = cnpj;
+    note.emitente = emitente;
+    note.cpf = QStringLiteral("123.456.789-09");
+    note.extenso = QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
+    note.endereco = QStringLiteral("Rua 1, 23\r\nCentro");
+    note.valor = QStringLiteral("2.345,67");
+    note.cents = cents;
+    note.dueDate = QDate(2024, 5, 15);
+    note.issueDate = QDate(2024, 4, 1);
+    return note;
+}
+
+report::Delivery printed(int sequence = 1)
+{
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    delivery.copies = 2;
+    delivery.jobId = 17;
+    delivery.sequence = sequence;
+    return delivery;
+}
+
+int rows(Register &reg, const QString &numero = QString())
+{
+    QSqlQuery query(reg.database());
+    query.prepare(numero.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM notes")
+                                   : QStringLiteral("SELECT COUNT(*) FROM notes WHERE numero = ?"));
+    if (!numero.isEmpty())
+        query.bindValue(0, numero);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QString pragma(Register &reg, const QString &name)
+{
+    QSqlQuery query(reg.database());
+    if (!query.exec(QStringLiteral("PRAGMA ") + name) || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
+
+class TestRegister : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recordsWhatWasPrinted();
+    void schemaMigratedOnce();
+    void reprintsLinkToTheFirstDelivery();
+    void nextNumber_data();
+    void nextNumber();
+    void search_data();
+    void search();
+    void duplicateNumberAnnounced();
+    void completionsMostRecentFirst();
+    void faults_data();
+    void faults();
+    void journalReplayedAtNextStart();
+    void killedMidRecord_data();
+    void killedMidRecord();
+
+private:
+    Config configIn(const QString &folder) const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRegister::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // A file-size limit is reported to the writer as EFBIG, not by killing it.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void TestRegister::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    rtl::setClock([] { return QDate(2027, 3, 12); });
+}
+
+void TestRegister::cleanup()
+{
+    rtl::setClock({});
+    m_dir.reset();
+}
+
+Config TestRegister::configIn(const QString &folder) const
+{
+    Config config;
+    config.sqlitePath = folder + QStringLiteral("/registro.sqlite");
+    return config;
+}
+
+void TestRegister::recordsWhatWasPrinted()
+{
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    QCOMPARE(pragma(reg, QStringLiteral("journal_mode")), QStringLiteral("wal"));
+    QCOMPARE(pragma(reg, QStringLiteral("synchronous")), QStringLiteral("2")); // FULL
+
+    const note::Note note = sampleNote(QStringLiteral("0042"));
+    const registry::Outcome first = reg.record(note, printed());
+    QVERIFY2(first.stored, qPrintable(first.error));
+    note::Note undated = sampleNote(QStringLiteral("0043"));
+    undated.issueDate = QDate();
+    undated.dueDate = QDate();
+    report::Delivery pdf;
+    pdf.kind = report::Delivery::Kind::SavedPdf;
+    pdf.fileName = QStringLiteral("/home/ana/nota 0043.pdf");
+    QVERIFY(reg.record(undated, pdf).stored);
+
+    Register again(configIn(m_dir->path()));
+    QVERIFY(again.open());
+    const auto stored = again.byUid(first.uid);
+    QVERIFY(stored);
+    QCOMPARE(stored->note, note);
+    QCOMPARE(stored->delivery.printer, QStringLiteral("pdf"));
+    QCOMPARE(stored->delivery.copies, 2);
+    QCOMPARE(stored->delivery.jobId, 17);
+    QVERIFY(!stored->userName.isEmpty());
+    QVERIFY(qAbs(stored->recordedAt.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+
+    const QList<registry::Record> all = again.search({});
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[0].note.numero, QStringLiteral("0043")); // newest first
+    QCOMPARE(all[0].note.issueDate, QDate(2027, 3, 12));   // the day of generation
+    QVERIFY(!all[0].note.dueDate.isValid());
+    QCOMPARE(all[0].delivery.kind, report::Delivery::Kind::SavedPdf);
+    QCOMPARE(all[0].delivery.fileName, pdf.fileName);
+    QCOMPARE(again.lastNumber(), QStringLiteral("0043"));
+    QCOMPARE(registry::describeLocation(again.config()),
+             QStringLiteral("SQLite: ") + QDir::toNativeSeparators(again.config().databaseFile()));
+    // Nothing left to replay.
+    QVERIFY(!QFile::exists(again.config().journalFile()) || again.pending() == 0);
+}
+
+void TestRegister::schemaMigratedOnce()
+{
+    for (int run = 0; run < 2; ++run) {
+        Register reg(configIn(m_dir->path()));
+        QVERIFY(reg.open());
+        QCOMPARE(reg.schemaVersion(), 2);
+        QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
+        QSqlQuery query(reg.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2);
+        QCOMPARE(rows(reg), run + 1);
+    }
+    {
+        // A register left by the program before the search table: migrated forward, kept.
+        Register reg(configIn(m_dir->path()));
+        QVERIFY(reg.open());
+        QSqlQuery query(reg.database());
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE note_search")));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM schema_version WHERE version = 2")));
+    }
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 2);
+    QCOMPARE(rows(reg), 2);
+    QSqlQuery index(reg.database());
+    QVERIFY(index.exec(QStringLiteral("SELECT COUNT(*) FROM note_search")) && index.next());
+    QCOMPARE(index.value(0).toInt(), 2);
+    QCOMPARE(reg.search({QStringLiteral("banco"), {}, {}}).size(), 2);
+}
+
+void TestRegister::reprintsLinkToTheFirstDelivery()
+{
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    const QString first = reg.record(sampleNote(QStringLiteral("1")), printed(1)).uid;
+    const QString second = reg.record(sampleNote(QStringLiteral("1")), printed(2)).uid;
+    const QString third = reg.record(sampleNote(QStringLiteral("1")), printed(3)).uid;
+    const QString other = reg.record(sampleNote(QStringLiteral("2")), printed(1)).uid;
+    const QString otherReprint = reg.record(sampleNote(QStringLiteral("2")), printed(2)).uid;
+    const QString fromList = reg.record(sampleNote(QStringLiteral("1")), printed(1), 7, first).uid;
+
+    QVERIFY(reg.byUid(first)->firstUid.isEmpty());
+    QCOMPARE(reg.byUid(second)->firstUid, first);
+    QCOMPARE(reg.byUid(third)->firstUid, first);
+    QVERIFY(reg.byUid(other)->firstUid.isEmpty());
+    QCOMPARE(reg.byUid(otherReprint)->firstUid, other);
+    QCOMPARE(reg.byUid(fromList)->firstUid, first);
+    QCOMPARE(reg.byUid(fromList)->carneId, std::optional<qint64>(7));
+    QCOMPARE(reg.byUid(first)->carneId, std::nullopt);
+    QCOMPARE(rows(reg), 6); // a reprint is a record of its own
+}
+
+void TestRegister::nextNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("0042") << "0042" << "0043";
+    QTest::newRow("H-4711") << "H-4711" << "H-4712";
+    QTest::newRow("0099 keeps the width") << "0099" << "0100";
+    QTest::newRow("99 grows") << "99" << "100";
+    QTest::newRow("A9 grows") << "A9" << "A10";
+    QTest::newRow("only trailing digits count") << "12/2027-7" << "12/2027-8";
+    QTest::newRow("long series beyond 64 bits") << "99999999999999999999" << "100000000000000000000";
+    QTest::newRow("no trailing digits") << "12-A" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestRegister::nextNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, next);
+    QCOMPARE(registry::nextNumber(number), next);
+}
+
+void TestRegister::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("numbers"); // newest first
+    const QDate none;
+    QTest::newRow("everything") << "" << none << none << QStringList{"H-77", "2", "1"};
+    QTest::newRow("payee without accent") << "goias" << none << none << QStringList{"2", "1"};
+    QTest::newRow("maker in capitals") << "ARAÚJO" << none << none << QStringList{"H-77"};
+    QTest::newRow("document digits only") << "22222222000122" << none << none << QStringList{"H-77"};
+    QTest::newRow("document as typed") << "11.111.111" << none << none << QStringList{"2", "1"};
+    QTest::newRow("two words, both must match") << "goias jose" << none << none << QStringList{"1"};
+    QTest::newRow("wildcards are literal") << "%" << none << none << QStringList{};
+    QTest::newRow("number") << "h-77" << none << none << QStringList{"H-77"};
+    QTest::newRow("period") << "" << QDate(2027, 2, 1) << QDate(2027, 2, 28) << QStringList{"2"};
+    QTest::newRow("from only") << "" << QDate(2027, 2, 1) << none << QStringList{"H-77", "2"};
+}
+
+void TestRegister::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, numbers);
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    const QString goias = QStringLiteral("Banco de Goiás");
+    note::Note one = sampleNote(QStringLiteral("1"), goias, QStringLiteral("11.111.111/0001-11"),
+                                QStringLiteral("José Lima"), 100);
+    one.issueDate = QDate(2027, 1, 10);
+    note::Note two = sampleNote(QStringLiteral("2"), goias, QStringLiteral("11.111.111/0001-11"),
+                                QStringLiteral("Maria Souza"), 250);
+    two.issueDate = QDate(2027, 2, 10);
+    note::Note three = sampleNote(QStringLiteral("H-77"), QStringLiteral("Cooperativa Sul"),
+                                  QStringLiteral("22.222.222/0001-22"), QStringLiteral("Ana Araujo"), -1);
+    three.issueDate = QDate(2027, 3, 10);
+    for (const note::Note &note : {one, two, three})
+        QVERIFY(reg.record(note, printed()).stored);
+
+    const registry::Filter filter{text, from, to};
+    QStringList found;
+    qint64 expected = 0;
+    for (const registry::Record &record : reg.search(filter)) {
+        found << record.note.numero;
+        expected += qMax<qint64>(record.note.cents, 0);
+    }
+    QCOMPARE(found, numbers);
+    QCOMPARE(reg.totalCents(filter), expected); // a note without an amount adds nothing
+
+    QSqlQuery list;
+    QVERIFY(reg.prepareList(list, filter, int(Register::columns().indexOf(QStringLiteral("cents"))), false));
+    int count = 0;
+    while (list.next())
+        ++count;
+    QCOMPARE(count, numbers.size());
+}
+
+void TestRegister::duplicateNumberAnnounced()
+{
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    note::Note issued = sampleNote(QStringLiteral("4711"));
+    issued.issueDate = QDate(2027, 3, 12);
+    QVERIFY(reg.record(issued, printed()).stored);
+    issued.issueDate = QDate(2027, 4, 1);
+    QVERIFY(reg.record(issued, printed()).stored); // the first issue is the one named
+
+    note::Note again = sampleNote(QStringLiteral("4711"));
+    QCOMPARE(reg.duplicateLines(again),
+             QStringList{QStringLiteral(
+                 "A nota nº 4711 já foi emitida em 12/03/2027 para Banco do Cerrado S.A.; imprimir assim mesmo?")});
+    again.cnpj = QStringLiteral("98.765.432/0001-10");
+    QCOMPARE(reg.duplicateLines(again), QStringList{});
+    QCOMPARE(reg.duplicateLines(sampleNote(QStringLiteral("4712"))), QStringList{});
+    QCOMPARE(reg.duplicateLines(sampleNote(QString())), QStringList{});
+}
+
+void TestRegister::completionsMostRecentFirst()
+{
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    note::Note old = sampleNote(QStringLiteral("1"), QStringLiteral("Banco de Goiás"), QStringLiteral("1"),
+                                QStringLiteral("José Lima"));
+    old.endereco = QStringLiteral("Rua Velha");
+    note::Note recent = sampleNote(QStringLiteral("2"), QStringLiteral("BANCO DE GOIAS"), QStringLiteral("2"),
+                                   QStringLiteral("Maria Souza"));
+    note::Note moved = sampleNote(QStringLiteral("3"), QStringLiteral("Cooperativa"), QStringLiteral("3"),
+                                  QStringLiteral("José Lima"));
+    moved.endereco = QStringLiteral("Rua Nova");
+    for (const note::Note &note : {old, recent, moved})
+        QVERIFY(reg.record(note, printed()).stored);
+
+    const QList<registry::Payee> payees = reg.payees();
+    QCOMPARE(payees.size(), 2);
+    QCOMPARE(payees[0].name, QStringLiteral("Cooperativa"));
+    QCOMPARE(payees[1].name, QStringLiteral("BANCO DE GOIAS")); // one per folded name, the latest
+    QCOMPARE(payees[1].cnpj, QStringLiteral("2"));
+    const QList<registry::Maker> makers = reg.makers();
+    QCOMPARE(makers.size(), 2);
+    QCOMPARE(makers[0].name, QStringLiteral("José Lima"));
+    QCOMPARE(makers[0].address, QStringLiteral("Rua Nova"));
+    QCOMPARE(makers[1].name, QStringLiteral("Maria Souza"));
+}
+
+// A fault makes the database unwritable after a first good record; undoing it lets the queued
+// record through, once.
+struct Fault
+{
+    QString skip;                    // why this row cannot run here
+    std::function<bool()> apply;
+    std::function<void()> undo;
+    bool journalOnSameDisk = false;  // else the journal lives elsewhere and must work
+    bool mounted = false;            // a tmpfs on the folder, unmounted at the end
+};
+Q_DECLARE_METATYPE(std::function<Fault(const QString &)>)
+
+using FaultMaker = std::function<Fault(const QString &)>;
+
+namespace {
+
+bool mountTmpfs(const QString &folder, const QString &size)
+{
+    return run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                         QStringLiteral("size=") + size, QStringLiteral("tmpfs"), folder});
+}
+
+void unmount(const QString &folder)
+{
+    run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+}
+
+} // namespace
+
+void TestRegister::faults_data()
+{
+    QTest::addColumn<FaultMaker>("make");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("read-only folder") << FaultMaker([](const QString &folder) {
+        Fault fault;
+        if (geteuid() == 0) {
+            // Permission bits do not stop root: look at the folder as an ordinary user, who
+            // may read root's files but not write them. The journal's folder is writable.
+            fault.apply = [folder] {
+                QFile::setPermissions(QFileInfo(folder).absolutePath(), QFile::ReadOwner | QFile::WriteOwner |
+                                      QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::ExeOther);
+                const QDir journal(QFileInfo(folder).absolutePath() + QStringLiteral("/journal"));
+                bool ok = ::chown(QFile::encodeName(journal.path()).constData(), 65534, 65534) == 0;
+                for (const QString &name : journal.entryList(QDir::Files))
+                    ok = ok && ::chown(QFile::encodeName(journal.filePath(name)).constData(), 65534, 65534) == 0;
+                return ok && seteuid(65534) == 0;
+            };
+            fault.undo = [] {
+                if (seteuid(0) != 0)
+                    qWarning("could not become root again");
+            };
+            return fault;
+        }
+        fault.apply = [folder] {
+            const QString db = folder + QStringLiteral("/registro.sqlite");
+            return QFile::setPermissions(db, QFile::ReadOwner) &&
+                   QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        };
+        fault.undo = [folder] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(folder + QStringLiteral("/registro.sqlite"), QFile::ReadOwner | QFile::WriteOwner);
+        };
+        return fault;
+    }) << QStringLiteral("permissão");
+
+    QTest::newRow("disk full: file-size limit") << FaultMaker([](const QString &) {
+        Fault fault;
+        fault.apply = [] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 4096; // every database page lies beyond it
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        };
+        fault.undo = [] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        return fault;
+    }) << QStringLiteral("disco");
+
+    QTest::newRow("disk full: tmpfs") << FaultMaker([](const QString &folder) {
+        Fault fault;
+        fault.journalOnSameDisk = true;
+        if (geteuid() != 0 || !mountTmpfs(folder, QStringLiteral("512k"))) {
+            fault.skip = QStringLiteral("tmpfs cannot be mounted here");
+            return fault;
+        }
+        fault.mounted = true;
+        const QString filler = folder + QStringLiteral("/filler");
+        fault.apply = [folder, filler] {
+            // Never fill anything but the small tmpfs just mounted.
+            struct statfs info {};
+            if (statfs(QFile::encodeName(folder).constData(), &info) != 0 || info.f_type != TMPFS_MAGIC ||
+                qint64(info.f_blocks) * qint64(info.f_bsize) > 1024 * 1024)
+                return false;
+            QFile file(filler);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return false;
+            const QByteArray block(4096, 'x');
+            for (int i = 0; i < 1024 && file.write(block) == block.size(); ++i) {
+            }
+            return true;
+        };
+        fault.undo = [filler] { QFile::remove(filler); };
+        return fault;
+    }) << QStringLiteral("disco");
+}
+
+void TestRegister::faults()
+{
+    QFETCH(FaultMaker, make);
+    QFETCH(QString, cause);
+    const QString folder = m_dir->filePath(QStringLiteral("db"));
+    QVERIFY(QDir().mkpath(folder));
+    Fault fault = make(folder);
+    if (!fault.skip.isEmpty())
+        QSKIP(qPrintable(fault.skip));
+    const auto unmountAtEnd = qScopeGuard([&] {
+        if (fault.mounted)
+            unmount(folder);
+    });
+
+    Config config = configIn(folder);
+    if (!fault.journalOnSameDisk) {
+        config.journalPath = m_dir->filePath(QStringLiteral("journal/registro.journal"));
+        QVERIFY(QDir().mkpath(QFileInfo(config.journalPath).absolutePath()));
+    }
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        QVERIFY(reg.record(sampleNote(QStringLiteral("1")), printed()).stored);
+    }
+    {
+        // Open files keep writing past a changed permission: the fault is there before the
+        // register opens, as at a start.
+        QVERIFY(fault.apply());
+        Register reg(config);
+        reg.setRetryInterval(3600 * 1000);
+        reg.open();
+        QSignalSpy failed(&reg, &Register::failed);
+        QSignalSpy recovered(&reg, &Register::recovered);
+        const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("2")), printed());
+        fault.undo();
+        QVERIFY(!outcome.stored);
+        QVERIFY2(outcome.error.toLower().contains(cause), qPrintable(outcome.error));
+        if (!fault.journalOnSameDisk) // on a full disk the journal's last page may still take the line
+            QVERIFY(!outcome.error.contains(QStringLiteral("diário")));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(reg.pending(), 1);
+
+        QString error;
+        QVERIFY2(reg.flush(&error), qPrintable(error));
+        QCOMPARE(reg.pending(), 0);
+        QCOMPARE(recovered.size(), 1);
+        QCOMPARE(rows(reg, QStringLiteral("2")), 1);
+    }
+    Register next(config);
+    QVERIFY(next.open());
+    QCOMPARE(rows(next), 2);
+    QCOMPARE(pragma(next, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+}
+
+void TestRegister::journalReplayedAtNextStart()
+{
+    // The database's folder is a plain file: nothing can be opened there.
+    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Config config = configIn(blocked);
+    config.journalPath = m_dir->filePath(QStringLiteral("registro.journal"));
+    {
+        Register reg(config);
+        QString error;
+        QVERIFY(!reg.open(&error));
+        QVERIFY(!error.isEmpty());
+        for (const QString &numero : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+            const registry::Outcome outcome = reg.record(sampleNote(numero), printed());
+            QVERIFY(!outcome.stored);
+            QVERIFY(!outcome.error.contains(QStringLiteral("diário")));
+        }
+        QCOMPARE(reg.pending(), 3);
+        QCOMPARE(reg.duplicateLines(sampleNote(QStringLiteral("2"))).size(), 1); // queued ones count
+    }
+    // A line cut short when the program died in the middle of writing it.
+    QFile journal(config.journalPath);
+    QVERIFY(journal.open(QIODevice::Append));
+    journal.write("{\"uid\":\"cut-short\",\"note\":{\"num");
+    journal.close();
+
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkpath(blocked));
+    Register next(config);
+    QVERIFY(next.open());
+    QCOMPARE(next.pending(), 0);
+    QStringList numbers;
+    for (const registry::Record &record : next.search({}))
+        numbers << record.note.numero;
+    QCOMPARE(numbers, (QStringList{"3", "2", "1"}));
+    QVERIFY(!QFile::exists(config.journalPath));
+}
+
+void TestRegister::killedMidRecord_data()
+{
+    QTest::addColumn<QString>("crash");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("killAfter"); // lines read, for a kill from outside
+    QTest::newRow("after the journal, before the database") << "journaled" << 3 << 0;
+    QTest::newRow("inside the transaction") << "inserted" << 3 << 0;
+    QTest::newRow("at a moment chosen from outside") << "" << 100000 << 40;
+}
+
+void TestRegister::killedMidRecord()
+{
+    QFETCH(QString, crash);
+    QFETCH(int, count);
+    QFETCH(int, killAfter);
+    const Config config = configIn(m_dir->path());
+    QProcess child;
+    QStringList arguments{QStringLiteral("--sqlite"), config.databaseFile(), QStringLiteral("--journal"),
+                          config.journalFile(), QStringLiteral("--tag"), QStringLiteral("K"),
+                          QStringLiteral("--count"), QString::number(count)};
+    if (!crash.isEmpty())
+        arguments << QStringLiteral("--crash") << crash;
+    child.start(QStringLiteral(REGISTER_CHILD), arguments);
+    QVERIFY(child.waitForStarted());
+    QStringList reported;
+    QElapsedTimer clock;
+    clock.start();
+    while (child.state() == QProcess::Running && clock.elapsed() < 60000) {
+        child.waitForReadyRead(200);
+        while (child.canReadLine())
+            reported << QString::fromUtf8(child.readLine()).trimmed();
+        if (killAfter > 0 && reported.size() >= killAfter)
+            child.kill(); // SIGKILL
+    }
+    if (child.state() != QProcess::NotRunning)
+        QVERIFY(child.waitForFinished(10000));
+    while (child.canReadLine())
+        reported << QString::fromUtf8(child.readLine()).trimmed();
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    Register after(config);
+    QVERIFY(after.open());
+    QCOMPARE(pragma(after, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+    for (const QString &line : std::as_const(reported)) {
+        QVERIFY(line.startsWith(QStringLiteral("stored ")));
+        QCOMPARE(rows(after, line.mid(7)), 1);
+    }
+    if (!crash.isEmpty()) {
+        // The note that was being recorded when the desk died is there too, once.
+        QCOMPARE(reported.size(), count - 1);
+        QCOMPARE(rows(after, QStringLiteral("K-%1").arg(count)), 1);
+    }
+    QSqlQuery duplicates(after.database());
+    QVERIFY(duplicates.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT numero FROM notes GROUP BY numero "
+                                           "HAVING COUNT(*) > 1) d")) &&
+            duplicates.next());
+    QCOMPARE(duplicates.value(0).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRegister)
+#include "tst_register.moc"
