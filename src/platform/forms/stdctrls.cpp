@@ -176,10 +176,13 @@ void TForm::keepOnScreen()
         screen = this->screen();
     if (!screen)
         return;
+    // Scaled, the window manager's frame may be a fraction of a logical pixel wider than
+    // frameGeometry() says: keep one logical pixel in hand.
+    const int slack = devicePixelRatioF() > 1 ? 1 : 0;
     const QRect room = screen->availableGeometry();
     QPoint place = frame.topLeft();
-    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width())));
-    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height())));
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width() - slack)));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height() - slack)));
     if (place != frame.topLeft())
         move(place);
 }
