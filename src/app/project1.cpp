@@ -9,6 +9,7 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QTimer>
 
@@ -19,14 +20,14 @@ namespace app {
 void startUp(forms::TApplication &application)
 {
     application.setTitle(kApplicationTitle);
-    application.setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
     Form2 = new TForm2;
     desktop::startUp(*Form2, *Form2->actionAbout);
     Form1 = new TForm1;
     Form1->setNumberSource([] { return Form2->numero->text(); });
     Form2->show();
-    // The register opens its database once the entry window is up.
+    // The icon (its SVG engine) and the register's database come once the entry window is up.
     QTimer::singleShot(0, Form2, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
         registryui::Desk *desk = registryui::attach(*Form1, *Form2);
         // A carnê's pages are a document of notes: each of them is recorded.
         desk->setDocumentNotes([](report::PageSource &pages) {
