@@ -67,6 +67,7 @@ private slots:
     void problemsKeepTheDialogOpen_data();
     void problemsKeepTheDialogOpen();
     void printedCarneClearsTheForm();
+    void fieldsChangedWhileTheCarneIsPreviewedStay();
     void unprintedCarneKeepsTheForm_data();
     void unprintedCarneKeepsTheForm();
 
@@ -243,6 +244,38 @@ void tst_CarneDialog::printedCarneClearsTheForm()
     QVERIFY(!Form2->vencimento->date().isValid());
     QCOMPARE(Form2->cidade->text(), QStringLiteral("Anápolis"));
     QCOMPARE(Form2->estado->text(), QStringLiteral("GO"));
+}
+
+// The next note typed while the carnê is previewed is not the carnê's: it stays.
+void tst_CarneDialog::fieldsChangedWhileTheCarneIsPreviewedStay()
+{
+    fillForm();
+    TQuickRep &report = *Form1->QuickRep2;
+    PreviewScript script(report);
+    script.when([] { return openDialog() != nullptr; },
+                [] {
+                    key(Qt::Key_V, Qt::AltModifier);
+                    keys("10012025");
+                    key(Qt::Key_Return);
+                });
+    script.onPage([&](report::TPreviewWindow &) {
+        Form2->emitente->setText("João");
+        Form2->VALOR->setText("250,00");
+        Form2->endereco->setPlainText("Rua B, 2");
+        emit report.Delivered(report::Delivery{});
+    });
+    script.close();
+    script.start();
+    openCarneFromTheMenu();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(Form2->emitente->text(), QStringLiteral("João"));
+    QCOMPARE(Form2->VALOR->text(), QStringLiteral("250,00"));
+    QCOMPARE(Form2->endereco->text(), QStringLiteral("Rua B, 2"));
+    const QStringList cleared{Form2->numero->text(), Form2->emissor->text(), Form2->cnpj->text(),
+                              Form2->cpf->text()};
+    QCOMPARE(cleared, QStringList(4));
+    QCOMPARE(Form2->cidade->text(), QStringLiteral("Anápolis"));
 }
 
 void tst_CarneDialog::unprintedCarneKeepsTheForm_data()
