@@ -73,6 +73,7 @@ private slots:
     void listFindsShowsAndReuses();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
+    void reprintedDocumentLinksEachNoteToItsFirst();
 
 private:
     // As the preview does after an accepted job: the after-print step, then the delivery.
@@ -402,6 +403,40 @@ void TestRegisterDesk::documentOfManyNotesRecordsEach()
     for (const registry::Record &record : records)
         QCOMPARE(record.carneId, std::optional<qint64>(42));
     QCOMPARE(records[0].note.numero, QStringLiteral("3/3"));
+}
+
+void TestRegisterDesk::reprintedDocumentLinksEachNoteToItsFirst()
+{
+    struct Pages : report::PageSource
+    {
+        int pageCount() const override { return 1; }
+        void drawPage(int, QPainter &, double) override {}
+    } pages;
+    Form1->QuickRep2->setDocument(&pages);
+    m_desk->setDocumentNotes([](report::PageSource &) {
+        return QList<note::Note>{issued(QStringLiteral("1/2"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+                                 issued(QStringLiteral("2/2"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
+    });
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    for (int sequence : {1, 2}) {
+        delivery.sequence = sequence;
+        emit Form1->QuickRep2->Delivered(delivery);
+    }
+    Form1->QuickRep2->setDocument(nullptr);
+
+    QHash<QString, QString> firstOf; // number -> uid of its first record
+    const QList<registry::Record> records = m_desk->reg().search({});
+    QCOMPARE(records.size(), 4);
+    for (const registry::Record &record : records) {
+        if (record.delivery.sequence == 1)
+            firstOf.insert(record.note.numero, record.uid);
+    }
+    QCOMPARE(firstOf.size(), 2);
+    for (const registry::Record &record : records) {
+        if (record.delivery.sequence == 2)
+            QCOMPARE(record.firstUid, firstOf.value(record.note.numero));
+    }
 }
 
 QTEST_MAIN(TestRegisterDesk)
