@@ -1,6 +1,7 @@
 // The carnê dialog driven by keys, alone and from the entry window's menu through the
 // preview to a printed job on a private CUPS queue.
 #include "carnedialog.h"
+#include "entryforms.h"
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
@@ -161,20 +162,13 @@ void tst_CarneDialog::problemsKeepTheDialogOpen()
 
 void tst_CarneDialog::init()
 {
-    VencimentoTexto.clear();
-    Form2 = new TForm2;
-    Form1 = new TForm1;
-    Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
+    entryforms::open();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
 }
 
 void tst_CarneDialog::cleanup()
 {
-    delete Form1;
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+    entryforms::close();
 }
 
 void tst_CarneDialog::fillForm()

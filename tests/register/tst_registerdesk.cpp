@@ -3,6 +3,7 @@
 // once, the fields complete from the register, the list finds a note, shows its page as it
 // was printed and starts a new note from it, and the settings dialog moves the register.
 #include "appsettings.h"
+#include "entryforms.h"
 #include "issuednotes.h"
 #include "messagecapture.h"
 #include "printsupport.h"
@@ -99,19 +100,13 @@ void TestRegisterDesk::init()
     rtl::setRegionalSettings(settings);
     m_dir = std::make_unique<QTemporaryDir>();
     m_messages = std::make_unique<MessageCapture>();
-    Form2 = new TForm2;
-    Form1 = new TForm1;
-    Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
+    entryforms::open();
     m_desk = new Desk(*Form1, *Form2, config(), Form2);
 }
 
 void TestRegisterDesk::cleanup()
 {
-    delete Form1;
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+    entryforms::close();
     m_messages.reset();
     m_dir.reset();
     rtl::setClock({});
