@@ -811,7 +811,8 @@ bool Register::flush(QString *error)
     if (m_queue.isEmpty())
         return true;
     QString cause;
-    if (!m_open && !connectDatabase(&cause)) {
+    // Unreachable now: the timer tries again, and records right after this are queued at once.
+    const auto unreachable = [&] {
         m_failing = true;
         m_lastAttempt.start();
         m_lastCause = cause;
@@ -819,7 +820,9 @@ bool Register::flush(QString *error)
         if (error)
             *error = cause;
         return false;
-    }
+    };
+    if (!m_open && !connectDatabase(&cause))
+        return unreachable();
     while (!m_queue.isEmpty()) {
         const Record &record = m_queue.front();
         bool ok = insert(record, &cause);
@@ -827,13 +830,7 @@ bool Register::flush(QString *error)
             ok = insert(record, &cause);
         if (!ok) {
             dropConnection();
-            m_failing = true;
-            m_lastAttempt.start();
-            m_lastCause = cause;
-            m_retry.start();
-            if (error)
-                *error = cause;
-            return false;
+            return unreachable();
         }
         appendJournal(QJsonDocument(QJsonObject{{QStringLiteral("done"), record.uid}}).toJson(QJsonDocument::Compact),
                       false, nullptr);
