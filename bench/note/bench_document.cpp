@@ -35,20 +35,6 @@ std::vector<note::Note> notes(TForm1 &form, int count)
     return all;
 }
 
-void writePdf(note::NoteDocument &document, const QString &file)
-{
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        document.drawPage(page, painter, writer.resolution());
-    }
-}
-
 long peakKiB()
 {
     rusage usage{};
@@ -80,7 +66,7 @@ int main(int argc, char **argv)
 
     if (arguments.size() >= 3 && arguments[1] == u"--memory") {
         note::NoteDocument document(form, notes(form, arguments[2].toInt()), 1);
-        writePdf(document, arguments.size() > 3 ? arguments[3] : file);
+        samplenote::writePdf(document, arguments.size() > 3 ? arguments[3] : file);
         std::printf("%ld\n", peakKiB());
         return 0;
     }
@@ -88,12 +74,12 @@ int main(int argc, char **argv)
     const int count = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 1000;
     for (int perPage : {1, 2}) {
         note::NoteDocument document(form, notes(form, count), perPage);
-        writePdf(document, file); // warm-up: fonts, caches
+        samplenote::writePdf(document, file); // warm-up: fonts, caches
         std::vector<double> perNote;
         for (int round = 0; round < 5; ++round) {
             QElapsedTimer timer;
             timer.start();
-            writePdf(document, file);
+            samplenote::writePdf(document, file);
             perNote.push_back(double(timer.nsecsElapsed()) / 1e6 / count);
         }
         std::sort(perNote.begin(), perNote.end());

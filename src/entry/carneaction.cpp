@@ -7,6 +7,9 @@
 
 #include <QScopeGuard>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // What the print action would copy now, without its number, due date and amount, which each
@@ -25,6 +28,41 @@ note::Note formNote(const TForm2 &form)
     return note;
 }
 
+// Every field but the city and the state as it is now: clear() then empties each field that
+// still holds that text. One changed while the preview was open holds the next note.
+class FieldsAsNow
+{
+public:
+    explicit FieldsAsNow(TForm2 &form)
+    {
+        keep(form.numero);
+        keep(form.vencimento);
+        keep(form.emitente);
+        keep(form.cpf);
+        keep(form.extenso);
+        keep(form.endereco);
+        keep(form.VALOR);
+        keep(form.emissor);
+        keep(form.cnpj);
+    }
+    void clear() const
+    {
+        for (const auto &clearIfKept : m_clearers)
+            clearIfKept();
+    }
+
+private:
+    template <typename Field>
+    void keep(Field *field)
+    {
+        m_clearers.push_back([field, text = field->text()] {
+            if (field->text() == text)
+                field->clear();
+        });
+    }
+    std::vector<std::function<void()>> m_clearers;
+};
+
 } // namespace
 
 void TForm2::CarneClick(QObject *)
@@ -35,6 +73,7 @@ void TForm2::CarneClick(QObject *)
     if (dialog.exec() != QDialog::Accepted)
         return;
 
+    const FieldsAsNow made(*this);
     TQuickRep *report = Form1->QuickRep2;
     note::NoteDocument document(*Form1, dialog.notes(), dialog.notesPerPage());
     bool delivered = false;
@@ -47,5 +86,5 @@ void TForm2::CarneClick(QObject *)
     });
     report->Preview();
     if (delivered)
-        clearForNextNote();
+        made.clear();
 }

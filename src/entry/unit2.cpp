@@ -125,19 +125,6 @@ void TForm2::clearShownNote()
     clearIfShown(cnpj, Form1->qrcpf->Caption());
 }
 
-void TForm2::clearForNextNote()
-{
-    numero->clear();
-    vencimento->clear();
-    emitente->clear();
-    cpf->clear();
-    extenso->clear();
-    endereco->clear();
-    VALOR->clear();
-    emissor->clear();
-    cnpj->clear();
-}
-
 note::Note TForm2::noteFromForm() const
 {
     note::Note note;

@@ -53,9 +53,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // After a note has gone out: every field but the city and the state, in the print
-    // action's order.
-    void clearForNextNote();
     // After a note has gone out: each of those fields that still holds what the note shows.
     void clearShownNote();
     // The preview that is open or printing, brought to the front; false when there is none.

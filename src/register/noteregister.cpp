@@ -811,7 +811,8 @@ bool Register::flush(QString *error)
     if (m_queue.isEmpty())
         return true;
     QString cause;
-    if (!m_open && !connectDatabase(&cause)) {
+    // Unreachable now: the timer tries again, and records right after this are queued at once.
+    const auto unreachable = [&] {
         m_failing = true;
         m_lastAttempt.start();
         m_lastCause = cause;
@@ -819,7 +820,9 @@ bool Register::flush(QString *error)
         if (error)
             *error = cause;
         return false;
-    }
+    };
+    if (!m_open && !connectDatabase(&cause))
+        return unreachable();
     while (!m_queue.isEmpty()) {
         const Record &record = m_queue.front();
         bool ok = insert(record, &cause);
@@ -827,13 +830,7 @@ bool Register::flush(QString *error)
             ok = insert(record, &cause);
         if (!ok) {
             dropConnection();
-            m_failing = true;
-            m_lastAttempt.start();
-            m_lastCause = cause;
-            m_retry.start();
-            if (error)
-                *error = cause;
-            return false;
+            return unreachable();
         }
         appendJournal(QJsonDocument(QJsonObject{{QStringLiteral("done"), record.uid}}).toJson(QJsonDocument::Compact),
                       false, nullptr);
@@ -966,50 +963,51 @@ QStringList Register::duplicateLines(const note::Note &note)
                 .arg(note.numero, earlier->note.issueDate.toString(QStringLiteral("dd/MM/yyyy")), payee)};
 }
 
-QList<Payee> Register::payees(int limit)
+namespace {
+
+// The newest `limit` rows of `select`, one per folded name (its first column), as `make`
+// reads them.
+template <typename Item, typename Make>
+QList<Item> newestPerName(const QSqlDatabase &db, const QString &select, int limit, Make make)
 {
-    QList<Payee> list;
-    if (!m_open)
-        return list;
-    QSqlQuery query(database());
+    QList<Item> list;
+    QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT emissor, cnpj FROM notes ORDER BY id DESC LIMIT ?"));
+    query.prepare(select + QStringLiteral(" FROM notes ORDER BY id DESC LIMIT ?"));
     query.bindValue(0, limit);
     if (!query.exec())
         return list;
     QSet<QString> seen;
     while (query.next()) {
-        Payee payee{query.value(0).toString(), query.value(1).toString()};
-        const QString key = fold(payee.name.trimmed());
+        const QString key = fold(query.value(0).toString().trimmed());
         if (key.isEmpty() || seen.contains(key))
             continue;
         seen.insert(key);
-        list << payee;
+        list << make(query);
     }
     return list;
 }
 
+} // namespace
+
+QList<Payee> Register::payees(int limit)
+{
+    if (!m_open)
+        return {};
+    return newestPerName<Payee>(database(), QStringLiteral("SELECT emissor, cnpj"), limit, [](const QSqlQuery &row) {
+        return Payee{row.value(0).toString(), row.value(1).toString()};
+    });
+}
+
 QList<Maker> Register::makers(int limit)
 {
-    QList<Maker> list;
     if (!m_open)
-        return list;
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT emitente, cpf, endereco FROM notes ORDER BY id DESC LIMIT ?"));
-    query.bindValue(0, limit);
-    if (!query.exec())
-        return list;
-    QSet<QString> seen;
-    while (query.next()) {
-        Maker maker{query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
-        const QString key = fold(maker.name.trimmed());
-        if (key.isEmpty() || seen.contains(key))
-            continue;
-        seen.insert(key);
-        list << maker;
-    }
-    return list;
+        return {};
+    return newestPerName<Maker>(database(), QStringLiteral("SELECT emitente, cpf, endereco"), limit,
+                                [](const QSqlQuery &row) {
+                                    return Maker{row.value(0).toString(), row.value(1).toString(),
+                                                 row.value(2).toString()};
+                                });
 }
 
 QString Register::lastNumber()

@@ -144,9 +144,17 @@ void Desk::delivered(const report::Delivery &delivery)
         carne = m_documentCarne;
     }
     // One box for the whole delivery, however many notes it held.
+    // A reprint of a document links each note to that note's first record, not to the last
+    // record written.
+    const bool documentReprint = carne && delivery.sequence > 1 && m_documentFirstUids.size() == notes.size();
+    if (carne && !documentReprint)
+        m_documentFirstUids.clear();
     QString failure;
-    for (const note::Note &each : std::as_const(notes)) {
-        const registry::Outcome outcome = m_register->record(each, delivery, carne, m_showing);
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        const QString reprintOf = documentReprint ? m_documentFirstUids[i] : m_showing;
+        const registry::Outcome outcome = m_register->record(notes[i], delivery, carne, reprintOf);
+        if (carne && !documentReprint)
+            m_documentFirstUids << outcome.uid;
         if (!outcome.stored && failure.isEmpty())
             failure = outcome.error;
     }

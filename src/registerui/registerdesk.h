@@ -77,6 +77,7 @@ private:
     DocumentNotes m_documentNotes;
     std::optional<qint64> m_carneId;
     std::optional<qint64> m_documentCarne; // the carnê of the document being delivered
+    QStringList m_documentFirstUids;       // its notes' records from the preview's first delivery
 };
 
 // Creates the desk's register hooks for the program's two forms (owned by form2).

@@ -1,6 +1,7 @@
 // The carnê dialog driven by keys, alone and from the entry window's menu through the
 // preview to a printed job on a private CUPS queue.
 #include "carnedialog.h"
+#include "entryforms.h"
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
@@ -67,6 +68,7 @@ private slots:
     void problemsKeepTheDialogOpen_data();
     void problemsKeepTheDialogOpen();
     void printedCarneClearsTheForm();
+    void fieldsChangedWhileTheCarneIsPreviewedStay();
     void unprintedCarneKeepsTheForm_data();
     void unprintedCarneKeepsTheForm();
 
@@ -160,20 +162,13 @@ void tst_CarneDialog::problemsKeepTheDialogOpen()
 
 void tst_CarneDialog::init()
 {
-    VencimentoTexto.clear();
-    Form2 = new TForm2;
-    Form1 = new TForm1;
-    Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
+    entryforms::open();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
 }
 
 void tst_CarneDialog::cleanup()
 {
-    delete Form1;
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+    entryforms::close();
 }
 
 void tst_CarneDialog::fillForm()
@@ -243,6 +238,38 @@ void tst_CarneDialog::printedCarneClearsTheForm()
     QVERIFY(!Form2->vencimento->date().isValid());
     QCOMPARE(Form2->cidade->text(), QStringLiteral("Anápolis"));
     QCOMPARE(Form2->estado->text(), QStringLiteral("GO"));
+}
+
+// The next note typed while the carnê is previewed is not the carnê's: it stays.
+void tst_CarneDialog::fieldsChangedWhileTheCarneIsPreviewedStay()
+{
+    fillForm();
+    TQuickRep &report = *Form1->QuickRep2;
+    PreviewScript script(report);
+    script.when([] { return openDialog() != nullptr; },
+                [] {
+                    key(Qt::Key_V, Qt::AltModifier);
+                    keys("10012025");
+                    key(Qt::Key_Return);
+                });
+    script.onPage([&](report::TPreviewWindow &) {
+        Form2->emitente->setText("João");
+        Form2->VALOR->setText("250,00");
+        Form2->endereco->setPlainText("Rua B, 2");
+        emit report.Delivered(report::Delivery{});
+    });
+    script.close();
+    script.start();
+    openCarneFromTheMenu();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(Form2->emitente->text(), QStringLiteral("João"));
+    QCOMPARE(Form2->VALOR->text(), QStringLiteral("250,00"));
+    QCOMPARE(Form2->endereco->text(), QStringLiteral("Rua B, 2"));
+    const QStringList cleared{Form2->numero->text(), Form2->emissor->text(), Form2->cnpj->text(),
+                              Form2->cpf->text()};
+    QCOMPARE(cleared, QStringList(4));
+    QCOMPARE(Form2->cidade->text(), QStringLiteral("Anápolis"));
 }
 
 void tst_CarneDialog::unprintedCarneKeepsTheForm_data()

@@ -1,5 +1,6 @@
 // The checks in the entry window: a refused CPF or CNPJ marked in its field, and the one
 // question before printing, answered through the message-box seam.
+#include "entryforms.h"
 #include "messagecapture.h"
 #include "report/preview.h"
 #include "rtl/clock.h"
@@ -90,11 +91,7 @@ void tst_PrintChecks::initTestCase()
 
 void tst_PrintChecks::init()
 {
-    VencimentoTexto.clear();
-    Form2 = new TForm2;
-    Form1 = new TForm1;
-    Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
+    entryforms::open();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     m_boxes = std::make_unique<MessageCapture>();
 }
@@ -102,10 +99,7 @@ void tst_PrintChecks::init()
 void tst_PrintChecks::cleanup()
 {
     m_boxes.reset();
-    delete Form1;
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+    entryforms::close();
 }
 
 void tst_PrintChecks::typeGoodNote()

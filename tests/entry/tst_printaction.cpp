@@ -1,3 +1,4 @@
+#include "entryforms.h"
 #include "messagecapture.h"
 #include "report/preview.h"
 #include "rtl/clock.h"
@@ -126,11 +127,7 @@ void tst_PrintAction::initTestCase()
 
 void tst_PrintAction::init()
 {
-    VencimentoTexto.clear();
-    Form2 = new TForm2;
-    Form1 = new TForm1;
-    Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
+    entryforms::open();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     m_boxes.emplace();
     m_boxes->answerQuestions(rtl::MessageAnswer::Yes);
@@ -139,10 +136,7 @@ void tst_PrintAction::init()
 void tst_PrintAction::cleanup()
 {
     m_boxes.reset();
-    delete Form1;
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+    entryforms::close();
 }
 
 void tst_PrintAction::freshFormPrintsCityAndStateOnly()

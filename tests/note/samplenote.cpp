@@ -5,6 +5,8 @@
 #include "rtl/regional.h"
 
 #include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 
 namespace samplenote {
 
@@ -38,6 +40,20 @@ void fill(TForm1 &form)
     form.QRCPF2->setCaption(QStringLiteral("123.456.789-09"));
     form.qrendereco->setCaption(
         QStringLiteral("Rua das Palmeiras, 250, apto. 31\r\nJardim Chapadão\r\n13070-000"));
+}
+
+void writePdf(report::PageSource &pages, const QString &file)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        pages.drawPage(page, painter, writer.resolution());
+    }
 }
 
 } // namespace samplenote

@@ -1,5 +1,6 @@
 #pragma once
 // A filled-in note for pictures and benchmarks: fixed day, pt_BR regional settings.
+#include "report/quickrep.h"
 #include "unit1.h"
 
 #include <QDate>
@@ -11,5 +12,7 @@ QDate issueDate();
 void useSampleEnvironment();
 // Fills the fourteen data labels as the print action would.
 void fill(TForm1 &form);
+// Every page of `pages` drawn straight into a PDF at 600 dpi, A4 without margins.
+void writePdf(report::PageSource &pages, const QString &file);
 
 } // namespace samplenote

@@ -11,8 +11,6 @@
 #include "samplenote.h"
 #include "unit1.h"
 
-#include <QPainter>
-#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,18 +156,7 @@ void TestLongInputs::everyDataTextReadable()
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("long.pdf"));
-    {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        for (int page = 0; page < document.pageCount(); ++page) {
-            if (page > 0)
-                writer.newPage();
-            document.drawPage(page, painter, writer.resolution());
-        }
-    }
+    samplenote::writePdf(document, file);
     const QList<PdfWord> words = pdfWords(file);
     QVERIFY(!words.isEmpty());
 

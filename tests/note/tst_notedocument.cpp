@@ -7,7 +7,6 @@
 #include "unit1.h"
 
 #include <QPainter>
-#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,20 +49,6 @@ QImage pageImage(note::NoteDocument &document, int page, double dpi)
     QPainter painter(&image);
     document.drawPage(page, painter, dpi);
     return image;
-}
-
-void writePdf(note::NoteDocument &document, const QString &file)
-{
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        document.drawPage(page, painter, writer.resolution());
-    }
 }
 
 double points(double tenths)
@@ -144,7 +129,7 @@ void TestNoteDocument::twoPerPageInPdf()
     QCOMPARE(document.secondBandOffset(), m_form->TitleBand1->Height + 100);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("notes.pdf"));
-    writePdf(document, file);
+    samplenote::writePdf(document, file);
     const QList<PdfWord> words = pdfWords(file);
     QVERIFY(!words.isEmpty());
     const auto find = [&words](const QString &text) -> PdfWord {

@@ -5,22 +5,38 @@
 // PrivateCups reads the jobs of the private scheduler that cups-start.sh started (the test
 // runs with CUPS_SERVER and NP_CUPS_DIR pointing at it).
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include "pdftext.h"
 
 class QAction;
-class QWidget;
 class TQuickRep;
 
 namespace report {
 class TPreviewWindow;
 }
+
+// As an application's event filter: runs `action` once with the "Printing progress" window
+// when that window is shown.
+class OnProgressShown : public QObject
+{
+public:
+    std::function<void(QWidget &)> action;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"printingProgress" && action)
+            std::exchange(action, nullptr)(*static_cast<QWidget *>(watched));
+        return false;
+    }
+};
 
 class PreviewScript : public QObject
 {

@@ -485,17 +485,7 @@ void tst_Print::requestsDuringAJobAreRefused()
     } during;
     // The progress window comes up while the job is under way; the program then lets pending
     // events through, as the spooler does.
-    class OnProgressShown : public QObject
-    {
-    public:
-        std::function<void(QWidget &)> action;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && watched->objectName() == u"printingProgress" && action)
-                std::exchange(action, nullptr)(*static_cast<QWidget *>(watched));
-            return false;
-        }
-    } onProgress;
+    OnProgressShown onProgress;
     qApp->installEventFilter(&onProgress);
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {

@@ -25,19 +25,6 @@ pid_t schedulerPid()
     return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
 }
 
-// Runs `action` with the progress window when it is shown.
-class OnProgressShown : public QObject
-{
-public:
-    std::function<void(QWidget &)> action;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == u"printingProgress" && action)
-            std::exchange(action, nullptr)(*static_cast<QWidget *>(watched));
-        return false;
-    }
-};
-
 } // namespace
 
 class tst_Spooler : public QObject

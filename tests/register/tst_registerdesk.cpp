@@ -3,6 +3,7 @@
 // once, the fields complete from the register, the list finds a note, shows its page as it
 // was printed and starts a new note from it, and the settings dialog moves the register.
 #include "appsettings.h"
+#include "entryforms.h"
 #include "issuednotes.h"
 #include "messagecapture.h"
 #include "printsupport.h"
@@ -73,6 +74,7 @@ private slots:
     void listFindsShowsAndReuses();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
+    void reprintedDocumentLinksEachNoteToItsFirst();
 
 private:
     // As the preview does after an accepted job: the after-print step, then the delivery.
@@ -98,19 +100,13 @@ void TestRegisterDesk::init()
     rtl::setRegionalSettings(settings);
     m_dir = std::make_unique<QTemporaryDir>();
     m_messages = std::make_unique<MessageCapture>();
-    Form2 = new TForm2;
-    Form1 = new TForm1;
-    Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
+    entryforms::open();
     m_desk = new Desk(*Form1, *Form2, config(), Form2);
 }
 
 void TestRegisterDesk::cleanup()
 {
-    delete Form1;
-    Form1 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
+    entryforms::close();
     m_messages.reset();
     m_dir.reset();
     rtl::setClock({});
@@ -402,6 +398,40 @@ void TestRegisterDesk::documentOfManyNotesRecordsEach()
     for (const registry::Record &record : records)
         QCOMPARE(record.carneId, std::optional<qint64>(42));
     QCOMPARE(records[0].note.numero, QStringLiteral("3/3"));
+}
+
+void TestRegisterDesk::reprintedDocumentLinksEachNoteToItsFirst()
+{
+    struct Pages : report::PageSource
+    {
+        int pageCount() const override { return 1; }
+        void drawPage(int, QPainter &, double) override {}
+    } pages;
+    Form1->QuickRep2->setDocument(&pages);
+    m_desk->setDocumentNotes([](report::PageSource &) {
+        return QList<note::Note>{issued(QStringLiteral("1/2"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+                                 issued(QStringLiteral("2/2"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
+    });
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    for (int sequence : {1, 2}) {
+        delivery.sequence = sequence;
+        emit Form1->QuickRep2->Delivered(delivery);
+    }
+    Form1->QuickRep2->setDocument(nullptr);
+
+    QHash<QString, QString> firstOf; // number -> uid of its first record
+    const QList<registry::Record> records = m_desk->reg().search({});
+    QCOMPARE(records.size(), 4);
+    for (const registry::Record &record : records) {
+        if (record.delivery.sequence == 1)
+            firstOf.insert(record.note.numero, record.uid);
+    }
+    QCOMPARE(firstOf.size(), 2);
+    for (const registry::Record &record : records) {
+        if (record.delivery.sequence == 2)
+            QCOMPARE(record.firstUid, firstOf.value(record.note.numero));
+    }
 }
 
 QTEST_MAIN(TestRegisterDesk)

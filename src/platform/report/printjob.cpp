@@ -69,6 +69,10 @@ void printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
                                  : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
     const PrintOutcome outcome =
         printPages(*printer, settings, QPageLayout::Portrait, QString(), pages, PrintHooks());
+    // Nobody cancelled here: a job the spooler never numbered or took is no delivery.
+    if (outcome.cancelled)
+        throw rtl::Exception(
+            QStringLiteral("The print job for the printer \"%1\" could not be completed").arg(*printer));
     if (delivered)
         *delivered = outcome.delivery;
 }
