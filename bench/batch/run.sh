@@ -29,7 +29,9 @@ measure() { # csv per-page -> "microseconds kib bytes" (medians)
     rm -f "$tmp/out.pdf"
     local start end
     start=$(date +%s%N)
+    # The command records its notes: in a register of the benchmark's own.
     env -u DISPLAY -u WAYLAND_DISPLAY LANG=pt_BR.UTF-8 XDG_RUNTIME_DIR="$tmp" \
+      XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
       /usr/bin/time -f %M -o "$tmp/rss" "$program" --pdf "$tmp/out.pdf" --por-pagina "$2" "$1" >/dev/null
     end=$(date +%s%N)
     echo "$(((end - start) / 1000)) $(tail -n 1 "$tmp/rss") $(stat -c %s "$tmp/out.pdf")" >>"$tmp/runs"

@@ -12,6 +12,8 @@ source "$(dirname "$0")/../../tests/e2e/xsession.sh"
 tmp=$(mktemp -d)
 trap 'x_cleanup; rm -rf "$tmp"' EXIT
 start_x "$tmp/x"
+# The program's settings and register of the benchmark's own, empty at the start.
+export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
 
 measure() { # program title -> "ms kib"
   local start end pattern

@@ -43,8 +43,8 @@ void recordDelivered(const std::vector<note::Note> &notes, const report::Deliver
     store.open();
     const qint64 batch = QDateTime::currentMSecsSinceEpoch();
     QString failure;
-    for (const note::Note &note : notes) {
-        const registry::Outcome outcome = store.record(note, delivery, batch);
+    for (const registry::Outcome &outcome :
+         store.recordAll(QList<note::Note>(notes.begin(), notes.end()), delivery, batch)) {
         if (!outcome.stored && failure.isEmpty())
             failure = outcome.error;
     }

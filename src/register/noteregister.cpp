@@ -706,9 +706,57 @@ bool Register::insert(const Record &record, QString *error)
             *error = describe(db.lastError());
         return false;
     }
+    bool ok = insertRows(record, error);
+    if (ok && m_stageHook)
+        m_stageHook(Stage::Inserted);
+    if (ok && !db.commit()) {
+        ok = false;
+        if (error)
+            *error = describe(db.lastError());
+    }
+    if (!ok) {
+        db.rollback();
+        // Written already, by an earlier run that died before its journal said so.
+        if (exists(record.uid))
+            return true;
+    }
+    return ok;
+}
+
+// Every queued record in one transaction, those an earlier run wrote skipped. False (and
+// nothing written) on any failure: the caller then goes record by record.
+bool Register::insertAll(QString *error)
+{
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        if (error)
+            *error = describe(db.lastError());
+        return false;
+    }
+    bool ok = true;
+    for (const Record &record : std::as_const(m_queue)) {
+        if (!exists(record.uid) && !insertRows(record, error)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && m_stageHook)
+        m_stageHook(Stage::Inserted);
+    if (ok && !db.commit()) {
+        ok = false;
+        if (error)
+            *error = describe(db.lastError());
+    }
+    if (!ok)
+        db.rollback();
+    return ok;
+}
+
+bool Register::insertRows(const Record &record, QString *error)
+{
     bool ok = false;
     {
-        QSqlQuery query(db);
+        QSqlQuery query(database());
         QStringList marks;
         for (int i = 0; i < kNoteColumns.size() + kOtherColumns.size(); ++i)
             marks << QStringLiteral("?");
@@ -744,24 +792,11 @@ bool Register::insert(const Record &record, QString *error)
         if (!ok && error)
             *error = describe(query.lastError());
     }
-    if (ok && m_stageHook)
-        m_stageHook(Stage::Inserted);
-    if (ok && !db.commit()) {
-        ok = false;
-        if (error)
-            *error = describe(db.lastError());
-    }
-    if (!ok) {
-        db.rollback();
-        // Written already, by an earlier run that died before its journal said so.
-        if (exists(record.uid))
-            return true;
-    }
     return ok;
 }
 
-Outcome Register::record(const note::Note &note, const report::Delivery &delivery, std::optional<qint64> carneId,
-                         const QString &reprintOf)
+Record Register::newRecord(const note::Note &note, const report::Delivery &delivery,
+                          std::optional<qint64> carneId, const QString &reprintOf)
 {
     Record record;
     record.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -778,15 +813,38 @@ Outcome Register::record(const note::Note &note, const report::Delivery &deliver
         record.firstUid = m_firstUid;
     else
         m_firstUid = record.uid;
+    return record;
+}
 
-    Outcome outcome;
-    outcome.uid = record.uid;
+Outcome Register::record(const note::Note &note, const report::Delivery &delivery, std::optional<qint64> carneId,
+                         const QString &reprintOf)
+{
+    return enqueue({newRecord(note, delivery, carneId, reprintOf)}).front();
+}
+
+QList<Outcome> Register::recordAll(const QList<note::Note> &notes, const report::Delivery &delivery,
+                                   std::optional<qint64> carneId)
+{
+    QList<Record> records;
+    for (const note::Note &note : notes)
+        records << newRecord(note, delivery, carneId, QString());
+    return enqueue(records);
+}
+
+// Journals the records (one write, one sync), queues them and writes the queue.
+QList<Outcome> Register::enqueue(const QList<Record> &records)
+{
+    QList<Outcome> outcomes;
+    if (records.isEmpty())
+        return outcomes;
+    QByteArrayList lines;
+    for (const Record &record : records)
+        lines << QJsonDocument(toJson(record)).toJson(QJsonDocument::Compact);
     QString journalError;
-    const bool journaled =
-        appendJournal(QJsonDocument(toJson(record)).toJson(QJsonDocument::Compact), true, &journalError);
+    const bool journaled = appendJournal(lines.join('\n'), true, &journalError);
     if (journaled && m_stageHook)
         m_stageHook(Stage::Journaled);
-    m_queue << record;
+    m_queue << records;
     QString cause;
     // A server that did not answer a moment ago would keep the after-print step waiting for
     // its connection timeout on every note: queue at once, the timer tries again.
@@ -794,16 +852,24 @@ Outcome Register::record(const note::Note &note, const report::Delivery &deliver
         cause = m_lastCause;
     else
         flush(&cause);
-    outcome.stored = std::none_of(m_queue.cbegin(), m_queue.cend(),
-                                  [&](const Record &queued) { return queued.uid == record.uid; });
-    if (!outcome.stored) {
-        outcome.error = cause;
-        if (!journaled)
-            outcome.error += texts::registerJournalFailed
-                                 .arg(QDir::toNativeSeparators(m_config.journalFile()), journalError);
-        emit failed(outcome.error);
+    QString error;
+    for (const Record &record : records) {
+        Outcome outcome;
+        outcome.uid = record.uid;
+        outcome.stored = std::none_of(m_queue.cbegin(), m_queue.cend(),
+                                      [&](const Record &queued) { return queued.uid == record.uid; });
+        if (!outcome.stored) {
+            outcome.error = cause;
+            if (!journaled)
+                outcome.error += texts::registerJournalFailed
+                                     .arg(QDir::toNativeSeparators(m_config.journalFile()), journalError);
+            error = outcome.error;
+        }
+        outcomes << outcome;
     }
-    return outcome;
+    if (!error.isEmpty())
+        emit failed(error);
+    return outcomes;
 }
 
 bool Register::flush(QString *error)
@@ -823,6 +889,14 @@ bool Register::flush(QString *error)
     };
     if (!m_open && !connectDatabase(&cause))
         return unreachable();
+    // Many records at once (a batch, a carnê, a journal replayed): one transaction.
+    if (m_queue.size() > 1 && insertAll(&cause)) {
+        QByteArrayList done;
+        for (const Record &record : std::as_const(m_queue))
+            done << QJsonDocument(QJsonObject{{QStringLiteral("done"), record.uid}}).toJson(QJsonDocument::Compact);
+        appendJournal(done.join('\n'), false, nullptr);
+        m_queue.clear();
+    }
     while (!m_queue.isEmpty()) {
         const Record &record = m_queue.front();
         bool ok = insert(record, &cause);

@@ -119,6 +119,10 @@ public:
     // record of the preview's first delivery; `reprintOf` (a record's uid) links it instead.
     Outcome record(const note::Note &note, const report::Delivery &delivery,
                    std::optional<qint64> carneId = std::nullopt, const QString &reprintOf = QString());
+    // One record per note of one delivery of many (a batch, a carnê): one journal write and
+    // one transaction for all, so a thousand notes take about as long as one.
+    QList<Outcome> recordAll(const QList<note::Note> &notes, const report::Delivery &delivery,
+                             std::optional<qint64> carneId = std::nullopt);
 
     // Records not yet in the database.
     int pending() const { return int(m_queue.size()); }
@@ -164,7 +168,12 @@ signals:
 private:
     bool connectDatabase(QString *error);
     bool migrate(QString *error);
+    Record newRecord(const note::Note &note, const report::Delivery &delivery, std::optional<qint64> carneId,
+                     const QString &reprintOf);
+    QList<Outcome> enqueue(const QList<Record> &records);
     bool insert(const Record &record, QString *error);
+    bool insertRows(const Record &record, QString *error);
+    bool insertAll(QString *error);
     bool exists(const QString &uid);
     bool appendJournal(const QByteArray &line, bool sync, QString *error);
     void replayJournal();

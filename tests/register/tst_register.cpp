@@ -14,8 +14,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QMap>
+#include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -112,6 +115,7 @@ private slots:
     void faults_data();
     void faults();
     void journalReplayedAtNextStart();
+    void manyNotesOfOneDelivery();
     void killedMidRecord_data();
     void killedMidRecord();
 
@@ -573,6 +577,48 @@ void TestRegister::journalReplayedAtNextStart()
         numbers << record.note.numero;
     QCOMPARE(numbers, (QStringList{"3", "2", "1"}));
     QVERIFY(!QFile::exists(config.journalPath));
+}
+
+void TestRegister::manyNotesOfOneDelivery()
+{
+    QList<note::Note> notes;
+    for (int i = 1; i <= 300; ++i)
+        notes << sampleNote(QString::number(i));
+
+    // Unreachable first: every note is queued and journaled, and written once at the next open.
+    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Config config = configIn(blocked);
+    config.journalPath = m_dir->filePath(QStringLiteral("registro.journal"));
+    {
+        Register reg(config);
+        QVERIFY(!reg.open());
+        const QList<registry::Outcome> outcomes = reg.recordAll(notes, printed(), 9);
+        QCOMPARE(outcomes.size(), notes.size());
+        QVERIFY(std::none_of(outcomes.cbegin(), outcomes.cend(), [](const registry::Outcome &o) { return o.stored; }));
+        QCOMPARE(reg.pending(), 300);
+    }
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkpath(blocked));
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.pending(), 0);
+
+    // Reachable: the next delivery of many is stored at once.
+    const QList<registry::Outcome> stored = reg.recordAll(notes.mid(0, 50), printed(), 10);
+    QVERIFY(std::all_of(stored.cbegin(), stored.cend(), [](const registry::Outcome &o) { return o.stored; }));
+
+    QSet<QString> uids;
+    QMap<qint64, int> perCarne;
+    for (const registry::Record &record : reg.search({}, 1000)) {
+        uids.insert(record.uid);
+        ++perCarne[record.carneId.value_or(-1)];
+    }
+    QCOMPARE(uids.size(), 350);
+    QCOMPARE(perCarne.value(9), 300);
+    QCOMPARE(perCarne.value(10), 50);
 }
 
 void TestRegister::killedMidRecord_data()
