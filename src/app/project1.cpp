@@ -22,9 +22,10 @@ void startUp(forms::TApplication &application)
     application.setTitle(kApplicationTitle);
     Form2 = new TForm2;
     desktop::startUp(*Form2, *Form2->actionAbout);
+    // The entry window is mapped before the report form measures its texts.
+    Form2->show();
     Form1 = new TForm1;
     Form1->setNumberSource([] { return Form2->numero->text(); });
-    Form2->show();
     // The icon (its SVG engine) and the register's database come once the entry window is up.
     QTimer::singleShot(0, Form2, [] {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
