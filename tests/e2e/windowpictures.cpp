@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     Form2->estado->setText(QStringLiteral("Goiás"));
     Form2->vencimento->setDate(QDate(2027, 5, 15));
     Form2->emissor->setText(QStringLiteral("Comercial Araújo Ltda"));
-    Form2->cnpj->setText(QStringLiteral("12.345.678/0001-90"));
+    Form2->cnpj->setText(QStringLiteral("12.345.678/0001-95"));
     Form2->emitente->setText(QStringLiteral("José da Conceição"));
     Form2->cpf->setText(QStringLiteral("123.456.789-09"));
     Form2->VALOR->setText(QStringLiteral("2345,67"));

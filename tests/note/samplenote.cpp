@@ -25,7 +25,7 @@ void useSampleEnvironment()
 void fill(TForm1 &form)
 {
     const QString due = rtl::formatLongDate(QDate(2024, 6, 15), rtl::regionalSettings()) + u' ';
-    form.qrcpf->setCaption(QStringLiteral("12.345.678/0001-90"));
+    form.qrcpf->setCaption(QStringLiteral("12.345.678/0001-95"));
     form.qrnumero->setCaption(QStringLiteral("0042"));
     form.Qrvencimento->setCaption(due);
     form.Qrvencimento2->setCaption(due);
