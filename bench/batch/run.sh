@@ -2,7 +2,8 @@
 # The whole command line for a CSV file, as users run it: process start to PDF written, for
 # 1,000 rows at one and at two notes per page and for one row (the fixed cost of starting),
 # median of RUNS runs each; prints wall time, time per note beyond the fixed cost, peak
-# memory and the PDF's size. Never fails on time. Usage: bench/batch/run.sh [build dir] [runs]
+# memory and the PDF's size. Each run records its notes in an empty register of its own, never
+# the user's. Never fails on time. Usage: bench/batch/run.sh [build dir] [runs]
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runs=${2:-7}
@@ -26,7 +27,8 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 measure() { # csv per-page -> "microseconds kib bytes" (medians)
   : >"$tmp/runs"
   for ((r = 0; r < runs; r++)); do
-    rm -f "$tmp/out.pdf"
+    # A register of its own, empty at each run: the user's would grow with every run.
+    rm -rf "$tmp/out.pdf" "$tmp/data"
     local start end
     start=$(date +%s%N)
     # The command records its notes: in a register of the benchmark's own.

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <deque>
 #include <utility>
 
 namespace report {
@@ -63,6 +63,30 @@ QFont referenceFont(const QFont &font)
     result.setPixelSize(designPixelSize(font));
     return result;
 }
+
+// The reference metrics of a font. A font freshly made looks its engine up in the font
+// database again; kept metrics hold on to theirs. A handful of fonts serve a page.
+struct ReferenceMetrics
+{
+    QFont font;
+    QFontMetricsF metrics;
+    double ascent;
+    double lineHeight;
+};
+
+const ReferenceMetrics &referenceMetrics(const QFont &font)
+{
+    static std::deque<ReferenceMetrics> *const kept = new std::deque<ReferenceMetrics>; // never destroyed
+    for (const ReferenceMetrics &entry : *kept) {
+        if (entry.font == font)
+            return entry;
+    }
+    if (kept->size() >= 32)
+        kept->pop_front();
+    const QFontMetricsF metrics(referenceFont(font), &referenceDevice());
+    kept->push_back({font, metrics, metrics.ascent(), metrics.height()});
+    return kept->back();
+}
 } // namespace
 
 double referenceTextWidth(const QFont &font, const QStringList &lines)
@@ -77,7 +101,7 @@ double referenceTextWidth(const QFont &font, const QStringList &lines)
         lastKey = font.key() + u'\x1f';
     }
     double widest = 0;
-    std::optional<QFontMetricsF> metrics;
+    const QFontMetricsF *metrics = nullptr;
     for (const QString &line : lines) {
         const QString key = lastKey + line;
         auto it = widths.constFind(key);
@@ -86,7 +110,7 @@ double referenceTextWidth(const QFont &font, const QStringList &lines)
             width = *it;
         } else {
             if (!metrics)
-                metrics.emplace(referenceFont(font), &referenceDevice());
+                metrics = &referenceMetrics(font).metrics;
             width = metrics->horizontalAdvance(line);
             if (widths.size() > 512)
                 widths.clear();
@@ -99,12 +123,12 @@ double referenceTextWidth(const QFont &font, const QStringList &lines)
 
 double referenceLineHeight(const QFont &font)
 {
-    return QFontMetricsF(referenceFont(font), &referenceDevice()).height();
+    return referenceMetrics(font).lineHeight;
 }
 
 double referenceAscent(const QFont &font)
 {
-    return QFontMetricsF(referenceFont(font), &referenceDevice()).ascent();
+    return referenceMetrics(font).ascent;
 }
 
 } // namespace report

@@ -100,6 +100,31 @@ void underscoresAsRule(Shaped &shaped)
     }
 }
 
+// Takes the blanks out of the runs: they draw nothing, and each costs the PDF a positioned
+// glyph of its own. The gap they leave still separates the words of the page's text.
+void withoutBlanks(Shaped &shaped)
+{
+    for (QGlyphRun &run : shaped.runs) {
+        const QList<quint32> blank = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+        if (blank.size() != 1 || blank.front() == 0)
+            continue;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (!glyphs.contains(blank.front()))
+            continue;
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i] != blank.front()) {
+                keptGlyphs.append(glyphs[i]);
+                keptPositions.append(positions[i]);
+            }
+        }
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+    }
+}
+
 Shaped shape(const QString &line, const QFont &font, QPaintDevice *device)
 {
     QTextLayout layout(line, font, device);
@@ -176,6 +201,8 @@ public:
             Shaped shaped = shape(line, font.font, device);
             if (rule && line.contains(u'_'))
                 underscoresAsRule(shaped);
+            if (line.contains(u' '))
+                withoutBlanks(shaped);
             it = m_texts.insert(key, shaped);
         }
         return *it;
