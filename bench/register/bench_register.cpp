@@ -164,6 +164,10 @@ registry::Register &filled(const registry::Config &config, bool postgres)
     QSqlQuery(db).exec(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) SELECT id, search, "
                                       "issue_date, cents FROM notes WHERE id NOT IN (SELECT id FROM note_search)"));
     db.commit();
+    // What the server's autovacuum does within a minute of such a load: without statistics
+    // the planner cannot tell a rare word from a common one.
+    if (postgres)
+        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
     return *slot;
 }
 

@@ -70,6 +70,26 @@ const QList<Migration> &migrations()
     return list;
 }
 
+// PostgreSQL only, and no part of the schema's version: a trigram index that lets a search's
+// LIKE '%word%' read the matching rows instead of every row of note_search. Tried at every
+// connection while it is missing, in a savepoint of its own, so that a server that refuses the
+// extension or the index (a user without the CREATE right on the database or who does not own
+// the table, a server without pg_trgm) keeps a working register that scans the table, and one
+// where the right was granted later gets the index at its next connection.
+const QString kTrigramIndex = QStringLiteral("note_search_trgm");
+
+const QStringList &trigramStatements()
+{
+    static const QStringList list = {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+        QStringLiteral("CREATE INDEX ") + kTrigramIndex +
+            QStringLiteral(" ON note_search USING gin (search gin_trgm_ops)"),
+        // The planner weighs the index against reading the newest rows in order by the
+        // statistics: a register upgraded with many records has them at once.
+        QStringLiteral("ANALYZE note_search")};
+    return list;
+}
+
 const QStringList kNoteColumns = {
     QStringLiteral("numero"),  QStringLiteral("vencimento"), QStringLiteral("vencimento2"),
     QStringLiteral("cidade"),  QStringLiteral("cidade2"),    QStringLiteral("estado"),
@@ -580,6 +600,21 @@ bool Register::migrate(QString *error)
         if (!query.exec())
             return fail(query);
         version = migration.version;
+    }
+    if (!sqlite) {
+        query.prepare(QStringLiteral("SELECT to_regclass(?) IS NULL"));
+        query.bindValue(0, kTrigramIndex);
+        if (!query.exec() || !query.next())
+            return fail(query);
+        if (query.value(0).toBool()) {
+            if (!query.exec(QStringLiteral("SAVEPOINT trigram")))
+                return fail(query);
+            const bool indexed = std::all_of(trigramStatements().cbegin(), trigramStatements().cend(),
+                                             [&](const QString &statement) { return query.exec(statement); });
+            if (!query.exec(indexed ? QStringLiteral("RELEASE SAVEPOINT trigram")
+                                    : QStringLiteral("ROLLBACK TO SAVEPOINT trigram")))
+                return fail(query);
+        }
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(query);

@@ -1,7 +1,8 @@
 // The register on PostgreSQL, on private servers the fixtures started (NP_PG_DIR, and
 // NP_PG_FAULT_DIR for the one this test stops): the same records and queries as on SQLite,
-// a refused password, the server stopped in the middle of a run, and two desks recording
-// 500 notes each at the same time.
+// the same search results through the trigram index as without it, a user refused the
+// extension, a refused password, the server stopped in the middle of a run, and two desks
+// recording 500 notes each at the same time.
 #include "noteregister.h"
 
 #include <QProcess>
@@ -46,6 +47,30 @@ int rows(Register &reg, const QString &sql = QStringLiteral("SELECT COUNT(*) FRO
     return query.value(0).toInt();
 }
 
+// Statements run as the superuser on `database` of the server in `dir`.
+bool asSuperuser(const QString &dir, const QString &database, const QStringList &statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("superuser"));
+        admin.setHostName(dir);
+        admin.setDatabaseName(database);
+        admin.setUserName(QStringLiteral("np"));
+        ok = admin.open();
+        for (const QString &statement : statements)
+            ok = ok && QSqlQuery(admin).exec(statement);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("superuser"));
+    return ok;
+}
+
+bool hasTrigramIndex(Register &reg)
+{
+    return rows(reg, QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'note_search_trgm'")) ==
+           1;
+}
+
 bool server(const QString &action, const QString &dir)
 {
     QProcess process;
@@ -65,6 +90,9 @@ private slots:
     void cleanup();
 
     void recordsAndFindsLikeSqlite();
+    void searchWithAndWithoutIndex_data();
+    void searchWithAndWithoutIndex();
+    void extensionRefused();
     void refusedPassword();
     void serverStoppedMidRun();
     void twoDesksAtOnce();
@@ -72,6 +100,8 @@ private slots:
 private:
     // A fresh database on the server in `dir`, named after the test.
     Config freshDatabase(const QString &dir);
+    // The login "plain": it may create tables in `config`'s database, not extensions.
+    Config asPlainUser(Config config);
     QString m_pg;
     QString m_pgFault;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -120,6 +150,17 @@ Config TestRegisterPg::freshDatabase(const QString &dir)
     return config;
 }
 
+Config TestRegisterPg::asPlainUser(Config config)
+{
+    // The role is the server's, made by the first test that asks for it.
+    asSuperuser(config.host, QStringLiteral("postgres"), {QStringLiteral("CREATE ROLE plain LOGIN")});
+    if (!asSuperuser(config.host, config.database,
+                     {QStringLiteral("GRANT CREATE ON SCHEMA public TO plain")}))
+        qWarning("GRANT to plain failed");
+    config.user = QStringLiteral("plain");
+    return config;
+}
+
 void TestRegisterPg::recordsAndFindsLikeSqlite()
 {
     const Config config = freshDatabase(m_pg);
@@ -148,6 +189,112 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     QCOMPARE(other.totalCents({}), 20000);
     QCOMPARE(other.duplicateLines(sampleNote(QStringLiteral("4711"))).size(), 1);
     QCOMPARE(other.payees().size(), 1);
+}
+
+void TestRegisterPg::searchWithAndWithoutIndex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("numbers"); // newest first
+    QTest::newRow("payee without accent") << "goias" << QStringList{"2", "1"};
+    QTest::newRow("maker in capitals") << "ARAÚJO" << QStringList{"H-77"};
+    QTest::newRow("document digits only") << "22222222000122" << QStringList{"H-77"};
+    QTest::newRow("document as typed") << "11.111.111" << QStringList{"2", "1"};
+    QTest::newRow("two words, both must match") << "goias jose" << QStringList{"1"};
+    QTest::newRow("number across a hyphen") << "h-77" << QStringList{"H-77"};
+    QTest::newRow("two letters, no trigram") << "ia" << QStringList{"2", "1"};
+    QTest::newRow("one digit") << "7" << QStringList{"H-77", "2", "1"};
+    QTest::newRow("inside a word") << "operativ" << QStringList{"H-77"};
+    QTest::newRow("percent is literal") << "100%" << QStringList{"1"};
+    QTest::newRow("underscore is literal") << "a_b" << QStringList{"2"};
+    QTest::newRow("backslash is literal") << "c\\d" << QStringList{"2"};
+    QTest::newRow("no match") << "zzz" << QStringList{};
+}
+
+// The trigram index only narrows the rows the LIKE reads: the planner is made to take it
+// where it can, and a user refused the extension scans; both find the same notes.
+void TestRegisterPg::searchWithAndWithoutIndex()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, numbers);
+    const QString goias = QStringLiteral("Banco de Goiás");
+    note::Note one = sampleNote(QStringLiteral("1"));
+    one.emissor = goias;
+    one.cnpj = QStringLiteral("11.111.111/0001-11");
+    one.emitente = QStringLiteral("José Lima 100%");
+    one.cents = 100;
+    note::Note two = one;
+    two.numero = QStringLiteral("2");
+    two.emitente = QStringLiteral("Maria Souza a_b c\\d");
+    two.cents = 250;
+    note::Note three = one;
+    three.numero = QStringLiteral("H-77");
+    three.emissor = QStringLiteral("Cooperativa Sul");
+    three.cnpj = QStringLiteral("22.222.222/0001-22");
+    three.emitente = QStringLiteral("Ana Araujo");
+    three.cents = 4000;
+    // A decoy: it holds the letters of several filters, never in their order.
+    note::Note decoy = one;
+    decoy.numero = QStringLiteral("D");
+    decoy.emissor = QStringLiteral("Lima S.");
+    decoy.cnpj = QStringLiteral("111.11.111");
+    decoy.emitente = QStringLiteral("Ab Dc 001 Evitarepo");
+    decoy.cpf.clear();
+    decoy.cents = 1;
+    for (const bool indexed : {true, false}) {
+        const Config fresh = freshDatabase(m_pg);
+        Register reg(indexed ? fresh : asPlainUser(fresh));
+        QString error;
+        QVERIFY2(reg.open(&error), qPrintable(error));
+        QCOMPARE(hasTrigramIndex(reg), indexed);
+        for (const note::Note &note : {decoy, one, two, three})
+            QVERIFY(reg.record(note, {}).stored);
+        QSqlQuery query(reg.database());
+        if (indexed) {
+            QVERIFY(query.exec(QStringLiteral("SET enable_seqscan = off")));
+            QVERIFY(query.exec(QStringLiteral("SET enable_indexscan = off")));
+            QVERIFY(query.exec(
+                QStringLiteral("EXPLAIN SELECT id FROM note_search WHERE search LIKE '%goias%'")));
+            QString plan;
+            while (query.next())
+                plan += query.value(0).toString();
+            QVERIFY2(plan.contains(QStringLiteral("note_search_trgm")), qPrintable(plan));
+        }
+        const registry::Filter filter{text, {}, {}};
+        QStringList found;
+        for (const registry::Record &record : reg.search(filter))
+            found << record.note.numero;
+        QCOMPARE(found, numbers);
+        qint64 cents = 0;
+        for (const note::Note &note : {one, two, three})
+            if (numbers.contains(note.numero))
+                cents += note.cents;
+        QCOMPARE(reg.totalCents(filter), cents);
+    }
+}
+
+void TestRegisterPg::extensionRefused()
+{
+    const Config fresh = freshDatabase(m_pg);
+    const Config config = asPlainUser(fresh);
+    {
+        Register reg(config);
+        QString error;
+        QVERIFY2(reg.open(&error), qPrintable(error));
+        QCOMPARE(reg.schemaVersion(), 2);
+        QVERIFY(!hasTrigramIndex(reg));
+        QVERIFY(reg.record(sampleNote(QStringLiteral("1")), {}).stored);
+        QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 1);
+    }
+    // Granted later: the next start builds the index over what is there.
+    QVERIFY(asSuperuser(fresh.host, fresh.database,
+                        {QStringLiteral("GRANT CREATE ON DATABASE ") + fresh.database +
+                         QStringLiteral(" TO plain")}));
+    Register reg(config);
+    QVERIFY(reg.open());
+    QVERIFY(hasTrigramIndex(reg));
+    QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 2);
+    QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
 void TestRegisterPg::refusedPassword()
