@@ -145,6 +145,8 @@ int runCommandLine(const QStringList &arguments)
             return ExitOutputFailed;
         }
         printLine(stdout, texts::cliPrinted.arg(notes.size()).arg(document.pageCount()).arg(delivery.printer));
+        if (delivery.held)
+            printLine(stderr, QStringLiteral("notapromissoria: ") + texts::printerStopped.arg(delivery.printer));
     }
     recordDelivered(notes, delivery);
     return ExitOk;

@@ -98,6 +98,7 @@ private slots:
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
     void printsOneJob();
+    void stoppedQueueHoldsTheJob();
     void refusedPrintsNoJob_data();
     void refusedPrintsNoJob();
 };
@@ -255,6 +256,19 @@ void tst_BatchCommand::printsOneJob()
     const QString text = PrivateCups::text(jobs.first());
     for (const char *number : {"N-0001", "N-0002", "N-0003"})
         QVERIFY2(text.contains(number), qPrintable(text));
+}
+
+void tst_BatchCommand::stoppedQueueHoldsTheJob()
+{
+    if (!PrivateCups::available())
+        QSKIP("needs the private CUPS scheduler of the test fixture");
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), rows(2));
+    const Run run = runProgram(dir.path(), {"--imprimir", "--impressora", "disabled", "NOTAS.csv"});
+    // Accepted: a success, and the user is told that it waits.
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("2 notas em 2 páginas enviadas à impressora disabled\n"));
+    QVERIFY2(run.err.contains(QStringLiteral("A impressora \"disabled\" está parada.")), qPrintable(run.err));
 }
 
 void tst_BatchCommand::refusedPrintsNoJob_data()

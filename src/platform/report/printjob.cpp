@@ -52,6 +52,7 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
         return outcome;
     }
     outcome.held = job.held();
+    outcome.delivery.held = outcome.held;
     outcome.delivery.kind = Delivery::Kind::Printed;
     outcome.delivery.printer = printer;
     outcome.delivery.copies = std::max(settings.copies, 1);

@@ -102,6 +102,7 @@ struct Delivery
     int jobId = 0;    // the spooler's job id, 0 when unknown
     QString fileName; // the PDF's path, for a saved file
     int sequence = 1; // 1 for the first delivery of a preview, 2 for the next, ...
+    bool held = false; // accepted by a stopped queue, where it waits until the printer starts
 };
 
 // Pages generated one at a time, for a report that prints more than its own page (many
