@@ -61,7 +61,7 @@ std::optional<QString> wordsForCents(qint64 cents)
 {
     if (cents < 0 || cents > kLargestWordsCents)
         return std::nullopt;
-    return ExtensoValor(double(cents) / 100);
+    return ExtensoCentavos(cents);
 }
 
 bool wordsStateAmount(const QString &words, qint64 cents)
