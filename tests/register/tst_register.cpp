@@ -121,6 +121,10 @@ private slots:
 
 private:
     Config configIn(const QString &folder) const;
+    // A register whose database folder is a plain file, so that nothing can be opened there
+    // until unblockRegister(); its journal lies outside that folder.
+    bool blockedRegister(Config &config) const;
+    bool unblockRegister() const;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -149,6 +153,23 @@ Config TestRegister::configIn(const QString &folder) const
     Config config;
     config.sqlitePath = folder + QStringLiteral("/registro.sqlite");
     return config;
+}
+
+bool TestRegister::blockedRegister(Config &config) const
+{
+    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    config = configIn(blocked);
+    config.journalPath = m_dir->filePath(QStringLiteral("registro.journal"));
+    return true;
+}
+
+bool TestRegister::unblockRegister() const
+{
+    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+    return QFile::remove(blocked) && QDir().mkpath(blocked);
 }
 
 void TestRegister::recordsWhatWasPrinted()
@@ -541,13 +562,8 @@ void TestRegister::faults()
 
 void TestRegister::journalReplayedAtNextStart()
 {
-    // The database's folder is a plain file: nothing can be opened there.
-    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
-    QFile file(blocked);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    Config config = configIn(blocked);
-    config.journalPath = m_dir->filePath(QStringLiteral("registro.journal"));
+    Config config;
+    QVERIFY(blockedRegister(config));
     {
         Register reg(config);
         QString error;
@@ -567,8 +583,7 @@ void TestRegister::journalReplayedAtNextStart()
     journal.write("{\"uid\":\"cut-short\",\"note\":{\"num");
     journal.close();
 
-    QVERIFY(QFile::remove(blocked));
-    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(unblockRegister());
     Register next(config);
     QVERIFY(next.open());
     QCOMPARE(next.pending(), 0);
@@ -586,12 +601,8 @@ void TestRegister::manyNotesOfOneDelivery()
         notes << sampleNote(QString::number(i));
 
     // Unreachable first: every note is queued and journaled, and written once at the next open.
-    const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
-    QFile file(blocked);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    Config config = configIn(blocked);
-    config.journalPath = m_dir->filePath(QStringLiteral("registro.journal"));
+    Config config;
+    QVERIFY(blockedRegister(config));
     {
         Register reg(config);
         QVERIFY(!reg.open());
@@ -600,8 +611,7 @@ void TestRegister::manyNotesOfOneDelivery()
         QVERIFY(std::none_of(outcomes.cbegin(), outcomes.cend(), [](const registry::Outcome &o) { return o.stored; }));
         QCOMPARE(reg.pending(), 300);
     }
-    QVERIFY(QFile::remove(blocked));
-    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(unblockRegister());
     Register reg(config);
     QVERIFY(reg.open());
     QCOMPARE(reg.pending(), 0);
