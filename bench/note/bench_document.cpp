@@ -1,4 +1,4 @@
-// A document of many notes into one PDF at 600 dpi, the way a carnê or a batch is saved:
+// A document of many notes into one PDF, the way a carnê or a batch is saved:
 // ms per note, the file's size, and peak memory of a run of 10,000 notes against one of
 // 100 (each in a process of its own). Prints figures; never fails on them.
 //   bench_document [notes]       time and size (default 1,000 notes)
@@ -88,28 +88,28 @@ int main(int argc, char **argv)
         std::printf("  PDF size: %.2f MB (%lld bytes)\n", QFileInfo(file).size() / 1e6,
                     QFileInfo(file).size());
     }
-    // For scale: the PDF writer's own cost of a page that holds one short text.
+    // For scale: the same document through Qt's own PDF engine.
     {
-        std::vector<double> perPage;
-        for (int round = 0; round < 5; ++round) {
+        note::NoteDocument document(form, notes(form, count), 1);
+        std::vector<double> perNote;
+        for (int round = 0; round < 3; ++round) {
             QElapsedTimer timer;
             timer.start();
             QPdfWriter writer(file);
-            writer.setResolution(600);
+            writer.setResolution(1200);
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageMargins(QMarginsF(0, 0, 0, 0));
             QPainter painter(&writer);
-            painter.setFont(QFont(QStringLiteral("Arial"), 10));
-            for (int page = 0; page < count; ++page) {
+            for (int page = 0; page < document.pageCount(); ++page) {
                 if (page > 0)
                     writer.newPage();
-                painter.drawText(QPointF(600, 600), QStringLiteral("Nota Promissória"));
+                document.drawPage(page, painter, writer.resolution());
             }
             painter.end();
-            perPage.push_back(double(timer.nsecsElapsed()) / 1e6 / count);
+            perNote.push_back(double(timer.nsecsElapsed()) / 1e6 / count);
         }
-        std::sort(perPage.begin(), perPage.end());
-        std::printf("for scale, %d pages of one short text: %.3f ms per page, %.2f MB\n", count, perPage[2],
+        std::sort(perNote.begin(), perNote.end());
+        std::printf("for scale, Qt's PDF engine, 1 per page: %.3f ms per note, %.2f MB\n", perNote[1],
                     QFileInfo(file).size() / 1e6);
     }
     const long small = childPeak(application.applicationFilePath(), 100);

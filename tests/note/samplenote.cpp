@@ -3,10 +3,9 @@
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/regional.h"
+#include "report/pdfwriter.h"
 
 #include <QLocale>
-#include <QPainter>
-#include <QPdfWriter>
 
 namespace samplenote {
 
@@ -42,18 +41,13 @@ void fill(TForm1 &form)
         QStringLiteral("Rua das Palmeiras, 250, apto. 31\r\nJardim Chapadão\r\n13070-000"));
 }
 
-void writePdf(report::PageSource &pages, const QString &file)
+bool writePdf(report::PageSource &pages, const QString &file)
 {
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int page = 0; page < pages.pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        pages.drawPage(page, painter, writer.resolution());
-    }
+    QString error;
+    if (report::writePdf(pages, file, &error))
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
 }
 
 } // namespace samplenote

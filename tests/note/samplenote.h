@@ -12,7 +12,8 @@ QDate issueDate();
 void useSampleEnvironment();
 // Fills the fourteen data labels as the print action would.
 void fill(TForm1 &form);
-// Every page of `pages` drawn straight into a PDF at 600 dpi, A4 without margins.
-void writePdf(report::PageSource &pages, const QString &file);
+// Every page of `pages` saved as one PDF, as the program saves it; false (with a warning)
+// when the file cannot be written.
+bool writePdf(report::PageSource &pages, const QString &file);
 
 } // namespace samplenote

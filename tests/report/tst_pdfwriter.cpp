@@ -5,9 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +29,55 @@ public:
     }
 };
 
+// Colours and a word at known places, one of them through a moved painter.
+class MarkedPage : public report::PageSource
+{
+public:
+    int pageCount() const override { return 1; }
+    void drawPage(int, QPainter &painter, double dpi) override
+    {
+        painter.fillRect(QRectF(dpi, dpi, dpi, dpi / 2), Qt::red);
+        painter.save();
+        painter.translate(dpi * 3, dpi);
+        painter.fillRect(QRectF(0, 0, dpi / 2, dpi), QColor(0, 0, 255));
+        painter.restore();
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(int(dpi / 4));
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi * 4), kWord);
+        wordWidth = QFontMetricsF(font, painter.device()).horizontalAdvance(kWord) * 72 / dpi;
+    }
+    const QString kWord = QStringLiteral("Promissória");
+    double wordWidth = 0;
+};
+
+// Many pages in two faces of a font.
+class TwoFacePages : public report::PageSource
+{
+public:
+    int pageCount() const override { return 40; }
+    void drawPage(int index, QPainter &painter, double dpi) override
+    {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(int(dpi / 6));
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi), QStringLiteral("Parcela %1").arg(index + 1));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi * 2), QStringLiteral("Nota Promissória"));
+    }
+};
+
+QImage rendered(const QString &pdf, int dpi)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf});
+    if (!pdftoppm.waitForFinished(20000) || pdftoppm.exitCode() != 0)
+        return {};
+    return QImage::fromData(pdftoppm.readAllStandardOutput(), "PPM");
+}
+
 } // namespace
 
 class tst_PdfWriter : public QObject
@@ -33,6 +87,8 @@ class tst_PdfWriter : public QObject
 private slots:
     void writesEveryPage();
     void failureLeavesNoFileBehind();
+    void paintsWhereThePainterPaints();
+    void embedsEachFaceOnce();
 };
 
 void tst_PdfWriter::writesEveryPage()
@@ -57,6 +113,59 @@ void tst_PdfWriter::failureLeavesNoFileBehind()
     QVERIFY2(error.startsWith(QStringLiteral("The file \"%1\" cannot be written: ").arg(fileName)), qPrintable(error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("taken")});
+}
+
+void tst_PdfWriter::paintsWhereThePainterPaints()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("marks.pdf"));
+    MarkedPage page;
+    QVERIFY(report::writePdf(page, fileName, nullptr));
+
+    // At 72 dpi a pixel is a point: the red box spans 72..144 × 72..108, the blue one
+    // 216..252 × 72..144.
+    const QImage image = rendered(fileName, 72);
+    QCOMPARE(image.size(), QSize(595, 842));
+    const auto at = [&](int x, int y) { return image.pixelColor(x, y).rgb() & 0xFFFFFF; };
+    QCOMPARE(at(74, 74), 0xFF0000u);
+    QCOMPARE(at(142, 106), 0xFF0000u);
+    QCOMPARE(at(146, 90), 0xFFFFFFu);
+    QCOMPARE(at(108, 110), 0xFFFFFFu);
+    QCOMPARE(at(218, 74), 0x0000FFu);
+    QCOMPARE(at(250, 142), 0x0000FFu);
+    QCOMPARE(at(254, 142), 0xFFFFFFu);
+
+    // The word reads back whole, starts where it was drawn and is as wide as it was shaped.
+    const QList<PdfWord> words = pdfWords(fileName);
+    QCOMPARE(words.size(), 1);
+    QCOMPARE(words[0].text, page.kWord);
+    QVERIFY2(std::abs(words[0].box.left() - 72) < 0.5, qPrintable(QString::number(words[0].box.left())));
+    QVERIFY2(std::abs(words[0].box.width() - page.wordWidth) < 0.25,
+             qPrintable(QStringLiteral("%1 vs %2").arg(words[0].box.width()).arg(page.wordWidth)));
+    QVERIFY(words[0].box.bottom() > 280 && words[0].box.top() < 288);
+}
+
+void tst_PdfWriter::embedsEachFaceOnce()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("faces.pdf"));
+    TwoFacePages pages;
+    QVERIFY(report::writePdf(pages, fileName, nullptr));
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {fileName});
+    QVERIFY(pdffonts.waitForFinished(20000) && pdffonts.exitCode() == 0);
+    // Two rows of heading, then one per font: embedded, a subset, with its characters named.
+    const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4);
+    for (const QString &row : rows.mid(2)) {
+        const QStringList cells = row.simplified().split(u' ');
+        QVERIFY2(cells.size() >= 8 && cells.mid(cells.size() - 5, 3) == QStringList({"yes", "yes", "yes"}),
+                 qPrintable(row));
+    }
+    QVERIFY(rows[2].contains(u"+LiberationSans "));
+    QVERIFY(rows[3].contains(u"+LiberationSans-Bold "));
+    QCOMPARE(pdfPageText(fileName, 1), QStringLiteral("Parcela 1 Nota Promissória"));
+    QCOMPARE(pdfPageText(fileName, 40), QStringLiteral("Parcela 40 Nota Promissória"));
 }
 
 QTEST_MAIN(tst_PdfWriter)

@@ -1,10 +1,9 @@
 #include "pdfwriter.h"
 
+#include "pdfcanvas.h"
 #include "quickrep.h"
 
-#include <QBuffer>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace report {
@@ -12,12 +11,12 @@ namespace report {
 bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QPageLayout::Orientation orientation,
                    const std::function<bool(int, int)> &next)
 {
-    QPdfWriter writer(&device);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Emissão de Notas Promissórias"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
+    constexpr int kDpi = 1200;
+    const QPageLayout layout(QPageSize(QPageSize::A4), orientation, QMarginsF());
+    PdfCanvas canvas(device, layout.fullRect(QPageLayout::Point).size(), kDpi,
+                     QStringLiteral("Emissão de Notas Promissórias"));
     QPainter painter;
-    if (!painter.begin(&writer))
+    if (!painter.begin(&canvas))
         return false;
     const int total = last - first + 1;
     for (int index = first; index <= last; ++index) {
@@ -26,11 +25,12 @@ bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QP
                 painter.end();
                 return false;
             }
-            writer.newPage();
+            canvas.newPage();
         }
-        pages.drawPage(index, painter, writer.resolution());
+        pages.drawPage(index, painter, kDpi);
     }
-    return painter.end();
+    painter.end();
+    return canvas.finish();
 }
 
 bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageLayout::Orientation orientation)
@@ -40,27 +40,17 @@ bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageL
             *error = QStringLiteral("The file \"%1\" cannot be written: %2").arg(fileName, cause);
         return false;
     };
-    // Generated in memory first: the PDF engine does not notice a short write.
-    QBuffer document;
-    document.open(QIODevice::WriteOnly);
-    if (!writePdfPages(document, pages, 0, pages.pageCount() - 1, orientation))
-        return fail(QStringLiteral("the PDF cannot be generated"));
-    const QByteArray &data = document.data();
-
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    // A full disk shows first as a short write, then as the error of the next one.
-    qint64 written = 0;
-    while (written < data.size()) {
-        const qint64 chunk = file.write(data.constData() + written, data.size() - written);
-        if (chunk <= 0)
-            break;
-        written += chunk;
+    // Streamed page by page; the writer checks every write, and without commit() the
+    // temporary file is removed and a file of that name stays as it was.
+    if (!writePdfPages(file, pages, 0, pages.pageCount() - 1, orientation)) {
+        const QString cause = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                   : QStringLiteral("the PDF cannot be generated");
+        file.cancelWriting();
+        return fail(cause);
     }
-    // Without commit() the temporary file is removed and a file of that name stays as it was.
-    if (written != data.size())
-        return fail(file.errorString());
     if (!file.commit())
         return fail(file.errorString());
     return true;

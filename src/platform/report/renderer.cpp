@@ -1,6 +1,7 @@
 #include "renderer.h"
 
 #include "pagelayout.h"
+#include "pdfcanvas.h"
 #include "quickrep.h"
 #include "textfit.h"
 
@@ -55,6 +56,8 @@ struct Shaped
     QList<QGlyphRun> runs;
     double width = 0;
     double ascent = 0;
+    // What the line says, as typed.
+    QString text;
     // A run of underscores, which draws the line data is written on, as the one rule its
     // strokes join into: from the baseline origin, unscaled. Empty: none.
     QRectF rule;
@@ -125,11 +128,13 @@ void withoutBlanks(Shaped &shaped)
     }
 }
 
-Shaped shape(const QString &line, const QFont &font, QPaintDevice *device)
+// `design`: the font's own advances, unrounded, for a device that places glyphs exactly.
+Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool design)
 {
     QTextLayout layout(line, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(design);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -142,6 +147,7 @@ Shaped shape(const QString &line, const QFont &font, QPaintDevice *device)
     shaped.width = textLine.naturalTextWidth();
     shaped.ascent = textLine.ascent();
     shaped.runs = textLine.glyphRuns();
+    shaped.text = line;
     return shaped;
 }
 
@@ -158,6 +164,7 @@ public:
         int pixelSize = 0;
         int deviceDpi = 0;
         double dpi = 0;
+        bool design = false; // the device is a PDF canvas
         QString key;
         QFont font;
         double ascent = 0;
@@ -167,8 +174,10 @@ public:
     const Font &font(const QFont &base, int pixelSize, QPaintDevice *device, double dpi)
     {
         const int deviceDpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : int(std::lround(dpi));
+        const bool design = dynamic_cast<PdfCanvas *>(device) != nullptr;
         for (const Font &entry : m_fonts) {
             if (entry.pixelSize == pixelSize && entry.deviceDpi == deviceDpi && entry.dpi == dpi &&
+                entry.design == design &&
                 entry.base == base)
                 return entry;
         }
@@ -179,9 +188,12 @@ public:
         entry.pixelSize = pixelSize;
         entry.deviceDpi = deviceDpi;
         entry.dpi = dpi;
+        entry.design = design;
         entry.key = base.key() + u'|' + QString::number(pixelSize) + u'|' + QString::number(deviceDpi) + u'|' +
-                    QString::number(dpi);
+                    QString::number(dpi) + (design ? QStringLiteral("|d") : QString());
         entry.font = deviceFont(base, pixelSize, deviceDpi, dpi);
+        if (design)
+            entry.font.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetricsF metrics(entry.font, device);
         entry.ascent = metrics.ascent();
         entry.lineHeight = metrics.height();
@@ -198,7 +210,7 @@ public:
         if (it == m_texts.end()) {
             if (m_texts.size() > kBound)
                 m_texts.clear();
-            Shaped shaped = shape(line, font.font, device);
+            Shaped shaped = shape(line, font.font, device, font.design);
             if (rule && line.contains(u'_'))
                 underscoresAsRule(shaped);
             if (line.contains(u' '))
@@ -237,7 +249,18 @@ void drawShaped(QPainter &painter, const Shaped &shaped, const QPointF &baseline
     if (!glyphs)
         return;
     const QTransform base = painter.transform();
-    painter.setTransform(QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * base);
+    const QTransform line = QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * base;
+    // A PDF of the project's own takes each run whole, as one string.
+    if (PdfCanvas *pdf = PdfCanvas::of(painter)) {
+        const QTransform device = QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * painter.combinedTransform();
+        for (const QGlyphRun &run : shaped.runs) {
+            if (!run.glyphIndexes().isEmpty())
+                pdf->drawGlyphRun(device, QPointF(0, -shaped.ascent), run, painter.pen().color(),
+                                  shaped.runs.size() == 1 ? shaped.text : QString());
+        }
+        return;
+    }
+    painter.setTransform(line);
     for (const QGlyphRun &run : shaped.runs) {
         if (!run.glyphIndexes().isEmpty())
             painter.drawGlyphRun(QPointF(0, -shaped.ascent), run);
