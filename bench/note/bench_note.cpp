@@ -1,6 +1,8 @@
 // Generating the filled-in note page: at screen resolution into an image (the preview's
 // case) and at 600 dpi into a PDF (the printer's case). Milliseconds per page.
+#include "report/pdfwriter.h"
 #include "report/renderer.h"
+#include "report/reportpages.h"
 #include "samplenote.h"
 #include "unit1.h"
 
@@ -64,6 +66,21 @@ void pageAt600DpiIntoPdf(benchmark::State &state)
     state.counters["pdf_bytes"] = double(bytes);
 }
 BENCHMARK(pageAt600DpiIntoPdf)->Unit(benchmark::kMillisecond);
+
+// The same page as the program saves and prints it: the report's own PDF writer.
+void pageIntoOwnPdf(benchmark::State &state)
+{
+    report::ReportPages pages(*form().QuickRep2);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        report::writePdfPages(buffer, pages, 0, 0, QPageLayout::Portrait);
+        bytes = buffer.size();
+    }
+    state.counters["pdf_bytes"] = double(bytes);
+}
+BENCHMARK(pageIntoOwnPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

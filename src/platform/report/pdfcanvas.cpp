@@ -82,7 +82,75 @@ QByteArray textString(const QString &text)
 
 quint16 u16(const QByteArray &table, qsizetype offset)
 {
-    return offset + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + offset) : 0;
+    return offset >= 0 && offset + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + offset) : 0;
+}
+
+quint32 u32(const QByteArray &table, qsizetype offset)
+{
+    return offset >= 0 && offset + 4 <= table.size() ? qFromBigEndian<quint32>(table.constData() + offset) : 0;
+}
+
+// What each glyph says: the font's character map read backwards (the lowest character of a
+// glyph wins). Presentation forms, the ligatures, read as the letters they join.
+std::vector<QString> characterNames(const QByteArray &cmap, int glyphs)
+{
+    std::vector<QString> names(size_t(std::max(glyphs, 0)));
+    const auto name = [&](char32_t c, quint32 gid) {
+        if (gid == 0 || gid >= names.size() || !names[gid].isEmpty() || c < 0x20 || QChar::isSurrogate(c))
+            return;
+        const bool ligature = c >= 0xFB00 && c <= 0xFB4F && QChar::decompositionTag(c) == QChar::Compat;
+        names[gid] = ligature ? QChar::decomposition(c) : QString::fromUcs4(&c, 1);
+    };
+    // A Unicode subtable: the full repertoire (format 12) if there is one, else the basic
+    // plane (format 4).
+    qsizetype full = -1;
+    qsizetype basic = -1;
+    for (int i = 0; i < u16(cmap, 2); ++i) {
+        const quint16 platform = u16(cmap, 4 + 8 * i);
+        const quint16 encoding = u16(cmap, 6 + 8 * i);
+        const qsizetype offset = u32(cmap, 8 + 8 * i);
+        if (platform != 0 && !(platform == 3 && (encoding == 1 || encoding == 10)))
+            continue;
+        if (u16(cmap, offset) == 12)
+            full = offset;
+        else if (u16(cmap, offset) == 4)
+            basic = offset;
+    }
+    if (full >= 0) {
+        const quint32 groups = u32(cmap, full + 12);
+        for (quint32 g = 0; g < groups && full + 16 + 12 * qsizetype(g) + 12 <= cmap.size(); ++g) {
+            const qsizetype at = full + 16 + 12 * qsizetype(g);
+            const quint32 first = u32(cmap, at);
+            const quint32 last = std::min<quint32>(u32(cmap, at + 4), 0x10FFFF);
+            const quint32 glyph = u32(cmap, at + 8);
+            for (quint32 c = first; c <= last && glyph + (c - first) < names.size(); ++c)
+                name(c, glyph + (c - first));
+        }
+    } else if (basic >= 0) {
+        const int segments = u16(cmap, basic + 6) / 2;
+        const qsizetype ends = basic + 14;
+        const qsizetype starts = ends + 2 * segments + 2;
+        const qsizetype deltas = starts + 2 * segments;
+        const qsizetype ranges = deltas + 2 * segments;
+        for (int i = 0; i < segments; ++i) {
+            const quint16 first = u16(cmap, starts + 2 * i);
+            const quint16 last = u16(cmap, ends + 2 * i);
+            const quint16 delta = u16(cmap, deltas + 2 * i);
+            const quint16 range = u16(cmap, ranges + 2 * i);
+            for (quint32 c = first; c <= last && c < 0xFFFF; ++c) {
+                quint16 glyph = 0;
+                if (range == 0) {
+                    glyph = quint16(c + delta);
+                } else {
+                    glyph = u16(cmap, ranges + 2 * i + range + 2 * qsizetype(c - first));
+                    if (glyph != 0)
+                        glyph = quint16(glyph + delta);
+                }
+                name(char32_t(c), glyph);
+            }
+        }
+    }
+    return names;
 }
 
 qint16 s16(const QByteArray &table, qsizetype offset)
@@ -315,27 +383,7 @@ public:
         }
         face.used.assign(size_t(glyphs), false);
         face.unicode.resize(size_t(glyphs));
-        // The character map read backwards, once: every character of the basic plane.
-        QString all;
-        all.reserve(0xFFFF);
-        for (char16_t c = 0x20; c < 0xFFFE; ++c) {
-            if (!QChar::isSurrogate(c))
-                all += QChar(c);
-        }
-        std::vector<quint32> indexes(size_t(all.size()));
-        int count = int(indexes.size());
-        if (font.glyphIndexesForChars(all.constData(), int(all.size()), indexes.data(), &count)) {
-            for (int i = 0; i < count && i < all.size(); ++i) {
-                const quint32 gid = indexes[size_t(i)];
-                if (gid == 0 || gid >= quint32(glyphs) || !face.unicode[gid].isEmpty())
-                    continue;
-                const QChar c = all[i];
-                // Presentation forms (ligatures) read as the letters they join.
-                const bool ligature = c.unicode() >= 0xFB00 && c.unicode() <= 0xFB4F &&
-                                      c.decompositionTag() == QChar::Compat;
-                face.unicode[gid] = ligature ? c.decomposition() : QString(c);
-            }
-        }
+        face.unicode = characterNames(font.fontTable("cmap"), glyphs);
         m_faceIndex.insert(key, int(m_faces.size()));
         m_faces.push_back(std::move(face));
         return &m_faces.back();
