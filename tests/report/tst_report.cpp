@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -91,6 +92,7 @@ private slots:
     void condensedTextEndsAtRoom();
     void fitRule_data();
     void fitRule();
+    void rememberedFigures();
     void cleanup();
 };
 
@@ -429,6 +431,68 @@ void TestReport::fitRule()
         const double larger = report::referenceTextWidth(report::fontAtPixelSize(font, fit.pixelSize + 1), {text.trimmed()});
         QVERIFY(larger * report::kMinCondense > roomPixels);
     }
+}
+
+// Widths, fits and paper sizes are remembered from page to page. What they give must not
+// depend on what was asked before: fonts one property apart measure apart, and every figure
+// comes out bit for bit the same once the remembered ones were emptied by many others.
+void TestReport::rememberedFigures()
+{
+    const QFont arial(QStringLiteral("Arial"), 10);
+    QFont stretched = arial;
+    stretched.setStretch(QFont::Expanded);
+    QFont bold = arial;
+    bold.setBold(true);
+    QFont pixels = arial;
+    pixels.setPixelSize(14);
+    const QList<QFont> fonts{arial, stretched, bold, pixels, report::fontAtPixelSize(stretched, 11),
+                             report::fontAtPixelSize(arial, 11)};
+    const QString text = QStringLiteral("segunda-feira, 27 de setembro de 2027");
+    // Asked for in one order and then in the other.
+    const auto figures = [&](const QFont &font, bool backwards) {
+        // Room, free height above, the text's width when already measured.
+        const QList<std::array<double, 3>> rooms{{400, 0, -1}, {200, 0, -1}, {200, 0, 150}, {150, 0, -1},
+                                                 {100, 0, -1},  {100, 30, -1}, {60, 0, -1},  {60, 30, -1}};
+        QStringList all(rooms.size() + 1);
+        for (qsizetype n = 0; n < rooms.size(); ++n) {
+            const qsizetype i = backwards ? rooms.size() - 1 - n : n;
+            const report::TextFit fit = report::fitText(font, text, rooms[i][0], rooms[i][1], rooms[i][2]);
+            all[i] = QString::asprintf("%d %a %a %d ", fit.pixelSize, fit.scale, fit.width, fit.asMeasured) +
+                     fit.lines.join(u'|');
+        }
+        all.back() = QString::asprintf("%a %a %a", report::referenceTextWidth(font, {text, QStringLiteral("a")}),
+                                       report::referenceLineHeight(font), report::referenceAscent(font));
+        return all;
+    };
+    QList<QStringList> first;
+    for (const QFont &font : fonts)
+        first.append(figures(font, false));
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        for (qsizetype j = i + 1; j < fonts.size(); ++j)
+            QVERIFY2(first[i].back() != first[j].back(), qPrintable(fonts[i].toString() + u' ' + fonts[j].toString()));
+    }
+
+    // Many other fonts, sizes and texts, as a long batch of notes would ask for.
+    for (int points = 6; points < 50; ++points) {
+        const QFont other(QStringLiteral("Arial"), points);
+        for (int i = 0; i < 30; ++i) {
+            const QString line = QStringLiteral("Nota %1 de %2").arg(i).arg(points);
+            report::referenceTextWidth(other, {line});
+            report::fitText(other, line, 10.0 + i, i % 2 ? 30.0 : 0.0);
+        }
+    }
+    for (qsizetype i = fonts.size() - 1; i >= 0; --i)
+        QCOMPARE(figures(fonts[i], true), first[i]);
+
+    Page page;
+    const double a4 = page.band->Width();
+    page.report.PaperSize = QPageSize::Letter;
+    const double letter = page.band->Width();
+    page.report.Orientation = QPageLayout::Landscape;
+    QVERIFY(letter != a4 && page.band->Width() > letter);
+    page.report.PaperSize = QPageSize::A4;
+    page.report.Orientation = QPageLayout::Portrait;
+    QCOMPARE(page.band->Width(), a4);
 }
 
 QTEST_MAIN(TestReport)

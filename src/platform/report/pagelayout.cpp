@@ -5,6 +5,7 @@
 #include <QtNumeric>
 
 #include <algorithm>
+#include <optional>
 
 namespace report {
 
@@ -20,13 +21,69 @@ double innerRight(const TQRBand &band)
     return band.Width() - (band.Frame.drawRight ? pointsToTenths(band.Frame.width) : 0);
 }
 
-// How far right an element's box reaches for its neighbours: a data label no further than
-// its room.
-double reach(const TQRPrintable &element)
+// The rooms of a band's elements, each worked out once while the band is laid out: the
+// boxes do not move meanwhile, and every fitted element asks for the rooms of the others.
+class Rooms
 {
-    const double right = element.Left + element.Width;
-    return element.fitsToRoom() ? std::min(right, std::max(roomRight(element), element.Left + 1)) : right;
-}
+public:
+    explicit Rooms(const TQRBand &band)
+        : m_band(band)
+        , m_innerRight(innerRight(band))
+        , m_rights(size_t(band.elements().size()))
+    {
+    }
+
+    double right(qsizetype index)
+    {
+        std::optional<double> &kept = m_rights[size_t(index)];
+        if (!kept) {
+            const QList<TQRPrintable *> &all = m_band.elements();
+            const TQRPrintable &element = *all[index];
+            double right = m_innerRight;
+            for (const TQRPrintable *other : all) {
+                const double limit = other->Left + other->RoomLimitFrom;
+                if (other != &element && !qIsInf(limit) && limit > element.Left && overlapVertically(element, *other))
+                    right = std::min(right, limit);
+            }
+            kept = right;
+        }
+        return *kept;
+    }
+    double right(const TQRPrintable &element) { return right(indexOf(element)); }
+
+    // How far right an element's box reaches for its neighbours: a data label no further
+    // than its room.
+    double reach(qsizetype index)
+    {
+        const TQRPrintable &element = *m_band.elements()[index];
+        const double right = element.Left + element.Width;
+        return element.fitsToRoom() ? std::min(right, std::max(this->right(index), element.Left + 1)) : right;
+    }
+
+    double freeAbove(const TQRPrintable &element, double right, std::initializer_list<const TQRPrintable *> ignore)
+    {
+        double limit = m_band.Frame.drawTop ? pointsToTenths(m_band.Frame.width) : 0;
+        const QList<TQRPrintable *> &all = m_band.elements();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const TQRPrintable *other = all[i];
+            if (other == &element || std::find(ignore.begin(), ignore.end(), other) != ignore.end())
+                continue;
+            if (other->Top < element.Top && other->Left < right && reach(i) > element.Left)
+                limit = std::max(limit, other->Top + other->Height);
+        }
+        return std::max(0.0, element.Top - limit);
+    }
+
+private:
+    qsizetype indexOf(const TQRPrintable &element) const
+    {
+        return m_band.elements().indexOf(const_cast<TQRPrintable *>(&element));
+    }
+
+    const TQRBand &m_band;
+    double m_innerRight;
+    std::vector<std::optional<double>> m_rights;
+};
 
 // Where a fitted text of `element` may start: past any element drawn later whose box
 // covers the element's left edge on its line (the "/" before a state overlaps its box).
@@ -45,34 +102,19 @@ double fittedLeft(const TQRPrintable &element)
 
 QString oneLine(const QStringList &lines)
 {
-    return lines.join(u' ');
+    return lines.size() == 1 ? lines.front() : lines.join(u' ');
 }
 
 } // namespace
 
 double roomRight(const TQRPrintable &element)
 {
-    const TQRBand &band = *element.band();
-    double right = innerRight(band);
-    for (const TQRPrintable *other : band.elements()) {
-        const double limit = other->Left + other->RoomLimitFrom;
-        if (other != &element && !qIsInf(limit) && limit > element.Left && overlapVertically(element, *other))
-            right = std::min(right, limit);
-    }
-    return right;
+    return Rooms(*element.band()).right(element);
 }
 
 double freeAbove(const TQRPrintable &element, double right, std::initializer_list<const TQRPrintable *> ignore)
 {
-    const TQRBand &band = *element.band();
-    double limit = band.Frame.drawTop ? pointsToTenths(band.Frame.width) : 0;
-    for (const TQRPrintable *other : band.elements()) {
-        if (other == &element || std::find(ignore.begin(), ignore.end(), other) != ignore.end())
-            continue;
-        if (other->Top < element.Top && other->Left < right && reach(*other) > element.Left)
-            limit = std::max(limit, other->Top + other->Height);
-    }
-    return std::max(0.0, element.Top - limit);
+    return Rooms(*element.band()).freeAbove(element, right, ignore);
 }
 
 PageLayout layoutPage(TQuickRep &report, double topOffset)
@@ -88,6 +130,7 @@ PageLayout layoutPage(TQuickRep &report, double topOffset)
         placedBand.box = QRectF(report.Margins.left, top, band->Width(), band->Height);
         for (TQRPrintable *element : band->elements())
             element->beforePrint();
+        Rooms rooms(*band);
 
         // Pairs printed as one text: the partner and the separator are then hidden.
         std::vector<const TQRPrintable *> hidden;
@@ -95,12 +138,12 @@ PageLayout layoutPage(TQuickRep &report, double topOffset)
             auto *label = qobject_cast<TQRLabel *>(element);
             if (!label || !label->fitsToRoom() || !label->JoinPartner)
                 continue;
-            const QStringList lines = textLines(label->printedText());
+            const QStringList lines = label->printedLines();
             const QString text = oneLine(lines).trimmed();
-            const double room = tenthsToPixels(roomRight(*label) - kRoomGap - label->Left);
+            const double room = tenthsToPixels(rooms.right(*label) - kRoomGap - label->Left);
             const double width = lines.size() == 1 && text.size() == lines.front().size() && label->measuredTextWidth() >= 0
                                      ? label->measuredTextWidth()
-                                     : referenceTextWidth(label->font(), {text});
+                                     : referenceLineWidth(label->font(), text);
             if (!text.isEmpty() && width > room + 1e-6) {
                 hidden.push_back(label->JoinPartner);
                 if (label->JoinSeparator)
@@ -108,10 +151,13 @@ PageLayout layoutPage(TQuickRep &report, double topOffset)
             }
         }
 
-        for (TQRPrintable *element : band->elements()) {
+        const QList<TQRPrintable *> &elements = band->elements();
+        placedBand.elements.reserve(size_t(elements.size()));
+        for (qsizetype index = 0; index < elements.size(); ++index) {
+            TQRPrintable *element = elements[index];
             PlacedElement placed;
             placed.element = element;
-            placed.lines = textLines(element->printedText());
+            placed.lines = element->printedLines();
             placed.box = QRectF(placedBand.box.left() + element->Left, placedBand.box.top() + element->Top,
                                 element->Width, element->Height);
             placed.hidden = std::find(hidden.begin(), hidden.end(), element) != hidden.end();
@@ -119,22 +165,23 @@ PageLayout layoutPage(TQuickRep &report, double topOffset)
                 auto *label = qobject_cast<TQRLabel *>(element);
                 const bool joined = label && label->JoinPartner &&
                                     std::find(hidden.begin(), hidden.end(), label->JoinPartner) != hidden.end();
+                const QFont font = element->font();
                 QString text = oneLine(placed.lines);
-                double right = roomRight(*element);
+                double right = rooms.right(index);
                 if (joined) {
                     text = (text.trimmed() + QStringLiteral(" / ") +
-                            oneLine(textLines(label->JoinPartner->printedText())).trimmed())
+                            oneLine(label->JoinPartner->printedLines()).trimmed())
                                .trimmed();
-                    right = roomRight(*label->JoinPartner);
+                    right = rooms.right(*label->JoinPartner);
                 }
                 const double room = right - kRoomGap - element->Left;
                 const double shift = fittedLeft(*element) - element->Left;
-                const double above = freeAbove(*element, right, {label ? label->JoinPartner : nullptr,
-                                                                 label ? label->JoinSeparator : nullptr});
+                const double above = rooms.freeAbove(*element, right, {label ? label->JoinPartner : nullptr,
+                                                                       label ? label->JoinSeparator : nullptr});
                 const double measured = !joined && placed.lines.size() == 1 ? element->measuredTextWidth() : -1;
-                TextFit fit = fitText(element->font(), text, tenthsToPixels(room), tenthsToPixels(above), measured);
+                TextFit fit = fitText(font, text, tenthsToPixels(room), tenthsToPixels(above), measured);
                 if (!fit.asMeasured && shift > 0)
-                    fit = fitText(element->font(), text, tenthsToPixels(room - shift), tenthsToPixels(above), measured);
+                    fit = fitText(font, text, tenthsToPixels(room - shift), tenthsToPixels(above), measured);
                 if (fit.asMeasured && placed.lines.size() <= 1 && !joined) {
                     // Drawn as measured; trailing blanks may not reach past the room.
                     placed.box.setWidth(std::min(element->Width, std::max(room, pixelsToTenths(1))));
@@ -143,7 +190,7 @@ PageLayout layoutPage(TQuickRep &report, double topOffset)
                     placed.lines = fit.lines;
                     placed.pixelSize = fit.pixelSize;
                     placed.scale = fit.scale;
-                    placed.raise = fit.lines.size() > 1 ? pixelsToTenths(twoLineRise(element->font(), fit.pixelSize)) : 0;
+                    placed.raise = fit.lines.size() > 1 ? pixelsToTenths(twoLineRise(font, fit.pixelSize)) : 0;
                     placed.box = QRectF(placed.box.left() + shift, placed.box.top() - placed.raise,
                                         std::min(pixelsToTenths(fit.width + 1), std::max(room - shift, pixelsToTenths(1))),
                                         element->Height + placed.raise);

@@ -322,9 +322,13 @@ public:
         const int page = int(m_pageObjects.size());
         auto it = m_pieces.find(piece);
         if (it == m_pieces.end()) {
-            if (m_pieces.size() >= kMaxPieces)
-                forgetSingles();
+            // A piece that does not come again on the next page is not worth keeping.
+            if (m_singles >= kMaxSingles) {
+                m_pieces.removeIf([](const QHash<QByteArray, Piece>::iterator &i) { return i->form == 0; });
+                m_singles = 0;
+            }
             m_pieces.insert(piece, Piece{page, 0});
+            ++m_singles;
             m_content += piece;
             return;
         }
@@ -334,6 +338,7 @@ public:
                 return;
             }
             it->form = reserve();
+            --m_singles;
             QByteArray box = "/Type/XObject/Subtype/Form/Resources 3 0 R/BBox[0 0 ";
             putNumbers(box, {std::ceil(m_page.width() * m_dpi / 72), std::ceil(m_page.height() * m_dpi / 72)});
             box += ']';
@@ -604,12 +609,9 @@ private:
         int page = 0;
         int form = 0;
     };
-    static constexpr qsizetype kMaxPieces = 4096;
-    void forgetSingles()
-    {
-        m_pieces.removeIf([](const QHash<QByteArray, Piece>::iterator &it) { return it->form == 0; });
-    }
+    static constexpr qsizetype kMaxSingles = 512;
     QHash<QByteArray, Piece> m_pieces;
+    qsizetype m_singles = 0; // pieces drawn once so far
     std::vector<int> m_forms;
     std::vector<Face> m_faces;
     QHash<QString, int> m_faceIndex; // -1: drawn as outlines

@@ -9,8 +9,10 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace report {
@@ -38,6 +40,8 @@ const QImage &referenceDevice()
 
 QStringList textLines(const QString &text)
 {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return {text};
     QStringList lines = text.split(u'\r');
     for (QString &line : lines)
         line.remove(u'\n');
@@ -64,61 +68,80 @@ QFont referenceFont(const QFont &font)
     return result;
 }
 
-// The reference metrics of a font. A font freshly made looks its engine up in the font
-// database again; kept metrics hold on to theirs. A handful of fonts serve a page.
+// The reference metrics of a font and the widths of the lines measured with it. A font
+// freshly made looks its engine up in the font database again; kept metrics hold on to theirs.
+// A handful of fonts serve a page. Pages repeat their texts (fixed wording, a carnê's payee
+// and address), so widths are remembered; their number is bounded, all emptied when full.
 struct ReferenceMetrics
 {
     QFont font;
     QFontMetricsF metrics;
     double ascent;
     double lineHeight;
+    QHash<QString, double> widths; // raw advances
 };
 
-const ReferenceMetrics &referenceMetrics(const QFont &font)
+constexpr size_t kKeptFonts = 32;
+constexpr qsizetype kKeptWidths = 512;
+
+struct MetricsCache
 {
-    static std::deque<ReferenceMetrics> *const kept = new std::deque<ReferenceMetrics>; // never destroyed
-    for (const ReferenceMetrics &entry : *kept) {
+    std::deque<ReferenceMetrics> fonts; // stable references
+    qsizetype widths = 0;
+};
+
+MetricsCache &metricsCache()
+{
+    static MetricsCache *const cache = new MetricsCache; // never destroyed: outlives the application
+    return *cache;
+}
+
+ReferenceMetrics &referenceMetrics(const QFont &font)
+{
+    MetricsCache &cache = metricsCache();
+    for (ReferenceMetrics &entry : cache.fonts) {
         if (entry.font == font)
             return entry;
     }
-    if (kept->size() >= 32)
-        kept->pop_front();
+    if (cache.fonts.size() >= kKeptFonts) {
+        cache.widths -= cache.fonts.front().widths.size();
+        cache.fonts.pop_front();
+    }
     const QFontMetricsF metrics(referenceFont(font), &referenceDevice());
-    kept->push_back({font, metrics, metrics.ascent(), metrics.height()});
-    return kept->back();
+    cache.fonts.push_back({font, metrics, metrics.ascent(), metrics.height(), {}});
+    return cache.fonts.back();
+}
+
+double advance(ReferenceMetrics &entry, const QString &line)
+{
+    const auto it = entry.widths.constFind(line);
+    if (it != entry.widths.constEnd())
+        return *it;
+    const double width = entry.metrics.horizontalAdvance(line);
+    MetricsCache &cache = metricsCache();
+    if (cache.widths >= kKeptWidths) {
+        for (ReferenceMetrics &kept : cache.fonts)
+            kept.widths.clear();
+        cache.widths = 0;
+    }
+    entry.widths.insert(line, width);
+    ++cache.widths;
+    return width;
 }
 } // namespace
 
 double referenceTextWidth(const QFont &font, const QStringList &lines)
 {
-    // Pages repeat their texts (fixed wording, a carnê's payee and address), so widths are
-    // remembered; the memory is bounded, emptied when full.
-    static QHash<QString, double> widths;
-    static QFont *const lastFont = new QFont; // never destroyed: outlives the application
-    static QString lastKey;
-    if (!(font == *lastFont) || lastKey.isEmpty()) {
-        *lastFont = font;
-        lastKey = font.key() + u'\x1f';
-    }
+    ReferenceMetrics &entry = referenceMetrics(font);
     double widest = 0;
-    const QFontMetricsF *metrics = nullptr;
-    for (const QString &line : lines) {
-        const QString key = lastKey + line;
-        auto it = widths.constFind(key);
-        double width = 0;
-        if (it != widths.constEnd()) {
-            width = *it;
-        } else {
-            if (!metrics)
-                metrics = &referenceMetrics(font).metrics;
-            width = metrics->horizontalAdvance(line);
-            if (widths.size() > 512)
-                widths.clear();
-            widths.insert(key, width);
-        }
-        widest = std::max(widest, width);
-    }
+    for (const QString &line : lines)
+        widest = std::max(widest, advance(entry, line));
     return widest;
+}
+
+double referenceLineWidth(const QFont &font, const QString &line)
+{
+    return std::max(0.0, advance(referenceMetrics(font), line));
 }
 
 double referenceLineHeight(const QFont &font)
@@ -145,7 +168,19 @@ TQuickRep::~TQuickRep()
 
 QSizeF TQuickRep::paperSize() const
 {
-    const QSizeF size = QPageSize(PaperSize).size(QPageSize::Millimeter) * 10;
+    // Asked for by every element's room on every page; a paper size is looked up once.
+    static std::array<std::optional<QSizeF>, QPageSize::LastPageSize + 1> sizes;
+    const auto lookUp = [this] { return QPageSize(PaperSize).size(QPageSize::Millimeter) * 10; };
+    const int id = int(PaperSize);
+    QSizeF size;
+    if (id >= 0 && id <= QPageSize::LastPageSize) {
+        std::optional<QSizeF> &kept = sizes[size_t(id)];
+        if (!kept)
+            kept = lookUp();
+        size = *kept;
+    } else {
+        size = lookUp();
+    }
     return Orientation == QPageLayout::Landscape ? size.transposed() : size;
 }
 
@@ -204,12 +239,23 @@ void TQRPrintable::setStoredText(const QString &text)
     measure();
 }
 
+QStringList TQRPrintable::printedLines() const
+{
+    const QString text = printedText();
+    if (!m_linesValid || text != m_linesOf) {
+        m_lines = report::textLines(text);
+        m_linesOf = text;
+        m_linesValid = true;
+    }
+    return m_lines;
+}
+
 void TQRPrintable::measure()
 {
     if (!AutoSize)
         return;
     const QFont current = font();
-    m_textWidth = report::referenceTextWidth(current, report::textLines(printedText()));
+    m_textWidth = report::referenceTextWidth(current, printedLines());
     // Whole-pixel advances can come out a hair above an integer.
     double pixels = std::ceil(m_textWidth - 1e-6) + 1;
     const double framePixels = std::max(1.0, std::round(Frame.width * report::kDesignDpi / 72));
@@ -235,6 +281,9 @@ QString TQRLabel::printedText() const
 {
     if (!JoinLines)
         return storedText();
+    // Asked for several times a page, mostly of the same text.
+    if (m_joinedValid && m_joinedFrom == storedText())
+        return m_joined;
     QStringList kept;
     for (const QString &line : report::textLines(storedText())) {
         QString part = line.trimmed();
@@ -243,7 +292,10 @@ QString TQRLabel::printedText() const
         if (!part.isEmpty())
             kept.append(part);
     }
-    return kept.join(QStringLiteral(", "));
+    m_joinedFrom = storedText();
+    m_joined = kept.join(QStringLiteral(", "));
+    m_joinedValid = true;
+    return m_joined;
 }
 
 TQRSysData::TQRSysData(TQRBand *band)

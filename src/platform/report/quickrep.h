@@ -87,6 +87,8 @@ int designPixelSize(const QFont &font);
 QFont typesetFont(QFont font);
 // Width in design pixels of the widest line, on the fixed 96-dpi reference device.
 double referenceTextWidth(const QFont &font, const QStringList &lines);
+// The same for one line: referenceTextWidth(font, {line}).
+double referenceLineWidth(const QFont &font, const QString &line);
 // Height of one text line in design pixels, on the reference device.
 double referenceLineHeight(const QFont &font);
 // Ascent of the font in design pixels, on the reference device.
@@ -223,6 +225,8 @@ public:
 
     // The text as printed, before it is split into lines.
     virtual QString printedText() const { return m_text; }
+    // The printed text split into its lines (report::textLines).
+    QStringList printedLines() const;
     // Whether a text wider than its room is condensed into it (see pagelayout.h).
     virtual bool fitsToRoom() const { return false; }
     // Called at the start of every generation of the page.
@@ -245,6 +249,10 @@ private:
     QFont m_font;
     bool m_ownFont = false;
     double m_textWidth = -1;
+    // The lines of the printed text last split, which pages ask for again and again.
+    mutable QString m_linesOf;
+    mutable QStringList m_lines;
+    mutable bool m_linesValid = false;
 };
 
 class TQRLabel : public TQRPrintable
@@ -271,6 +279,12 @@ public:
 
     QString printedText() const override;
     bool fitsToRoom() const override { return FitToRoom; }
+
+private:
+    // The joined text of the stored text last joined.
+    mutable QString m_joinedFrom;
+    mutable QString m_joined;
+    mutable bool m_joinedValid = false;
 };
 
 class TQRSysData : public TQRPrintable

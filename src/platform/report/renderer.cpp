@@ -165,7 +165,7 @@ public:
         int deviceDpi = 0;
         double dpi = 0;
         bool design = false; // the device is a PDF canvas
-        QString key;
+        quint64 id = 0; // a font made again later has another id
         QFont font;
         double ascent = 0;
         double lineHeight = 0;
@@ -189,8 +189,7 @@ public:
         entry.deviceDpi = deviceDpi;
         entry.dpi = dpi;
         entry.design = design;
-        entry.key = base.key() + u'|' + QString::number(pixelSize) + u'|' + QString::number(deviceDpi) + u'|' +
-                    QString::number(dpi) + (design ? QStringLiteral("|d") : QString());
+        entry.id = ++m_lastId;
         entry.font = deviceFont(base, pixelSize, deviceDpi, dpi);
         if (design)
             entry.font.setHintingPreference(QFont::PreferNoHinting);
@@ -205,7 +204,7 @@ public:
     // characters in the page's text).
     const Shaped &text(const QString &line, const Font &font, QPaintDevice *device, bool rule)
     {
-        const QString key = line + (rule ? u'\x1e' : u'\x1f') + font.key;
+        const TextKey key{font.id, rule, line};
         auto it = m_texts.find(key);
         if (it == m_texts.end()) {
             if (m_texts.size() > kBound)
@@ -221,9 +220,19 @@ public:
     }
 
 private:
+    struct TextKey
+    {
+        quint64 font;
+        bool rule;
+        QString line;
+        bool operator==(const TextKey &other) const = default;
+    };
+    friend size_t qHash(const TextKey &key, size_t seed = 0) { return qHashMulti(seed, key.font, key.rule, key.line); }
+
     static constexpr qsizetype kBound = 192;
     std::deque<Font> m_fonts; // stable references; a handful of entries
-    QHash<QString, Shaped> m_texts;
+    quint64 m_lastId = 0;
+    QHash<TextKey, Shaped> m_texts;
 };
 
 TextCache &textCache()
@@ -308,7 +317,7 @@ void paintElement(QPainter &painter, const PlacedElement &placed, bool fill, con
             return;
         // Each line is fitted to its width on the reference device, so that it ends where
         // it was measured whatever the device's hinting.
-        const double width = referenceWidth >= 0 ? referenceWidth : referenceTextWidth(reference, {line});
+        const double width = referenceWidth >= 0 ? referenceWidth : referenceLineWidth(reference, line);
         const double factor = width * devicePerPixel * squeeze / shaped.width;
         drawShaped(painter, shaped, baseline, factor);
     };

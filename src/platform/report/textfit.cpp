@@ -2,9 +2,13 @@
 
 #include "quickrep.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace report {
 
@@ -20,7 +24,7 @@ QString trimmedEnd(const QString &text)
 
 double widthAt(const QFont &font, int pixelSize, const QString &text)
 {
-    return referenceTextWidth(fontAtPixelSize(font, pixelSize), {text});
+    return referenceLineWidth(fontAtPixelSize(font, pixelSize), text);
 }
 
 double ascentAt(const QFont &font, int pixelSize)
@@ -73,8 +77,25 @@ int minimumFitPixelSize()
 
 QFont fontAtPixelSize(QFont font, int pixelSize)
 {
-    font.setPointSizeF(pixelSize * 72 / kDesignDpi);
-    return font;
+    // The fit tries the same few sizes of the same few fonts on every page. A font kept
+    // shares its data with its copies, which the metrics (quickrep.h) then find at once.
+    struct Sized
+    {
+        QFont base;
+        int pixelSize;
+        QFont font;
+    };
+    static std::vector<Sized> *const kept = new std::vector<Sized>; // never destroyed
+    for (const Sized &entry : *kept) {
+        if (entry.pixelSize == pixelSize && entry.base == font && entry.base.resolveMask() == font.resolveMask())
+            return entry.font;
+    }
+    if (kept->size() >= 32)
+        kept->clear();
+    QFont sized = font;
+    sized.setPointSizeF(pixelSize * 72 / kDesignDpi);
+    kept->push_back({std::move(font), pixelSize, sized});
+    return sized;
 }
 
 double twoLineRise(const QFont &font, int pixelSize)
@@ -84,7 +105,9 @@ double twoLineRise(const QFont &font, int pixelSize)
            ascentAt(font, base);
 }
 
-TextFit fitText(const QFont &font, const QString &text, double room, double freeAbove, double width)
+namespace {
+
+TextFit computeFit(const QFont &font, const QString &text, double room, double freeAbove, double width)
 {
     const int base = designPixelSize(font);
     const QString line = trimmedEnd(text);
@@ -119,6 +142,45 @@ TextFit fitText(const QFont &font, const QString &text, double room, double free
             return made({split.first, split.second}, smallest, split.widest, room);
     }
     return made({line}, smallest, oneLine, room);
+}
+
+// Fits already made, for the same texts in the same rooms page after page; bounded, emptied
+// when full. Rooms and widths match bit for bit.
+struct FitKey
+{
+    QFont font;
+    QString text;
+    quint64 room;
+    quint64 freeAbove;
+    quint64 width;
+
+    bool operator==(const FitKey &other) const
+    {
+        return room == other.room && freeAbove == other.freeAbove && width == other.width && text == other.text &&
+               font == other.font;
+    }
+};
+
+size_t qHash(const FitKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.room, key.freeAbove, key.width);
+}
+
+} // namespace
+
+TextFit fitText(const QFont &font, const QString &text, double room, double freeAbove, double width)
+{
+    static QHash<FitKey, TextFit> *const kept = new QHash<FitKey, TextFit>; // never destroyed
+    FitKey key{font, text, std::bit_cast<quint64>(room), std::bit_cast<quint64>(freeAbove),
+               std::bit_cast<quint64>(width)};
+    const auto it = kept->constFind(key);
+    if (it != kept->constEnd())
+        return *it;
+    TextFit fit = computeFit(font, text, room, freeAbove, width);
+    if (kept->size() >= 256)
+        kept->clear();
+    kept->insert(std::move(key), fit);
+    return fit;
 }
 
 } // namespace report
