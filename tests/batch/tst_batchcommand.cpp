@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +214,9 @@ void tst_BatchCommand::thousandNotesFirstAndLastPage()
                              "Rua 1000, 10, Centro"})
         QVERIFY2(last.contains(QString::fromUtf8(text)), text);
     QVERIFY(!last.contains("N-0999"));
+    // Small, with each font embedded once.
+    QVERIFY2(QFileInfo(pdf).size() < 2'000'000, qPrintable(QString::number(QFileInfo(pdf).size())));
+    QCOMPARE(pdfFonts(pdf).size(), 2);
 }
 
 void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()

@@ -151,19 +151,13 @@ void tst_PdfWriter::embedsEachFaceOnce()
     const QString fileName = dir.filePath(QStringLiteral("faces.pdf"));
     TwoFacePages pages;
     QVERIFY(report::writePdf(pages, fileName, nullptr));
-    QProcess pdffonts;
-    pdffonts.start(QStringLiteral("pdffonts"), {fileName});
-    QVERIFY(pdffonts.waitForFinished(20000) && pdffonts.exitCode() == 0);
-    // Two rows of heading, then one per font: embedded, a subset, with its characters named.
-    const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 4);
-    for (const QString &row : rows.mid(2)) {
-        const QStringList cells = row.simplified().split(u' ');
-        QVERIFY2(cells.size() >= 8 && cells.mid(cells.size() - 5, 3) == QStringList({"yes", "yes", "yes"}),
-                 qPrintable(row));
-    }
-    QVERIFY(rows[2].contains(u"+LiberationSans "));
-    QVERIFY(rows[3].contains(u"+LiberationSans-Bold "));
+    // Each face once: embedded, a subset, with its characters named.
+    const QList<PdfFont> fonts = pdfFonts(fileName);
+    QCOMPARE(fonts.size(), 2);
+    QVERIFY2(fonts[0].name.endsWith(u"+LiberationSans"), qPrintable(fonts[0].name));
+    QVERIFY2(fonts[1].name.endsWith(u"+LiberationSans-Bold"), qPrintable(fonts[1].name));
+    for (const PdfFont &font : fonts)
+        QVERIFY(font.embedded && font.subset && font.namesCharacters);
     QCOMPARE(pdfPageText(fileName, 1), QStringLiteral("Parcela 1 Nota Promissória"));
     QCOMPARE(pdfPageText(fileName, 40), QStringLiteral("Parcela 40 Nota Promissória"));
 }

@@ -69,3 +69,22 @@ int pdfPageCount(const QString &fileName)
     static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption);
     return pages.match(QString::fromUtf8(pdfinfo.readAllStandardOutput())).captured(1).toInt();
 }
+
+QList<PdfFont> pdfFonts(const QString &fileName)
+{
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {fileName});
+    if (!pdffonts.waitForFinished(60000) || pdffonts.exitCode() != 0)
+        return {};
+    // Two rows of heading, then one per font object: name, type…, emb, sub, uni, object, generation.
+    QList<PdfFont> fonts;
+    const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &row : rows.mid(2)) {
+        const QStringList cells = row.simplified().split(u' ');
+        if (cells.size() < 7)
+            continue;
+        const qsizetype flags = cells.size() - 5;
+        fonts.append({cells[0], cells[flags] == u"yes", cells[flags + 1] == u"yes", cells[flags + 2] == u"yes"});
+    }
+    return fonts;
+}

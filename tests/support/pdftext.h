@@ -25,3 +25,14 @@ QList<PdfWord> pdfWords(const QString &fileName);
 QString pdfPageText(const QString &fileName, int page);
 // The number of pages pdfinfo reports; 0 when the file cannot be read.
 int pdfPageCount(const QString &fileName);
+
+// One font of a PDF as pdffonts lists it.
+struct PdfFont
+{
+    QString name;
+    bool embedded = false;
+    bool subset = false;
+    bool namesCharacters = false; // a ToUnicode map
+};
+// Every font object of the file; empty when it cannot be read.
+QList<PdfFont> pdfFonts(const QString &fileName);
