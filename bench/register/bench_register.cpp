@@ -1,7 +1,8 @@
 // The register's costs: one record as the after-print step writes it (journal line, then one
 // transaction; SQLite with synchronous=FULL, PostgreSQL over the Unix socket of a private
-// server started here), and the list's search over 100,000 records: the text search with its
-// first page of rows, a document's digits, a period, and the total of the amounts.
+// server started here), 1,000 notes of one delivery recorded at once, and the list's search
+// over 100,000 records: the text search with its first page of rows, a document's digits, a
+// period, and the total of the amounts.
 #include "noteregister.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -121,6 +123,42 @@ void BM_RecordPostgres(benchmark::State &state)
             state.SkipWithError("not stored");
 }
 BENCHMARK(BM_RecordPostgres)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// One delivery of 1,000 notes (a batch, a carnê): one journal write, one transaction; into a
+// register that grows by each, or on SQLite also into an empty one, as the command line does.
+void recordAll(benchmark::State &state, bool postgres, bool empty)
+{
+    if (postgres && !pgStarted()) {
+        state.SkipWithError("no private PostgreSQL server");
+        return;
+    }
+    const registry::Config config = postgres ? pgConfig() : sqliteConfig(QStringLiteral("recordall"));
+    if (!postgres)
+        removeSqlite(config);
+    auto reg = std::make_unique<registry::Register>(config);
+    reg->open();
+    QList<note::Note> notes;
+    for (int i = 0; i < 1000; ++i)
+        notes << sample(i);
+    for (auto _ : state) {
+        if (empty) {
+            state.PauseTiming();
+            reg.reset();
+            removeSqlite(config);
+            reg = std::make_unique<registry::Register>(config);
+            reg->open();
+            state.ResumeTiming();
+        }
+        const QList<registry::Outcome> outcomes = reg->recordAll(notes, delivery(), 7);
+        if (!std::all_of(outcomes.cbegin(), outcomes.cend(),
+                         [](const registry::Outcome &o) { return o.stored; }))
+            state.SkipWithError("not stored");
+    }
+    state.SetItemsProcessed(state.iterations() * notes.size());
+}
+BENCHMARK_CAPTURE(recordAll, sqlite_1000_empty, false, true)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(recordAll, sqlite_1000_growing, false, false)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(recordAll, postgres_1000_growing, true, false)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // 100,000 records written in one transaction with the register's own columns.
 registry::Register &filled(const registry::Config &config, bool postgres)

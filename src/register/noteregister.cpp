@@ -97,12 +97,14 @@ const QStringList kNoteColumns = {
     QStringLiteral("emitente"), QStringLiteral("cpf"),       QStringLiteral("extenso"),
     QStringLiteral("endereco"), QStringLiteral("valor")};
 
-QString *noteText(note::Note &note, int index)
+// The text of kNoteColumns[index], of a note or of a const note.
+template <typename Note> auto &noteText(Note &note, int index)
 {
-    QString *fields[] = {&note.numero,   &note.vencimento, &note.vencimento2, &note.cidade, &note.cidade2,
-                         &note.estado,   &note.estado2,    &note.emissor,     &note.cnpj,   &note.emitente,
-                         &note.cpf,      &note.extenso,    &note.endereco,    &note.valor};
-    return fields[index];
+    decltype(&note.numero) fields[] = {&note.numero,   &note.vencimento, &note.vencimento2, &note.cidade,
+                                       &note.cidade2,  &note.estado,     &note.estado2,     &note.emissor,
+                                       &note.cnpj,     &note.emitente,   &note.cpf,         &note.extenso,
+                                       &note.endereco, &note.valor};
+    return *fields[index];
 }
 
 const QStringList kOtherColumns = {
@@ -112,14 +114,49 @@ const QStringList kOtherColumns = {
     QStringLiteral("job_id"),    QStringLiteral("file_name"),   QStringLiteral("sequence"),
     QStringLiteral("first_uid"), QStringLiteral("carne_id"),    QStringLiteral("search")};
 
-QString allColumns()
+const QString &allColumns()
 {
-    return QStringList(kNoteColumns + kOtherColumns).join(u", ");
+    static const QString list = QStringList(kNoteColumns + kOtherColumns).join(u", ");
+    return list;
+}
+
+const int kColumnCount = int(kNoteColumns.size() + kOtherColumns.size());
+
+void putDigits(char16_t *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+}
+
+// Qt's ISO texts of dates and times, digit by digit: its formatter costs more than a row.
+QString isoDate(const QDate &date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 0 || year > 9999)
+        return date.toString(Qt::ISODate);
+    char16_t text[10] = {0, 0, 0, 0, u'-', 0, 0, u'-', 0, 0};
+    putDigits(text, year, 4);
+    putDigits(text + 5, month, 2);
+    putDigits(text + 8, day, 2);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QString isoTime(const QDateTime &time)
 {
-    return time.toUTC().toString(Qt::ISODateWithMs);
+    const QDateTime utc = time.toUTC();
+    const QTime clock = utc.time();
+    QString text = isoDate(utc.date());
+    if (text.size() != 10 || !clock.isValid())
+        return utc.toString(Qt::ISODateWithMs);
+    char16_t rest[14] = {u'T', 0, 0, u':', 0, 0, u':', 0, 0, u'.', 0, 0, 0, u'Z'};
+    putDigits(rest + 1, clock.hour(), 2);
+    putDigits(rest + 4, clock.minute(), 2);
+    putDigits(rest + 7, clock.second(), 2);
+    putDigits(rest + 10, clock.msec(), 3);
+    return text.append(reinterpret_cast<const QChar *>(rest), 14);
 }
 
 QString loginName()
@@ -161,30 +198,102 @@ QVariant nullable(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-QJsonObject toJson(const Record &record)
+// A JSON string, as QJsonDocument reads it back.
+void appendJson(QByteArray &out, const QString &text)
 {
-    QJsonObject note;
-    note::Note copy = record.note;
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    const auto plain = [](char c) { return uchar(c) >= 0x20 && c != '"' && c != '\\'; };
+    if (std::all_of(utf8.cbegin(), utf8.cend(), plain)) {
+        out += utf8;
+    } else {
+        for (const char c : utf8) {
+            if (plain(c)) {
+                out += c;
+                continue;
+            }
+            switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += hex[uchar(c) >> 4];
+                out += hex[uchar(c) & 15];
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendField(QByteArray &out, const char *key, const QString &text)
+{
+    out += key;
+    appendJson(out, text);
+}
+
+void appendField(QByteArray &out, const char *key, qint64 number)
+{
+    out += key;
+    out += QByteArray::number(number);
+}
+
+// A record's journal line (without the line end), written by hand: QJsonObject costs more
+// than the record's database rows. The uid comes first, so that reading the journal finds
+// it without parsing the rest.
+QByteArray journalLine(const Record &record)
+{
+    static const QByteArrayList noteKeys = [] {
+        QByteArrayList keys;
+        for (const QString &column : kNoteColumns)
+            keys << ",\"" + column.toLatin1() + "\":";
+        keys.front().remove(0, 1);
+        return keys;
+    }();
+    QByteArray out;
+    out.reserve(1024);
+    appendField(out, "{\"uid\":", record.uid);
+    appendField(out, ",\"at\":", isoTime(record.recordedAt));
+    appendField(out, ",\"user\":", record.userName);
+    out += ",\"note\":{";
     for (int i = 0; i < kNoteColumns.size(); ++i)
-        note[kNoteColumns[i]] = *noteText(copy, i);
-    note[QStringLiteral("cents")] = double(record.note.cents);
-    note[QStringLiteral("due")] = record.note.dueDate.toString(Qt::ISODate);
-    note[QStringLiteral("issue")] = record.note.issueDate.toString(Qt::ISODate);
-    QJsonObject line;
-    line[QStringLiteral("uid")] = record.uid;
-    line[QStringLiteral("at")] = isoTime(record.recordedAt);
-    line[QStringLiteral("user")] = record.userName;
-    line[QStringLiteral("note")] = note;
-    line[QStringLiteral("pdf")] = record.delivery.kind == report::Delivery::Kind::SavedPdf;
-    line[QStringLiteral("printer")] = record.delivery.printer;
-    line[QStringLiteral("copies")] = record.delivery.copies;
-    line[QStringLiteral("job")] = record.delivery.jobId;
-    line[QStringLiteral("file")] = record.delivery.fileName;
-    line[QStringLiteral("seq")] = record.delivery.sequence;
-    line[QStringLiteral("first")] = record.firstUid;
+        appendField(out, noteKeys[i].constData(), noteText(record.note, i));
+    appendField(out, ",\"cents\":", record.note.cents);
+    appendField(out, ",\"due\":", isoDate(record.note.dueDate));
+    appendField(out, ",\"issue\":", isoDate(record.note.issueDate));
+    out += record.delivery.kind == report::Delivery::Kind::SavedPdf ? "},\"pdf\":true" : "},\"pdf\":false";
+    appendField(out, ",\"printer\":", record.delivery.printer);
+    appendField(out, ",\"copies\":", record.delivery.copies);
+    appendField(out, ",\"job\":", record.delivery.jobId);
+    appendField(out, ",\"file\":", record.delivery.fileName);
+    appendField(out, ",\"seq\":", record.delivery.sequence);
+    appendField(out, ",\"first\":", record.firstUid);
     if (record.carneId)
-        line[QStringLiteral("carne")] = double(*record.carneId);
-    return line;
+        appendField(out, ",\"carne\":", *record.carneId);
+    out += '}';
+    return out;
+}
+
+// {"done":uid}: the record is in the database.
+QByteArray doneLine(const QString &uid)
+{
+    QByteArray out;
+    appendField(out, "{\"done\":", uid);
+    out += '}';
+    return out;
 }
 
 std::optional<Record> fromJson(const QJsonObject &line)
@@ -197,7 +306,7 @@ std::optional<Record> fromJson(const QJsonObject &line)
     record.userName = line.value(QStringLiteral("user")).toString();
     const QJsonObject note = line.value(QStringLiteral("note")).toObject();
     for (int i = 0; i < kNoteColumns.size(); ++i)
-        *noteText(record.note, i) = note.value(kNoteColumns[i]).toString();
+        noteText(record.note, i) = note.value(kNoteColumns[i]).toString();
     record.note.cents = qint64(note.value(QStringLiteral("cents")).toDouble(-1));
     record.note.dueDate = QDate::fromString(note.value(QStringLiteral("due")).toString(), Qt::ISODate);
     record.note.issueDate = QDate::fromString(note.value(QStringLiteral("issue")).toString(), Qt::ISODate);
@@ -220,7 +329,7 @@ Record fromQuery(const QSqlQuery &query)
     Record record;
     record.id = row.value(QStringLiteral("id")).toLongLong();
     for (int i = 0; i < kNoteColumns.size(); ++i)
-        *noteText(record.note, i) = row.value(kNoteColumns[i]).toString();
+        noteText(record.note, i) = row.value(kNoteColumns[i]).toString();
     record.uid = row.value(QStringLiteral("uid")).toString();
     record.recordedAt = QDateTime::fromString(row.value(QStringLiteral("recorded_at")).toString(), Qt::ISODateWithMs);
     record.userName = row.value(QStringLiteral("user_name")).toString();
@@ -269,6 +378,81 @@ void bindAll(QSqlQuery &query, const QVariantList &values)
         query.bindValue(i, values[i]);
 }
 
+// "?, ?, ?" for `count` values.
+QString marks(int count)
+{
+    QString text;
+    text.reserve(count * 3);
+    for (int i = 0; i < count; ++i)
+        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return text;
+}
+
+// One row of notes, prepared once per transaction on SQLite; note_search takes that row's
+// values by its id.
+const QString &sqliteInsertNote()
+{
+    static const QString sql = QStringLiteral("INSERT INTO notes (") + allColumns() +
+                               QStringLiteral(") VALUES (") + marks(kColumnCount) + u')';
+    return sql;
+}
+
+const QString &sqliteInsertSearch()
+{
+    static const QString sql = QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
+                                              "SELECT id, search, issue_date, cents FROM notes WHERE id = ?");
+    return sql;
+}
+
+// `rows` rows of notes and the same rows' values in note_search, in one statement: a round
+// trip to the server costs more than a row.
+QString postgresInsert(int rows)
+{
+    const QString row = u'(' + marks(kColumnCount) + u')';
+    QString values;
+    values.reserve(rows * (row.size() + 2));
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            values += QStringLiteral(", ");
+        values += row;
+    }
+    return QStringLiteral("WITH n AS (INSERT INTO notes (") + allColumns() + QStringLiteral(") VALUES ") +
+           values +
+           QStringLiteral(" RETURNING id, search, issue_date, cents) "
+                          "INSERT INTO note_search (id, search, issue_date, cents) "
+                          "SELECT id, search, issue_date, cents FROM n");
+}
+
+// Rows per statement on PostgreSQL, well below its limit of bound values.
+constexpr int kPostgresRows = 100;
+// Uids per look-up of those already written.
+constexpr int kLookupUids = 500;
+
+// The record's values in the order of allColumns(), from position `first`.
+void bindRecord(QSqlQuery &query, int first, const Record &record)
+{
+    int i = first;
+    for (int n = 0; n < kNoteColumns.size(); ++n)
+        query.bindValue(i++, notNull(noteText(record.note, n)));
+    const bool pdf = record.delivery.kind == report::Delivery::Kind::SavedPdf;
+    query.bindValue(i++, record.uid);
+    query.bindValue(i++, isoTime(record.recordedAt));
+    query.bindValue(i++, notNull(record.userName));
+    query.bindValue(i++, record.note.cents);
+    query.bindValue(i++, nullable(isoDate(record.note.dueDate)));
+    query.bindValue(i++, isoDate(record.note.issueDate));
+    query.bindValue(i++, pdf ? QStringLiteral("pdf") : QStringLiteral("printed"));
+    query.bindValue(i++, nullable(record.delivery.printer));
+    query.bindValue(i++, record.delivery.copies);
+    query.bindValue(i++, record.delivery.jobId);
+    query.bindValue(i++, nullable(record.delivery.fileName));
+    query.bindValue(i++, record.delivery.sequence);
+    query.bindValue(i++, nullable(record.firstUid));
+    query.bindValue(i++,
+                    record.carneId ? QVariant(*record.carneId) : QVariant(QMetaType::fromType<qint64>()));
+    query.bindValue(i++, searchText(record.note));
+}
+
 // Holds an exclusive lock on the journal's lock file while alive.
 class JournalLock
 {
@@ -313,28 +497,63 @@ struct JournalContents
     QList<Record> undone;
 };
 
+// The text between `prefix` and the next quote of `line` when it holds no escape, and, with
+// `whole`, that quote ends the line's object.
+std::optional<QString> quotedAfter(const QByteArray &line, const char *prefix, bool whole = false)
+{
+    if (!line.startsWith(prefix))
+        return std::nullopt;
+    const qsizetype from = qsizetype(std::strlen(prefix));
+    const qsizetype to = line.indexOf('"', from);
+    if (to < 0 || (whole && to != line.size() - 2) || (whole && !line.endsWith('}')))
+        return std::nullopt;
+    const QByteArrayView text = QByteArrayView(line).sliced(from, to - from);
+    if (text.contains('\\'))
+        return std::nullopt;
+    return QString::fromUtf8(text);
+}
+
 JournalContents readJournal(const QString &path)
 {
     JournalContents contents;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return contents;
-    QList<Record> records;
+    // A record line is parsed only when no "done" line follows it: most lines of a long
+    // journal are records written since.
+    struct Line
+    {
+        QString uid;
+        QByteArray text;
+    };
+    QList<Line> records;
     QSet<QString> done;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+        QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
             continue;
+        if (const auto uid = quotedAfter(line, "{\"done\":\"", true)) {
+            done.insert(*uid);
+            continue;
+        }
+        if (const auto uid = quotedAfter(line, "{\"uid\":\"")) {
+            records << Line{*uid, std::move(line)};
+            continue;
+        }
         // A line cut short by a crash is not a record that was acknowledged: skip it.
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         if (object.contains(QStringLiteral("done")))
             done.insert(object.value(QStringLiteral("done")).toString());
         else if (const auto record = fromJson(object))
-            records << *record;
+            records << Line{record->uid, std::move(line)};
     }
-    for (const Record &record : records)
-        if (!done.contains(record.uid))
-            contents.undone << record;
+    for (const Line &line : std::as_const(records)) {
+        if (done.contains(line.uid))
+            continue;
+        const auto record = fromJson(QJsonDocument::fromJson(line.text).object());
+        if (record && record->uid == line.uid)
+            contents.undone << *record;
+    }
     return contents;
 }
 
@@ -681,7 +900,7 @@ void Register::compactJournal()
         return;
     QByteArray data;
     for (const Record &record : kept)
-        data += QJsonDocument(toJson(record)).toJson(QJsonDocument::Compact) + '\n';
+        data += journalLine(record) + '\n';
     bool ok = ::write(fd, data.constData(), size_t(data.size())) == data.size() && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
@@ -741,7 +960,7 @@ bool Register::insert(const Record &record, QString *error)
             *error = describe(db.lastError());
         return false;
     }
-    bool ok = insertRows(record, error);
+    bool ok = insertRows({&record}, error);
     if (ok && m_stageHook)
         m_stageHook(Stage::Inserted);
     if (ok && !db.commit()) {
@@ -769,11 +988,36 @@ bool Register::insertAll(QString *error)
         return false;
     }
     bool ok = true;
-    for (const Record &record : std::as_const(m_queue)) {
-        if (!exists(record.uid) && !insertRows(record, error)) {
-            ok = false;
-            break;
+    QSet<QString> written;
+    {
+        // Journaled records of an earlier run may be in already: it died before its journal
+        // said so.
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        int prepared = 0;
+        for (qsizetype start = 0; ok && start < m_queue.size(); start += kLookupUids) {
+            const int count = int(std::min<qsizetype>(kLookupUids, m_queue.size() - start));
+            if (count != prepared) {
+                ok = query.prepare(QStringLiteral("SELECT uid FROM notes WHERE uid IN (") + marks(count) +
+                                   u')');
+                prepared = count;
+            }
+            for (int i = 0; ok && i < count; ++i)
+                query.bindValue(i, m_queue[start + i].uid);
+            ok = ok && query.exec();
+            while (ok && query.next())
+                written.insert(query.value(0).toString());
         }
+        if (!ok && error)
+            *error = describe(query.lastError());
+    }
+    if (ok) {
+        QList<const Record *> rows;
+        rows.reserve(m_queue.size());
+        for (const Record &record : std::as_const(m_queue))
+            if (!written.contains(record.uid))
+                rows << &record;
+        ok = insertRows(rows, error);
     }
     if (ok && m_stageHook)
         m_stageHook(Stage::Inserted);
@@ -787,59 +1031,63 @@ bool Register::insertAll(QString *error)
     return ok;
 }
 
-bool Register::insertRows(const Record &record, QString *error)
+// Writes `records` in the transaction begun: on SQLite the two statements are prepared once
+// and run per row, on PostgreSQL one statement writes many rows into both tables.
+bool Register::insertRows(const QList<const Record *> &records, QString *error)
 {
-    bool ok = false;
-    {
-        QSqlQuery query(database());
-        QStringList marks;
-        for (int i = 0; i < kNoteColumns.size() + kOtherColumns.size(); ++i)
-            marks << QStringLiteral("?");
-        query.prepare(QStringLiteral("INSERT INTO notes (") + allColumns() + QStringLiteral(") VALUES (") +
-                      marks.join(u',') + u')');
-        note::Note note = record.note;
-        int i = 0;
-        for (int n = 0; n < kNoteColumns.size(); ++n)
-            query.bindValue(i++, notNull(*noteText(note, n)));
-        const bool pdf = record.delivery.kind == report::Delivery::Kind::SavedPdf;
-        query.bindValue(i++, record.uid);
-        query.bindValue(i++, isoTime(record.recordedAt));
-        query.bindValue(i++, notNull(record.userName));
-        query.bindValue(i++, record.note.cents);
-        query.bindValue(i++, nullable(record.note.dueDate.toString(Qt::ISODate)));
-        query.bindValue(i++, record.note.issueDate.toString(Qt::ISODate));
-        query.bindValue(i++, pdf ? QStringLiteral("pdf") : QStringLiteral("printed"));
-        query.bindValue(i++, nullable(record.delivery.printer));
-        query.bindValue(i++, record.delivery.copies);
-        query.bindValue(i++, record.delivery.jobId);
-        query.bindValue(i++, nullable(record.delivery.fileName));
-        query.bindValue(i++, record.delivery.sequence);
-        query.bindValue(i++, nullable(record.firstUid));
-        query.bindValue(i++, record.carneId ? QVariant(*record.carneId) : QVariant(QMetaType::fromType<qint64>()));
-        query.bindValue(i++, searchText(record.note));
-        ok = query.exec();
-        if (ok) {
-            query.prepare(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
-                                         "SELECT id, search, issue_date, cents FROM notes WHERE uid = ?"));
-            query.bindValue(0, record.uid);
-            ok = query.exec();
-        }
-        if (!ok && error)
+    if (records.isEmpty())
+        return true;
+    QSqlDatabase db = database();
+    const auto fail = [&](const QSqlQuery &query) {
+        if (error)
             *error = describe(query.lastError());
+        return false;
+    };
+    if (m_config.backend == Config::Backend::Postgres) {
+        QSqlQuery query(db);
+        int prepared = 0;
+        for (qsizetype start = 0; start < records.size(); start += kPostgresRows) {
+            const int count = int(std::min<qsizetype>(kPostgresRows, records.size() - start));
+            if (count != prepared) {
+                if (!query.prepare(postgresInsert(count)))
+                    return fail(query);
+                prepared = count;
+            }
+            for (int r = 0; r < count; ++r)
+                bindRecord(query, r * kColumnCount, *records[start + r]);
+            if (!query.exec())
+                return fail(query);
+        }
+        return true;
     }
-    return ok;
+    QSqlQuery note(db);
+    QSqlQuery search(db);
+    if (!note.prepare(sqliteInsertNote()))
+        return fail(note);
+    if (!search.prepare(sqliteInsertSearch()))
+        return fail(search);
+    for (const Record *record : records) {
+        bindRecord(note, 0, *record);
+        if (!note.exec())
+            return fail(note);
+        search.bindValue(0, note.lastInsertId());
+        if (!search.exec())
+            return fail(search);
+    }
+    return true;
 }
 
 Record Register::newRecord(const note::Note &note, const report::Delivery &delivery,
-                          std::optional<qint64> carneId, const QString &reprintOf)
+                           std::optional<qint64> carneId, const QString &reprintOf, const QString &userName,
+                           const QDate &today)
 {
     Record record;
     record.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     record.note = note;
     if (!record.note.issueDate.isValid())
-        record.note.issueDate = rtl::today();
+        record.note.issueDate = today;
     record.recordedAt = QDateTime::currentDateTimeUtc();
-    record.userName = loginName();
+    record.userName = userName;
     record.delivery = delivery;
     record.carneId = carneId;
     if (!reprintOf.isEmpty())
@@ -854,15 +1102,22 @@ Record Register::newRecord(const note::Note &note, const report::Delivery &deliv
 Outcome Register::record(const note::Note &note, const report::Delivery &delivery, std::optional<qint64> carneId,
                          const QString &reprintOf)
 {
-    return enqueue({newRecord(note, delivery, carneId, reprintOf)}).front();
+    const QDate today = note.issueDate.isValid() ? QDate() : rtl::today();
+    return enqueue({newRecord(note, delivery, carneId, reprintOf, loginName(), today)}).front();
 }
 
 QList<Outcome> Register::recordAll(const QList<note::Note> &notes, const report::Delivery &delivery,
                                    std::optional<qint64> carneId)
 {
+    // Once for all: the local date costs a look at the time zone file each time.
+    const QString userName = loginName();
+    const bool undated =
+        std::any_of(notes.cbegin(), notes.cend(), [](const note::Note &n) { return !n.issueDate.isValid(); });
+    const QDate today = undated ? rtl::today() : QDate();
     QList<Record> records;
+    records.reserve(notes.size());
     for (const note::Note &note : notes)
-        records << newRecord(note, delivery, carneId, QString());
+        records << newRecord(note, delivery, carneId, QString(), userName, today);
     return enqueue(records);
 }
 
@@ -874,7 +1129,7 @@ QList<Outcome> Register::enqueue(const QList<Record> &records)
         return outcomes;
     QByteArrayList lines;
     for (const Record &record : records)
-        lines << QJsonDocument(toJson(record)).toJson(QJsonDocument::Compact);
+        lines << journalLine(record);
     QString journalError;
     const bool journaled = appendJournal(lines.join('\n'), true, &journalError);
     if (journaled && m_stageHook)
@@ -887,12 +1142,14 @@ QList<Outcome> Register::enqueue(const QList<Record> &records)
         cause = m_lastCause;
     else
         flush(&cause);
+    QSet<QString> queued;
+    for (const Record &record : std::as_const(m_queue))
+        queued.insert(record.uid);
     QString error;
     for (const Record &record : records) {
         Outcome outcome;
         outcome.uid = record.uid;
-        outcome.stored = std::none_of(m_queue.cbegin(), m_queue.cend(),
-                                      [&](const Record &queued) { return queued.uid == record.uid; });
+        outcome.stored = !queued.contains(record.uid);
         if (!outcome.stored) {
             outcome.error = cause;
             if (!journaled)
@@ -928,7 +1185,7 @@ bool Register::flush(QString *error)
     if (m_queue.size() > 1 && insertAll(&cause)) {
         QByteArrayList done;
         for (const Record &record : std::as_const(m_queue))
-            done << QJsonDocument(QJsonObject{{QStringLiteral("done"), record.uid}}).toJson(QJsonDocument::Compact);
+            done << doneLine(record.uid);
         appendJournal(done.join('\n'), false, nullptr);
         m_queue.clear();
     }
@@ -941,8 +1198,7 @@ bool Register::flush(QString *error)
             dropConnection();
             return unreachable();
         }
-        appendJournal(QJsonDocument(QJsonObject{{QStringLiteral("done"), record.uid}}).toJson(QJsonDocument::Compact),
-                      false, nullptr);
+        appendJournal(doneLine(record.uid), false, nullptr);
         m_queue.removeFirst();
     }
     m_retry.stop();

@@ -6,7 +6,8 @@
 // database cannot be written the record stays queued in memory and in the journal, and is
 // written by flush() (on a timer, at the next record and at the next open()). The database
 // is SQLite by default, or one PostgreSQL database shared by several desks; both run the same
-// prepared statements, and the schema is one list of migrations run forward.
+// queries (PostgreSQL writes many rows per statement), and the schema is one list of
+// migrations run forward.
 #include "notedata.h"
 #include "report/quickrep.h"
 
@@ -169,10 +170,10 @@ private:
     bool connectDatabase(QString *error);
     bool migrate(QString *error);
     Record newRecord(const note::Note &note, const report::Delivery &delivery, std::optional<qint64> carneId,
-                     const QString &reprintOf);
+                     const QString &reprintOf, const QString &userName, const QDate &today);
     QList<Outcome> enqueue(const QList<Record> &records);
     bool insert(const Record &record, QString *error);
-    bool insertRows(const Record &record, QString *error);
+    bool insertRows(const QList<const Record *> &records, QString *error);
     bool insertAll(QString *error);
     bool exists(const QString &uid);
     bool appendJournal(const QByteArray &line, bool sync, QString *error);

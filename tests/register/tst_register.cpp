@@ -1,6 +1,7 @@
 // The register on SQLite in a temporary folder: what a record holds, reprint links, search,
 // the duplicate announcement, completions, and the faults: a read-only folder, a full disk,
-// an unreachable file replayed at the next start, and a desk killed in the middle of a record.
+// an unreachable file replayed at the next start (also a delivery of many notes, over rows a
+// run wrote before it died), and a desk killed in the middle of a record.
 #include "noteregister.h"
 
 #include "rtl/clock.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -577,9 +580,24 @@ void TestRegister::journalReplayedAtNextStart()
         QCOMPARE(reg.pending(), 3);
         QCOMPARE(reg.duplicateLines(sampleNote(QStringLiteral("2"))).size(), 1); // queued ones count
     }
-    // A line cut short when the program died in the middle of writing it.
     QFile journal(config.journalPath);
     QVERIFY(journal.open(QIODevice::Append));
+    // Lines as QJsonDocument writes them (keys in order, a space after a colon), one of them
+    // written already.
+    for (const QString &numero : {QStringLiteral("L"), QStringLiteral("X")}) {
+        const QJsonObject note{{QStringLiteral("numero"), numero},
+                               {QStringLiteral("cents"), 100.0},
+                               {QStringLiteral("issue"), QStringLiteral("2027-03-01")}};
+        const QJsonObject line{{QStringLiteral("uid"), QStringLiteral("legacy-") + numero},
+                               {QStringLiteral("at"), QStringLiteral("2027-03-01T10:00:00.000Z")},
+                               {QStringLiteral("user"), QStringLiteral("ana")},
+                               {QStringLiteral("note"), note},
+                               {QStringLiteral("copies"), 1},
+                               {QStringLiteral("seq"), 1}};
+        journal.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    }
+    journal.write("{\"done\": \"legacy-X\"}\n");
+    // A line cut short when the program died in the middle of writing it.
     journal.write("{\"uid\":\"cut-short\",\"note\":{\"num");
     journal.close();
 
@@ -590,35 +608,71 @@ void TestRegister::journalReplayedAtNextStart()
     QStringList numbers;
     for (const registry::Record &record : next.search({}))
         numbers << record.note.numero;
-    QCOMPARE(numbers, (QStringList{"3", "2", "1"}));
+    QCOMPARE(numbers, (QStringList{"L", "3", "2", "1"}));
+    QCOMPARE(next.byUid(QStringLiteral("legacy-L"))->userName, QStringLiteral("ana"));
     QVERIFY(!QFile::exists(config.journalPath));
 }
 
 void TestRegister::manyNotesOfOneDelivery()
 {
     QList<note::Note> notes;
-    for (int i = 1; i <= 300; ++i)
+    for (int i = 1; i <= 560; ++i)
         notes << sampleNote(QString::number(i));
+    // Texts the journal must escape, and a note without a due date.
+    notes[7].emitente = QStringLiteral("Zé \"Quote\" \\ back\tslash \x01 \U0001F600");
+    notes[8].endereco = QStringLiteral("Rua \"B\"\r\n\\Centro\\");
+    notes[9].dueDate = QDate();
+    notes[9].vencimento.clear();
 
     // Unreachable first: every note is queued and journaled, and written once at the next open.
     Config config;
     QVERIFY(blockedRegister(config));
+    const QString firstPart = config.journalPath + QStringLiteral(".first");
+    const QString whole = config.journalPath + QStringLiteral(".whole");
+    QList<registry::Outcome> outcomes;
     {
         Register reg(config);
         QVERIFY(!reg.open());
-        const QList<registry::Outcome> outcomes = reg.recordAll(notes, printed(), 9);
+        outcomes = reg.recordAll(notes.mid(0, 300), printed(), 9);
+        QCOMPARE(outcomes.size(), 300);
+        QVERIFY(QFile::copy(config.journalPath, firstPart));
+        outcomes += reg.recordAll(notes.mid(300), printed(), 11);
         QCOMPARE(outcomes.size(), notes.size());
         QVERIFY(std::none_of(outcomes.cbegin(), outcomes.cend(), [](const registry::Outcome &o) { return o.stored; }));
-        QCOMPARE(reg.pending(), 300);
+        QCOMPARE(reg.pending(), 560);
+        QVERIFY(QFile::copy(config.journalPath, whole));
     }
     QVERIFY(unblockRegister());
+    {
+        // A run that wrote the first delivery and died before its journal said so.
+        QVERIFY(QFile::remove(config.journalPath) && QFile::rename(firstPart, config.journalPath));
+        Register reg(config);
+        QVERIFY(reg.open());
+        QCOMPARE(rows(reg), 300);
+    }
+    QFile::remove(config.journalPath);
+    QVERIFY(QFile::rename(whole, config.journalPath));
     Register reg(config);
+    int transactions = 0;
+    reg.setStageHook([&](Register::Stage stage) { transactions += stage == Register::Stage::Inserted; });
     QVERIFY(reg.open());
     QCOMPARE(reg.pending(), 0);
+    QCOMPARE(transactions, 1); // all at once, those written before skipped
+    QCOMPARE(rows(reg), 560);
+    for (const int i : {0, 7, 8, 9, 299, 300, 559}) {
+        const auto record = reg.byUid(outcomes[i].uid);
+        QVERIFY(record);
+        QCOMPARE(record->note, notes[i]);
+        QCOMPARE(record->carneId, std::optional<qint64>(i < 300 ? 9 : 11));
+        QCOMPARE(record->delivery.copies, 2);
+        QCOMPARE(record->delivery.jobId, 17);
+        QCOMPARE(record->delivery.kind, report::Delivery::Kind::Printed);
+    }
 
     // Reachable: the next delivery of many is stored at once.
     const QList<registry::Outcome> stored = reg.recordAll(notes.mid(0, 50), printed(), 10);
     QVERIFY(std::all_of(stored.cbegin(), stored.cend(), [](const registry::Outcome &o) { return o.stored; }));
+    QCOMPARE(transactions, 2);
 
     QSet<QString> uids;
     QMap<qint64, int> perCarne;
@@ -626,9 +680,19 @@ void TestRegister::manyNotesOfOneDelivery()
         uids.insert(record.uid);
         ++perCarne[record.carneId.value_or(-1)];
     }
-    QCOMPARE(uids.size(), 350);
+    QCOMPARE(uids.size(), 610);
     QCOMPARE(perCarne.value(9), 300);
+    QCOMPARE(perCarne.value(11), 260);
     QCOMPARE(perCarne.value(10), 50);
+    // What a search reads is the rows' own.
+    QSqlQuery query(reg.database());
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM note_search) FROM notes n "
+                                      "JOIN note_search s ON s.id = n.id AND s.search = n.search AND "
+                                      "s.issue_date = n.issue_date AND s.cents = n.cents")) &&
+            query.next());
+    QCOMPARE(query.value(0).toInt(), 610);
+    QCOMPARE(query.value(1).toInt(), 610);
+    QCOMPARE(reg.search({QStringLiteral("zé \"quote\""), {}, {}}).size(), 2); // recorded twice
 }
 
 void TestRegister::killedMidRecord_data()

@@ -1,10 +1,11 @@
 // The register on PostgreSQL, on private servers the fixtures started (NP_PG_DIR, and
 // NP_PG_FAULT_DIR for the one this test stops): the same records and queries as on SQLite,
 // the same search results through the trigram index as without it, a user refused the
-// extension, a refused password, the server stopped in the middle of a run, and two desks
-// recording 500 notes each at the same time.
+// extension, a refused password, the server stopped in the middle of a run, a delivery of many
+// notes at once, and two desks recording 500 notes each at the same time.
 #include "noteregister.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
 
 using registry::Config;
 using registry::Register;
@@ -95,6 +98,7 @@ private slots:
     void extensionRefused();
     void refusedPassword();
     void serverStoppedMidRun();
+    void manyNotesAtOnce();
     void twoDesksAtOnce();
 
 private:
@@ -350,6 +354,81 @@ void TestRegisterPg::serverStoppedMidRun()
     QVERIFY(server(QStringLiteral("start"), m_pgFault));
     QVERIFY(reg.record(sampleNote(QStringLiteral("8")), {}).stored);
     QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(DISTINCT numero) FROM notes")), 8);
+}
+
+// One delivery of many notes, written in statements of many rows: queued while the server
+// cannot be reached, replayed over rows an earlier run wrote, and stored at once.
+void TestRegisterPg::manyNotesAtOnce()
+{
+    QList<note::Note> notes;
+    for (int i = 1; i <= 250; ++i) {
+        note::Note note = sampleNote(QString::number(i));
+        note.cents = 100 * i;
+        if (i % 3 == 0) {
+            note.dueDate = QDate();
+            note.vencimento.clear();
+        }
+        notes << note;
+    }
+    notes[7].emitente = QStringLiteral("Zé 'O''Brien' \"Quote\" \\ back\tslash \U0001F600 $1 ?");
+    report::Delivery delivery;
+    delivery.kind = report::Delivery::Kind::SavedPdf;
+    delivery.fileName = QStringLiteral("/tmp/notas 'lote'.pdf");
+
+    const Config config = freshDatabase(m_pg);
+    Config unreachable = config;
+    unreachable.host = m_dir->filePath(QStringLiteral("no-server"));
+    const QString firstPart = config.journalPath + QStringLiteral(".first");
+    const QString whole = config.journalPath + QStringLiteral(".whole");
+    QList<registry::Outcome> outcomes;
+    {
+        Register reg(unreachable);
+        reg.setRetryInterval(3600 * 1000);
+        QVERIFY(!reg.open());
+        outcomes = reg.recordAll(notes.mid(0, 120), delivery, 4);
+        QVERIFY(QFile::copy(config.journalPath, firstPart));
+        outcomes += reg.recordAll(notes.mid(120), delivery, 5);
+        QCOMPARE(reg.pending(), 250);
+        QVERIFY(QFile::copy(config.journalPath, whole));
+    }
+    {
+        // A run that wrote the first part and died before its journal said so.
+        QVERIFY(QFile::remove(config.journalPath) && QFile::rename(firstPart, config.journalPath));
+        Register reg(config);
+        QVERIFY(reg.open());
+        QCOMPARE(rows(reg), 120);
+    }
+    QFile::remove(config.journalPath);
+    QVERIFY(QFile::rename(whole, config.journalPath));
+    Register reg(config);
+    int transactions = 0;
+    reg.setStageHook([&](Register::Stage stage) { transactions += stage == Register::Stage::Inserted; });
+    QVERIFY(reg.open());
+    QCOMPARE(reg.pending(), 0);
+    QCOMPARE(transactions, 1);
+    QCOMPARE(rows(reg), 250);
+    const QList<registry::Outcome> stored = reg.recordAll(notes, delivery);
+    QVERIFY(std::all_of(stored.cbegin(), stored.cend(), [](const registry::Outcome &o) { return o.stored; }));
+    QCOMPARE(transactions, 2);
+    outcomes += stored;
+
+    for (const int i : {0, 2, 7, 119, 120, 249, 250, 257, 499}) {
+        const auto record = reg.byUid(outcomes[i].uid);
+        QVERIFY(record);
+        QCOMPARE(record->note, notes[i % 250]);
+        QCOMPARE(record->delivery.fileName, delivery.fileName);
+        QCOMPARE(record->carneId, i < 120   ? std::optional<qint64>(4)
+                                  : i < 250 ? std::optional<qint64>(5)
+                                            : std::nullopt);
+    }
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM notes WHERE due_date IS NULL")), 2 * 83);
+    QCOMPARE(rows(reg, QStringLiteral(
+                           "SELECT COUNT(*) FROM notes n JOIN note_search s ON s.id = n.id AND "
+                           "s.search = n.search AND s.issue_date = n.issue_date AND s.cents = n.cents")),
+             500);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM note_search")), 500);
+    QCOMPARE(reg.totalCents({}), 2 * 100 * 250 * 251 / 2);
+    QCOMPARE(reg.search({QStringLiteral("'o''brien'"), {}, {}}).size(), 2);
 }
 
 void TestRegisterPg::twoDesksAtOnce()
