@@ -158,12 +158,12 @@ qint16 s16(const QByteArray &table, qsizetype offset)
     return qint16(u16(table, offset));
 }
 
-QByteArray deflated(const QByteArray &data)
+QByteArray deflated(const QByteArray &data, int level)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                  uLong(data.size()), level) != Z_OK)
         return {};
     out.truncate(qsizetype(size));
     return out;
@@ -360,6 +360,20 @@ public:
 
     Face *face(const QRawFont &font)
     {
+        // The same font at one size is the same engine: known at once.
+        for (const auto &[seen, index] : m_recentFonts) {
+            if (seen == font)
+                return index < 0 ? nullptr : &m_faces[size_t(index)];
+        }
+        Face *found = lookUp(font);
+        if (m_recentFonts.size() >= 16)
+            m_recentFonts.clear();
+        m_recentFonts.emplace_back(font, found ? int(found - m_faces.data()) : -1);
+        return found;
+    }
+
+    Face *lookUp(const QRawFont &font)
+    {
         const QString key = font.familyName() + u'\x1f' + font.styleName() + u'\x1f' +
                             QString::number(font.weight()) + u'\x1f' + QString::number(int(font.style()));
         if (auto it = m_faceIndex.constFind(key); it != m_faceIndex.cend())
@@ -474,9 +488,11 @@ private:
         write(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
     }
 
-    void stream(int number, const QByteArray &data, const QByteArray &extra = {})
+    // `level`: zlib's; a page's own contents, small and written for every page, take the
+    // fastest.
+    void stream(int number, const QByteArray &data, const QByteArray &extra = {}, int level = Z_DEFAULT_COMPRESSION)
     {
-        const QByteArray packed = deflated(data);
+        const QByteArray packed = deflated(data, level);
         if (packed.isEmpty() && !data.isEmpty())
             m_ok = false;
         m_offsets[size_t(number - 1)] = m_written;
@@ -499,7 +515,7 @@ private:
     void endPage()
     {
         const int contents = reserve();
-        stream(contents, m_content);
+        stream(contents, m_content, {}, Z_BEST_SPEED);
         const int page = reserve();
         object(page, "<</Type/Page/Parent 2 0 R/Resources 3 0 R/Contents " + QByteArray::number(contents) + " 0 R>>");
         m_pageObjects.push_back(page);
@@ -615,6 +631,7 @@ private:
     std::vector<int> m_forms;
     std::vector<Face> m_faces;
     QHash<QString, int> m_faceIndex; // -1: drawn as outlines
+    std::vector<std::pair<QRawFont, int>> m_recentFonts;
 };
 
 // What a painter draws on the canvas besides glyph runs: fills and strokes of rectangles and
@@ -850,6 +867,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
     });
     const bool actualText = unnamed && !text.isEmpty();
     QByteArray piece;
+    piece.reserve(96 + 6 * glyphs.size());
     if (actualText)
         piece += "/Span<</ActualText " + textString(text) + ">>BDC\n";
     piece += "BT\n/" + face->resource + " 1 Tf\n";
