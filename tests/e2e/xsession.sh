@@ -28,10 +28,26 @@ start_x() {
   x_pids+=($!)
   # The window manager is up once it owns the screen's selection.
   for ((i = 0; i < 100; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { map_letters; return 0; }
     sleep 0.05
   done
   echo "openbox did not start"; cat "$work/openbox.log"; return 1
+}
+
+# Puts the Portuguese letters on unused keys of the keyboard map. Without them xdotool maps
+# a spare key for each such letter and restores it soon after, and a program slow to read the
+# key press (under load, or built with sanitizers) then sees nothing.
+map_letters() {
+  local pairs=(agrave:Agrave aacute:Aacute acircumflex:Acircumflex atilde:Atilde ccedilla:Ccedilla
+    eacute:Eacute ecircumflex:Ecircumflex iacute:Iacute oacute:Oacute ocircumflex:Ocircumflex
+    otilde:Otilde uacute:Uacute udiaeresis:Udiaeresis)
+  local free
+  mapfile -t free < <(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && $2 > 8 {print $2}')
+  [ ${#free[@]} -ge ${#pairs[@]} ] || { echo "no free keys for the accented letters" >&2; return 1; }
+  local i
+  for ((i = 0; i < ${#pairs[@]}; i++)); do
+    xmodmap -e "keycode ${free[i]} = ${pairs[i]%%:*} ${pairs[i]#*:}"
+  done
 }
 
 # The title as a pattern for xdotool, whose matching of non-ASCII letters depends on the locale.
@@ -62,10 +78,8 @@ wait_gone() {
   return 1
 }
 
-# type_text TEXT: types into the focused window. xdotool maps a spare key for each letter
-# outside the keyboard map (the Portuguese accented ones) and restores it soon after; a
-# program that reads the key press after the restore sees nothing, so those letters go one at
-# a time, slowly.
+# type_text TEXT: types into the focused window; the accented letters (on keys of their own,
+# see map_letters) go one at a time, slowly, as a desk's typist would not race the program.
 type_text() {
   local text=$1 run=
   while [ -n "$text" ]; do
