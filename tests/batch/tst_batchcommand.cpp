@@ -214,9 +214,15 @@ void tst_BatchCommand::thousandNotesFirstAndLastPage()
                              "Rua 1000, 10, Centro"})
         QVERIFY2(last.contains(QString::fromUtf8(text)), text);
     QVERIFY(!last.contains("N-0999"));
-    // Small, with each font embedded once.
+    // Small, with each font embedded once, and read without a complaint by poppler's
+    // converter for printing.
     QVERIFY2(QFileInfo(pdf).size() < 2'000'000, qPrintable(QString::number(QFileInfo(pdf).size())));
     QCOMPARE(pdfFonts(pdf).size(), 2);
+    QProcess pdftops;
+    pdftops.start(QStringLiteral("pdftops"), {QStringLiteral("-f"), QStringLiteral("990"), pdf, dir.filePath("OUT.ps")});
+    QVERIFY(pdftops.waitForFinished(60000));
+    QCOMPARE(pdftops.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(pdftops.readAllStandardError()), QString());
 }
 
 void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()

@@ -19,14 +19,22 @@ namespace {
 class NumberedPages : public report::PageSource
 {
 public:
-    int pageCount() const override { return 3; }
+    explicit NumberedPages(int count = 3)
+        : m_count(count)
+    {
+    }
+    int pageCount() const override { return m_count; }
     void drawPage(int index, QPainter &painter, double dpi) override
     {
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(int(dpi / 6));
         painter.setFont(font);
         painter.drawText(QPointF(dpi, dpi), QStringLiteral("Folha %1").arg(index + 1));
+        painter.drawText(QPointF(dpi, dpi * 2), QStringLiteral("Nota Promissória"));
     }
+
+private:
+    int m_count;
 };
 
 // Colours and a word at known places, one of them through a moved painter.
@@ -89,6 +97,7 @@ private slots:
     void failureLeavesNoFileBehind();
     void paintsWhereThePainterPaints();
     void embedsEachFaceOnce();
+    void manyPagesInTheTree();
 };
 
 void tst_PdfWriter::writesEveryPage()
@@ -98,7 +107,7 @@ void tst_PdfWriter::writesEveryPage()
     NumberedPages pages;
     QString error;
     QVERIFY2(report::writePdf(pages, fileName, &error), qPrintable(error));
-    QCOMPARE(pdfText(fileName), QStringLiteral("Folha 1 Folha 2 Folha 3"));
+    QCOMPARE(pdfText(fileName), QStringLiteral("Folha 1 Nota Promissória Folha 2 Nota Promissória Folha 3 Nota Promissória"));
 }
 
 void tst_PdfWriter::failureLeavesNoFileBehind()
@@ -160,6 +169,24 @@ void tst_PdfWriter::embedsEachFaceOnce()
         QVERIFY(font.embedded && font.subset && font.namesCharacters);
     QCOMPARE(pdfPageText(fileName, 1), QStringLiteral("Parcela 1 Nota Promissória"));
     QCOMPARE(pdfPageText(fileName, 40), QStringLiteral("Parcela 40 Nota Promissória"));
+}
+
+// More pages than one node of the page tree holds, a text repeated on each (written once).
+void tst_PdfWriter::manyPagesInTheTree()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("many.pdf"));
+    NumberedPages pages(4100);
+    QVERIFY(report::writePdf(pages, fileName, nullptr));
+    QCOMPARE(pdfPageCount(fileName), 4100);
+    QCOMPARE(pdfPageText(fileName, 4097), QStringLiteral("Folha 4097 Nota Promissória"));
+    QCOMPARE(pdfPageText(fileName, 4100), QStringLiteral("Folha 4100 Nota Promissória"));
+    QProcess pdftops;
+    pdftops.start(QStringLiteral("pdftops"), {QStringLiteral("-f"), QStringLiteral("4090"), fileName,
+                                              dir.filePath(QStringLiteral("many.ps"))});
+    QVERIFY(pdftops.waitForFinished(60000));
+    QCOMPARE(pdftops.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(pdftops.readAllStandardError()), QString());
 }
 
 QTEST_MAIN(tst_PdfWriter)

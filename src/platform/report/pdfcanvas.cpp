@@ -30,6 +30,11 @@ constexpr int kCatalog = 1;
 constexpr int kPages = 2;
 constexpr int kResources = 3;
 constexpr int kInfo = 4;
+constexpr int kFonts = 5; // the font dictionary, shared by pages and forms
+// Pages per node of the page tree, and forms at most: within the sizes of arrays and
+// dictionaries that readers must accept.
+constexpr int kPagesPerNode = 4096;
+constexpr size_t kMaxForms = 2048;
 
 // How far, in thousandths of the em, a glyph may stand from where the shaper put it before
 // the string says where it goes.
@@ -38,6 +43,8 @@ constexpr double kTolerance = 2;
 // A number as the content stream writes it: at most three decimals, no trailing zeros.
 void putNumber(QByteArray &out, double value)
 {
+    if (!std::isfinite(value) || std::abs(value) > 1e12)
+        value = 0;
     long long thousandths = std::llround(value * 1000);
     if (thousandths < 0) {
         out += '-';
@@ -118,10 +125,15 @@ std::vector<QString> characterNames(const QByteArray &cmap, int glyphs)
     }
     if (full >= 0) {
         const quint32 groups = u32(cmap, full + 12);
+        // Groups come in order, apart: one that does not ends the reading (a damaged table).
+        quint32 next = 0;
         for (quint32 g = 0; g < groups && full + 16 + 12 * qsizetype(g) + 12 <= cmap.size(); ++g) {
             const qsizetype at = full + 16 + 12 * qsizetype(g);
             const quint32 first = u32(cmap, at);
             const quint32 last = std::min<quint32>(u32(cmap, at + 4), 0x10FFFF);
+            if (first < next || last < first)
+                break;
+            next = last + 1;
             const quint32 glyph = u32(cmap, at + 8);
             for (quint32 c = first; c <= last && glyph + (c - first) < names.size(); ++c)
                 name(c, glyph + (c - first));
@@ -132,9 +144,13 @@ std::vector<QString> characterNames(const QByteArray &cmap, int glyphs)
         const qsizetype starts = ends + 2 * segments + 2;
         const qsizetype deltas = starts + 2 * segments;
         const qsizetype ranges = deltas + 2 * segments;
+        quint32 next = 0;
         for (int i = 0; i < segments; ++i) {
             const quint16 first = u16(cmap, starts + 2 * i);
             const quint16 last = u16(cmap, ends + 2 * i);
+            if (first < next || last < first)
+                break;
+            next = quint32(last) + 1;
             const quint16 delta = u16(cmap, deltas + 2 * i);
             const quint16 range = u16(cmap, ranges + 2 * i);
             for (quint32 c = first; c <= last && c < 0xFFFF; ++c) {
@@ -258,10 +274,19 @@ QByteArray fontSubset(const QRawFont &font, const std::vector<bool> &used)
 // A path's outline as content-stream operators, in the coordinates given.
 void putPath(QByteArray &out, const QPainterPath &path)
 {
+    QPointF start;
+    const auto closeIfBack = [&](int end) {
+        // A subpath back at its start is closed, so that a stroke joins its ends.
+        if (end > 0 && path.elementAt(end - 1).type != QPainterPath::MoveToElement &&
+            QPointF(path.elementAt(end - 1)) == start)
+            out += "h\n";
+    };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
+            closeIfBack(i);
+            start = e;
             putNumbers(out, {e.x, e.y});
             out += "m\n";
             break;
@@ -281,6 +306,7 @@ void putPath(QByteArray &out, const QPainterPath &path)
             break;
         }
     }
+    closeIfBack(path.elementCount());
 }
 
 } // namespace
@@ -307,8 +333,8 @@ public:
         , m_dpi(dpi)
         , m_creator(creator)
     {
-        m_offsets.assign(kInfo, -1);
-        write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        m_offsets.assign(kFonts, -1);
+        write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
         startPage();
     }
 
@@ -333,13 +359,13 @@ public:
             return;
         }
         if (it->form == 0) {
-            if (it->page == page) {
+            if (it->page == page || m_forms.size() >= kMaxForms) {
                 m_content += piece;
                 return;
             }
             it->form = reserve();
             --m_singles;
-            QByteArray box = "/Type/XObject/Subtype/Form/Resources 3 0 R/BBox[0 0 ";
+            QByteArray box = "/Type/XObject/Subtype/Form/Resources<</Font 5 0 R>>/BBox[0 0 ";
             putNumbers(box, {std::ceil(m_page.width() * m_dpi / 72), std::ceil(m_page.height() * m_dpi / 72)});
             box += ']';
             stream(it->form, piece, box);
@@ -374,8 +400,10 @@ public:
 
     Face *lookUp(const QRawFont &font)
     {
+        // The file's own checksum tells two fonts of one family and style apart.
         const QString key = font.familyName() + u'\x1f' + font.styleName() + u'\x1f' +
-                            QString::number(font.weight()) + u'\x1f' + QString::number(int(font.style()));
+                            QString::number(font.weight()) + u'\x1f' + QString::number(int(font.style())) + u'\x1f' +
+                            QString::number(u32(font.fontTable("head"), 8));
         if (auto it = m_faceIndex.constFind(key); it != m_faceIndex.cend())
             return it.value() < 0 ? nullptr : &m_faces[size_t(it.value())];
         const QByteArray head = font.fontTable("head");
@@ -383,7 +411,7 @@ public:
         const QByteArray hmtx = font.fontTable("hmtx");
         const QByteArray maxp = font.fontTable("maxp");
         // Only TrueType outlines are embedded; other fonts are drawn as outlines.
-        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || hmtx.isEmpty() ||
+        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || u16(maxp, 4) == 0 || hmtx.isEmpty() ||
             font.fontTable("glyf").isEmpty() || font.fontTable("loca").isEmpty()) {
             m_faceIndex.insert(key, -1);
             return nullptr;
@@ -420,22 +448,34 @@ public:
         for (const Face &face : m_faces)
             writeFont(face);
 
-        QByteArray resources = "<</ProcSet[/PDF/Text]/Font<<";
+        QByteArray fonts = "<<";
         for (const Face &face : m_faces)
-            resources += '/' + face.resource + ' ' + QByteArray::number(face.object) + " 0 R";
-        resources += ">>/XObject<<";
+            fonts += '/' + face.resource + ' ' + QByteArray::number(face.object) + " 0 R";
+        fonts += ">>";
+        object(kFonts, fonts);
+        QByteArray resources = "<</ProcSet[/PDF/Text]/Font 5 0 R/XObject<<";
         for (int form : m_forms)
             resources += "/X" + QByteArray::number(form) + ' ' + QByteArray::number(form) + " 0 R";
         resources += ">>>>";
         object(kResources, resources);
 
-        QByteArray pages = "<</Type/Pages/MediaBox[0 0 ";
-        putNumbers(pages, {m_page.width(), m_page.height()});
-        pages += "]/Count " + QByteArray::number(qsizetype(m_pageObjects.size())) + "/Kids[";
-        for (int page : m_pageObjects)
-            pages += QByteArray::number(page) + " 0 R ";
-        pages += "]>>";
-        object(kPages, pages);
+        // The page tree: the root, and a node for each run of pages.
+        const qsizetype count = qsizetype(m_pageObjects.size());
+        QByteArray root = "<</Type/Pages/MediaBox[0 0 ";
+        putNumbers(root, {m_page.width(), m_page.height()});
+        root += "]/Count " + QByteArray::number(count) + "/Kids[";
+        for (size_t node = 0; node < m_nodes.size(); ++node) {
+            root += QByteArray::number(m_nodes[node]) + " 0 R ";
+            const qsizetype first = qsizetype(node) * kPagesPerNode;
+            const qsizetype last = std::min(count, first + kPagesPerNode);
+            QByteArray kids = "<</Type/Pages/Parent 2 0 R/Count " + QByteArray::number(last - first) + "/Kids[";
+            for (qsizetype page = first; page < last; ++page)
+                kids += QByteArray::number(m_pageObjects[size_t(page)]) + " 0 R ";
+            kids += "]>>";
+            object(m_nodes[node], kids);
+        }
+        root += "]>>";
+        object(kPages, root);
         object(kCatalog, "<</Type/Catalog/Pages 2 0 R>>");
         const QString date = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
         object(kInfo, "<</Creator " + textString(m_creator) + "/CreationDate (D:" + date.toLatin1() + "Z)>>");
@@ -516,8 +556,11 @@ private:
     {
         const int contents = reserve();
         stream(contents, m_content, {}, Z_BEST_SPEED);
+        if (m_pageObjects.size() % kPagesPerNode == 0)
+            m_nodes.push_back(reserve());
         const int page = reserve();
-        object(page, "<</Type/Page/Parent 2 0 R/Resources 3 0 R/Contents " + QByteArray::number(contents) + " 0 R>>");
+        object(page, "<</Type/Page/Parent " + QByteArray::number(m_nodes.back()) + " 0 R/Resources 3 0 R/Contents " +
+                         QByteArray::number(contents) + " 0 R>>");
         m_pageObjects.push_back(page);
         m_content.clear();
     }
@@ -617,6 +660,7 @@ private:
     QByteArray m_pending;
     std::vector<qint64> m_offsets; // per object, from number 1
     std::vector<int> m_pageObjects;
+    std::vector<int> m_nodes; // of the page tree, one per kPagesPerNode pages
     QByteArray m_content;
     QRgb m_fill = qRgb(0, 0, 0);
     // What each piece drawn so far became: its first page, and its form once it repeats.
@@ -662,6 +706,8 @@ public:
 
     void drawRects(const QRectF *rects, int count) override
     {
+        if (count <= 0)
+            return;
         const bool fill = m_brush.style() == Qt::SolidPattern;
         if (!fill && m_pen.style() == Qt::NoPen)
             return;
@@ -708,7 +754,11 @@ public:
             out += "RG ";
             const bool cosmetic = m_pen.isCosmetic() || m_pen.widthF() == 0;
             putNumbers(out, {cosmetic ? std::max(1.0, m_pen.widthF()) : m_pen.widthF()});
-            out += "w\n";
+            out += "w ";
+            const Qt::PenCapStyle cap = m_pen.capStyle();
+            const Qt::PenJoinStyle join = m_pen.joinStyle();
+            out += cap == Qt::RoundCap ? "1 J " : cap == Qt::SquareCap ? "2 J " : "0 J ";
+            out += join == Qt::RoundJoin ? "1 j\n" : join == Qt::BevelJoin ? "2 j\n" : "0 j\n";
             if (cosmetic) {
                 putPath(out, m_transform.map(path));
             } else {
