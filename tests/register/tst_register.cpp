@@ -2,6 +2,7 @@
 // the duplicate announcement, completions, and the faults: a read-only folder, a full disk,
 // an unreachable file replayed at the next start (also a delivery of many notes, over rows a
 // run wrote before it died), and a desk killed in the middle of a record.
+#include "journalreplay.h"
 #include "noteregister.h"
 
 #include "rtl/clock.h"
@@ -643,22 +644,11 @@ void TestRegister::manyNotesOfOneDelivery()
         QVERIFY(QFile::copy(config.journalPath, whole));
     }
     QVERIFY(unblockRegister());
-    {
-        // A run that wrote the first delivery and died before its journal said so.
-        QVERIFY(QFile::remove(config.journalPath) && QFile::rename(firstPart, config.journalPath));
-        Register reg(config);
-        QVERIFY(reg.open());
-        QCOMPARE(rows(reg), 300);
-    }
-    QFile::remove(config.journalPath);
-    QVERIFY(QFile::rename(whole, config.journalPath));
     Register reg(config);
     int transactions = 0;
-    reg.setStageHook([&](Register::Stage stage) { transactions += stage == Register::Stage::Inserted; });
-    QVERIFY(reg.open());
-    QCOMPARE(reg.pending(), 0);
-    QCOMPARE(transactions, 1); // all at once, those written before skipped
-    QCOMPARE(rows(reg), 560);
+    journalreplay::replayOverWrittenRows(config, firstPart, whole, 300, 560, reg, transactions);
+    if (QTest::currentTestFailed())
+        return;
     for (const int i : {0, 7, 8, 9, 299, 300, 559}) {
         const auto record = reg.byUid(outcomes[i].uid);
         QVERIFY(record);

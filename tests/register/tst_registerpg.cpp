@@ -3,6 +3,7 @@
 // the same search results through the trigram index as without it, a user refused the
 // extension, a refused password, the server stopped in the middle of a run, a delivery of many
 // notes at once, and two desks recording 500 notes each at the same time.
+#include "journalreplay.h"
 #include "noteregister.h"
 
 #include <QFile>
@@ -391,22 +392,11 @@ void TestRegisterPg::manyNotesAtOnce()
         QCOMPARE(reg.pending(), 250);
         QVERIFY(QFile::copy(config.journalPath, whole));
     }
-    {
-        // A run that wrote the first part and died before its journal said so.
-        QVERIFY(QFile::remove(config.journalPath) && QFile::rename(firstPart, config.journalPath));
-        Register reg(config);
-        QVERIFY(reg.open());
-        QCOMPARE(rows(reg), 120);
-    }
-    QFile::remove(config.journalPath);
-    QVERIFY(QFile::rename(whole, config.journalPath));
     Register reg(config);
     int transactions = 0;
-    reg.setStageHook([&](Register::Stage stage) { transactions += stage == Register::Stage::Inserted; });
-    QVERIFY(reg.open());
-    QCOMPARE(reg.pending(), 0);
-    QCOMPARE(transactions, 1);
-    QCOMPARE(rows(reg), 250);
+    journalreplay::replayOverWrittenRows(config, firstPart, whole, 120, 250, reg, transactions);
+    if (QTest::currentTestFailed())
+        return;
     const QList<registry::Outcome> stored = reg.recordAll(notes, delivery);
     QVERIFY(std::all_of(stored.cbegin(), stored.cend(), [](const registry::Outcome &o) { return o.stored; }));
     QCOMPARE(transactions, 2);
