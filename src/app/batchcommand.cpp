@@ -34,25 +34,15 @@ int badUsage(const QString &message)
     return ExitBadInput;
 }
 
-// Each note of a delivered batch goes into the register, linked as one batch. A register that
-// cannot be written keeps the records in its journal for the next start; the notes already
-// went out, so that is said, not failed.
-void recordDelivered(const std::vector<note::Note> &notes, const report::Delivery &delivery)
+// A register that cannot take the delivered batch now keeps its records in the journal for
+// the next start; the notes already went out, so that is said, not failed.
+void reportRecorded(const registry::Outcome &outcome, const report::Delivery &delivery)
 {
-    registry::Register store(registry::Config::load(*appsettings::open()));
-    store.open();
-    const qint64 batch = QDateTime::currentMSecsSinceEpoch();
-    QString failure;
-    for (const registry::Outcome &outcome :
-         store.recordAll(QList<note::Note>(notes.begin(), notes.end()), delivery, batch)) {
-        if (!outcome.stored && failure.isEmpty())
-            failure = outcome.error;
-    }
-    if (!failure.isEmpty())
+    if (!outcome.stored)
         printLine(stderr, QStringLiteral("notapromissoria: ") +
                               (delivery.kind == report::Delivery::Kind::SavedPdf ? texts::registerPdfNotRecorded
                                                                                  : texts::registerNotRecorded)
-                                  .arg(failure));
+                                  .arg(outcome.error));
 }
 
 } // namespace
@@ -122,33 +112,64 @@ int runCommandLine(const QStringList &arguments)
         return ExitBadInput;
     }
 
+    // Written ahead: every note of the batch is journaled, linked as one batch, before the PDF
+    // is put in place or the job goes to the spooler; nothing leaves unrecorded.
+    report::Delivery delivery;
+    delivery.kind = parser.isSet(pdf) ? report::Delivery::Kind::SavedPdf : report::Delivery::Kind::Printed;
+    delivery.fileName = parser.value(pdf);
+    delivery.printer = parser.value(printer);
+    registry::Register store(registry::Config::load(*appsettings::open()));
+    store.open();
+    QString cause;
+    const auto unrecordable = [&] {
+        printLine(stderr, QStringLiteral("notapromissoria: ") + texts::registerCannotWrite.arg(cause));
+        return ExitOutputFailed;
+    };
+    const std::unique_ptr<registry::Intent> intent =
+        store.intend(delivery, QDateTime::currentMSecsSinceEpoch(), &cause);
+    if (!intent || !intent->add(QList<note::Note>(notes.begin(), notes.end()), &cause))
+        return unrecordable();
+
     TForm1 form;
     note::NoteDocument document(form, notes, perPageText.toInt());
-    report::Delivery delivery;
     if (parser.isSet(pdf)) {
         QString error;
         const QString fileName = parser.value(pdf);
-        if (!report::writePdf(document, fileName, &error)) {
+        if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
+                              [&] { return intent->seal(&cause); })) {
+            intent->dropped();
+            if (error.isEmpty())
+                return unrecordable();
             printLine(stderr, QStringLiteral("notapromissoria: ") + error);
             return ExitOutputFailed;
         }
-        delivery.kind = report::Delivery::Kind::SavedPdf;
-        delivery.fileName = fileName;
+        reportRecorded(intent->delivered(delivery), delivery);
         printLine(stdout, texts::cliWrotePdf.arg(notes.size()).arg(document.pageCount()).arg(fileName));
     } else {
         report::PrinterSettings settings;
         settings.printerName = parser.value(printer);
+        report::DeliveryHooks hooks;
+        hooks.before = [&](const report::Delivery &) { return intent->seal(&cause); };
+        hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
+            if (uncertain)
+                reportRecorded(intent->uncertain(planned), planned);
+            else
+                intent->dropped();
+        };
         try {
-            report::printDocument(settings, document, &delivery);
+            if (!report::printDocument(settings, document, &delivery, hooks)) {
+                intent->dropped();
+                return unrecordable();
+            }
         } catch (const rtl::Exception &error) {
             printLine(stderr, QStringLiteral("notapromissoria: ") + error.message());
             return ExitOutputFailed;
         }
+        reportRecorded(intent->delivered(delivery), delivery);
         printLine(stdout, texts::cliPrinted.arg(notes.size()).arg(document.pageCount()).arg(delivery.printer));
         if (delivery.held)
             printLine(stderr, QStringLiteral("notapromissoria: ") + texts::printerStopped.arg(delivery.printer));
     }
-    recordDelivered(notes, delivery);
     return ExitOk;
 }
 

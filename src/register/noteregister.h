@@ -9,7 +9,7 @@
 // queries (PostgreSQL writes many rows per statement), and the schema is one list of
 // migrations run forward.
 #include "notedata.h"
-#include "report/quickrep.h"
+#include "delivery.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QSettings;
@@ -101,6 +102,51 @@ struct Maker
     QString address;
 };
 
+class Register;
+
+// One delivery written ahead (one note, a carnê, a batch), made by Register::intend(): its
+// records are journaled before the delivery leaves the program, its outcome after, and then
+// the records are written to the database in one transaction. Notes may be added a chunk at
+// a time. Destroyed without an outcome, the intent stays in the journal as after a kill, and
+// is settled at the next start.
+class Intent
+{
+public:
+    ~Intent();
+    Intent(const Intent &) = delete;
+    Intent &operator=(const Intent &) = delete;
+
+    // Journals these notes' records. `reprintOf` (empty, or one record uid per note) links
+    // each to the record it reprints.
+    bool add(const QList<note::Note> &notes, QString *error = nullptr, const QStringList &reprintOf = {});
+    // Flushes everything added to the disk: call it just before the delivery leaves.
+    bool seal(QString *error = nullptr);
+    // The delivery left (the job was accepted, the PDF is in place): journals the outcome
+    // and writes the records. Not stored (queued, with the cause) when the database cannot
+    // be written now.
+    Outcome delivered(const report::Delivery &delivery);
+    // It never left (the spooler refused the job, the PDF was not put in place): its records
+    // leave the journal and nothing is recorded.
+    void dropped();
+    // It may have reached the spooler without an answer: recorded, marked as uncertain.
+    Outcome uncertain(const report::Delivery &planned);
+
+    int count() const;
+    // The records' uids, in the order added.
+    QStringList uids() const;
+
+private:
+    friend class Register;
+    Intent(Register &owner, const report::Delivery &planned, std::optional<qint64> carneId);
+    Register &m_owner;
+    report::Delivery m_planned;
+    std::optional<qint64> m_carneId;
+    QList<note::Note> m_notes;
+    QStringList m_reprintOf;
+    QStringList m_uids;
+    bool m_settled = false;
+};
+
 class Register : public QObject
 {
     Q_OBJECT
@@ -124,6 +170,11 @@ public:
     // one transaction for all, so a thousand notes take about as long as one.
     QList<Outcome> recordAll(const QList<note::Note> &notes, const report::Delivery &delivery,
                              std::optional<qint64> carneId = std::nullopt);
+
+    // Starts a delivery written ahead (see Intent); null, with the cause, when the journal
+    // cannot be written: nothing should then leave unrecorded without the user's consent.
+    std::unique_ptr<Intent> intend(const report::Delivery &planned, std::optional<qint64> carneId = std::nullopt,
+                                   QString *error = nullptr);
 
     // Records not yet in the database.
     int pending() const { return int(m_queue.size()); }
@@ -167,6 +218,7 @@ signals:
     void recovered();
 
 private:
+    friend class Intent;
     bool connectDatabase(QString *error);
     bool migrate(QString *error);
     Record newRecord(const note::Note &note, const report::Delivery &delivery, std::optional<qint64> carneId,

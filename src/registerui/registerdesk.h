@@ -5,6 +5,7 @@
 // issued notes and the register's settings from the entry window's menu. attach() is called
 // once the entry window is shown: opening the database never delays the start.
 #include "noteregister.h"
+#include "report/quickrep.h"
 
 #include <QObject>
 #include <QPointer>

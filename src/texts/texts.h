@@ -62,6 +62,7 @@ inline const QString registerStillQueued =
     QStringLiteral("%1 nota(s) impressa(s) ainda não registrada(s): %2");
 inline const QString registerDuplicate = QStringLiteral("A nota nº %1 já foi emitida em %2 para %3; imprimir assim mesmo?");
 inline const QString registerJournalFailed = QStringLiteral("; nem o diário %1 pôde ser gravado (%2)");
+inline const QString registerCannotWrite = QStringLiteral("O registro não pode ser gravado: %1");
 inline const QString registerCauseDiskFull = QStringLiteral("disco cheio");
 inline const QString registerCauseReadOnly = QStringLiteral("sem permissão de escrita em %1");
 inline const QString registerCausePassword = QStringLiteral("o servidor recusou a senha ou o usuário");

@@ -33,7 +33,8 @@ bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QP
     return canvas.finish();
 }
 
-bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageLayout::Orientation orientation)
+bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageLayout::Orientation orientation,
+              const std::function<bool()> &beforeCommit)
 {
     const auto fail = [&](const QString &cause) {
         if (error)
@@ -50,6 +51,14 @@ bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageL
                                                                    : QStringLiteral("the PDF cannot be generated");
         file.cancelWriting();
         return fail(cause);
+    }
+    if (!file.flush())
+        return fail(file.errorString());
+    if (beforeCommit && !beforeCommit()) {
+        file.cancelWriting();
+        if (error)
+            error->clear();
+        return false;
     }
     if (!file.commit())
         return fail(file.errorString());

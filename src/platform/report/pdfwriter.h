@@ -13,9 +13,12 @@ namespace report {
 
 class PageSource;
 
-// False on failure, with `*error` (when given) naming the file and the cause.
+// False on failure, with `*error` (when given) naming the file and the cause. With every page
+// written and flushed, `beforeCommit` (when set) is asked just before the file is renamed into
+// place; false leaves no file, and writePdf returns false with an empty `*error`.
 bool writePdf(PageSource &pages, const QString &fileName, QString *error,
-              QPageLayout::Orientation orientation = QPageLayout::Portrait);
+              QPageLayout::Orientation orientation = QPageLayout::Portrait,
+              const std::function<bool()> &beforeCommit = {});
 
 // Writes pages `first` to `last` (from 0) to `device`. After each page but the last,
 // `next(pages written, pages to write)` may return false to stop there; false is then

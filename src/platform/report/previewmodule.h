@@ -14,11 +14,12 @@ struct PreviewModule
     void (*preview)(TQuickRep &report);
     bool (*isBusy)(const TQuickRep &report);
     QWidget *(*window)(const TQuickRep &report);
-    void (*printDocument)(const PrinterSettings &settings, PageSource &pages, Delivery *delivered);
+    bool (*printDocument)(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
+                          const DeliveryHooks &hooks);
     bool (*printerInstalled)();
 };
 
-constexpr int kPreviewModuleVersion = 1;
+constexpr int kPreviewModuleVersion = 2;
 
 // The module, loaded at the first call: linked into the process already (tests), else found
 // next to the executable or at <bindir>/../<libdir>/notapromissoria/ of an installation.

@@ -159,8 +159,21 @@ void PreviewSession::printJob()
         QCoreApplication::processEvents();
         return true;
     };
+    const int sequence = m_deliveries + 1;
+    std::optional<Delivery> planned;
+    hooks.beforeSend = [&](const Delivery &job) {
+        planned = job;
+        planned->sequence = sequence;
+        return m_report && (!m_report->BeforeDelivery || m_report->BeforeDelivery(*planned));
+    };
+    hooks.lostInSending = [&](const Delivery &) {
+        if (m_report)
+            emit m_report->DeliveryFailed(*planned, true);
+    };
     const PrintOutcome outcome = printPages(*printer, m_report->PrinterSettings, m_report->Orientation,
                                             m_report->ReportTitle, pages, hooks);
+    if (outcome.cancelled && planned && !outcome.stopped && m_report)
+        emit m_report->DeliveryFailed(*planned, false);
     if (outcome.cancelled || !m_report)
         return;
     progress->setProgress(100);
@@ -212,15 +225,25 @@ void PreviewSession::savePdfAs()
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
     ReportPages pages(*m_report);
-    QString error;
-    if (!writePdf(pages, fileName, &error, m_report->Orientation)) {
-        rtl::showErrorBox(error);
-        return;
-    }
     Delivery delivery;
     delivery.kind = Delivery::Kind::SavedPdf;
     delivery.fileName = fileName;
-    delivery.sequence = ++m_deliveries;
+    delivery.sequence = m_deliveries + 1;
+    bool asked = false;
+    const auto before = [&] {
+        asked = true;
+        return m_report && (!m_report->BeforeDelivery || m_report->BeforeDelivery(delivery));
+    };
+    QString error;
+    if (!writePdf(pages, fileName, &error, m_report->Orientation, before)) {
+        if (error.isEmpty())
+            return; // stopped before it left
+        if (asked && m_report)
+            emit m_report->DeliveryFailed(delivery, false);
+        rtl::showErrorBox(error);
+        return;
+    }
+    ++m_deliveries;
     emit m_report->Delivered(delivery);
 }
 

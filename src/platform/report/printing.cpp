@@ -4,9 +4,10 @@
 
 namespace report {
 
-void printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered)
+bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
+                   const DeliveryHooks &hooks)
 {
-    detail::previewModule().printDocument(settings, pages, delivered);
+    return detail::previewModule().printDocument(settings, pages, delivered, hooks);
 }
 
 bool printerInstalled()

@@ -12,9 +12,11 @@ namespace report {
 // A4 portrait, without any window. Fills `delivered` (when given) with the job: printer,
 // copies, the spooler's job id, sequence 1. Throws rtl::Exception naming the printer when
 // no printer is installed, the printer is not available, the spooler cannot be reached or
-// was lost during the job, or the printer refuses it. A stopped queue accepts the job and
-// holds it: that is a delivery.
-void printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered);
+// was lost during the job, or the printer refuses it, after telling `hooks.failed`. A stopped
+// queue accepts the job and holds it: that is a delivery. False (nothing printed) when
+// `hooks.before` stopped the job.
+bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
+                   const DeliveryHooks &hooks = {});
 
 // Whether the printing system has at least one printer. Throws rtl::Exception when the
 // print spooler cannot be reached.

@@ -7,6 +7,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <optional>
 
 namespace report::detail {
 
@@ -47,35 +48,66 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
         outcome.cancelled = true;
         return outcome;
     }
-    if (!job.send(document.data())) {
+    Delivery planned;
+    planned.kind = Delivery::Kind::Printed;
+    planned.printer = printer;
+    planned.copies = std::max(settings.copies, 1);
+    planned.jobId = job.id();
+    planned.sequence = 1;
+    if (hooks.beforeSend && !hooks.beforeSend(planned)) {
+        job.cancel();
+        outcome.cancelled = outcome.stopped = true;
+        return outcome;
+    }
+    bool sent = false;
+    try {
+        sent = job.send(document.data());
+    } catch (const rtl::Exception &) {
+        if (hooks.lostInSending)
+            hooks.lostInSending(planned);
+        throw;
+    }
+    if (!sent) {
         outcome.cancelled = true;
         return outcome;
     }
     outcome.held = job.held();
+    outcome.delivery = planned;
     outcome.delivery.held = outcome.held;
-    outcome.delivery.kind = Delivery::Kind::Printed;
-    outcome.delivery.printer = printer;
-    outcome.delivery.copies = std::max(settings.copies, 1);
-    outcome.delivery.jobId = job.id();
-    outcome.delivery.sequence = 1;
     return outcome;
 }
 
-void printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered)
+bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
+                   const DeliveryHooks &hooks)
 {
     const std::optional<QString> printer = cups::jobPrinter(settings.printerName);
     if (!printer)
         throw rtl::Exception(settings.printerName.isEmpty()
                                  ? QStringLiteral("No printer is installed")
                                  : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
-    const PrintOutcome outcome =
-        printPages(*printer, settings, QPageLayout::Portrait, QString(), pages, PrintHooks());
+    PrintHooks printHooks;
+    std::optional<Delivery> asked;
+    printHooks.beforeSend = [&](const Delivery &planned) {
+        asked = planned;
+        return !hooks.before || hooks.before(planned);
+    };
+    printHooks.lostInSending = [&](const Delivery &planned) {
+        if (hooks.failed)
+            hooks.failed(planned, true);
+    };
+    const PrintOutcome outcome = printPages(*printer, settings, QPageLayout::Portrait, hooks.title, pages, printHooks);
+    if (outcome.stopped)
+        return false;
     // Nobody cancelled here: a job the spooler never numbered or took is no delivery.
-    if (outcome.cancelled)
+    if (outcome.cancelled) {
+        if (asked && hooks.failed)
+            hooks.failed(*asked, false);
         throw rtl::Exception(
             QStringLiteral("The print job for the printer \"%1\" could not be completed").arg(*printer));
+    }
     if (delivered)
         *delivered = outcome.delivery;
+    return true;
 }
 
 } // namespace report::detail

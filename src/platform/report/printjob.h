@@ -16,11 +16,19 @@ struct PrintHooks
     std::function<bool(int, int)> nextPage;
     // Runs every 50 ms while the spooler keeps the program waiting; false gives up (cancels).
     std::function<bool()> waiting;
+    // With the pages rendered, just before the document goes to the spooler: false cancels
+    // the job, which then never left (PrintOutcome::stopped).
+    std::function<bool(const Delivery &planned)> beforeSend;
+    // The document may have reached the spooler without its answer: told before the
+    // exception is thrown.
+    std::function<void(const Delivery &planned)> lostInSending;
 };
 
 struct PrintOutcome
 {
     bool cancelled = false;
+    // Stopped by beforeSend (also cancelled).
+    bool stopped = false;
     // The printer is stopped: the job waits in its queue.
     bool held = false;
     Delivery delivery;
@@ -33,6 +41,7 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
                         const PrintHooks &hooks);
 
 // report::printDocument, in the module.
-void printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered);
+bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
+                   const DeliveryHooks &hooks);
 
 } // namespace report::detail

@@ -5,6 +5,8 @@
 // date), renderer.h paints them onto any paint device, and preview.h shows the page in the
 // preview window and prints it, generating it again. Lengths are held in tenths of a
 // millimetre; the layout was designed on a 96-dpi grid (one design pixel = 254/96 tenths).
+#include "delivery.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -15,6 +17,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QPainter;
 
@@ -94,17 +98,13 @@ double referenceLineHeight(const QFont &font);
 // Ascent of the font in design pixels, on the reference device.
 double referenceAscent(const QFont &font);
 
-// What left the program from a preview: a job the spooler accepted, or a saved PDF.
-struct Delivery
+// What a caller outside the preview (the command line) hears of one delivery, with the same
+// meaning as TQuickRep::BeforeDelivery and TQuickRep::DeliveryFailed.
+struct DeliveryHooks
 {
-    enum class Kind { Printed, SavedPdf };
-    Kind kind = Kind::Printed;
-    QString printer;  // the printer's name, for a job
-    int copies = 1;
-    int jobId = 0;    // the spooler's job id, 0 when unknown
-    QString fileName; // the PDF's path, for a saved file
-    int sequence = 1; // 1 for the first delivery of a preview, 2 for the next, ...
-    bool held = false; // accepted by a stopped queue, where it waits until the printer starts
+    QString title; // the job's name in the queue
+    std::function<bool(const Delivery &planned)> before;
+    std::function<void(const Delivery &planned, bool uncertain)> failed;
 };
 
 // Pages generated one at a time, for a report that prints more than its own page (many
@@ -160,11 +160,22 @@ public:
     void setDocument(report::PageSource *source) { m_document = source; }
     report::PageSource *document() const { return m_document; }
 
+    // Asked just before a delivery leaves the program (before a job's document goes to the
+    // spooler, before a saved PDF is renamed into place) with what is about to leave: kind,
+    // printer and copies or file, sequence, and for a job its id. False stops it: nothing
+    // leaves. Unset: every delivery may leave. A delivery it let go ends in Delivered or in
+    // DeliveryFailed.
+    std::function<bool(const report::Delivery &planned)> BeforeDelivery;
+
 signals:
     // Once per completed print job, after it was handed to the spooler.
     void AfterPrint();
     // After AfterPrint for an accepted job, and after a PDF was saved.
     void Delivered(const report::Delivery &delivery);
+    // A delivery that BeforeDelivery let go did not leave after all (`uncertain` false: the
+    // spooler refused it or it was cancelled, the PDF could not be put in place), or may
+    // have reached the spooler without its answer (`uncertain` true).
+    void DeliveryFailed(const report::Delivery &planned, bool uncertain);
 
 private:
     friend class TQRBand;
