@@ -7,8 +7,9 @@
 // A QPainter draws on it as on any paint device; the renderer hands it its glyph runs
 // directly (drawGlyphRun), which keeps the text whole and selectable. Other painting is
 // drawn as outlines.
-// Inside: pdfobjects (numbers, strings, the file of objects), pdffont (the fonts embedded),
-// pdfpaint (the paint engine) and this file (pages and text).
+// Inside: pdfobjects (numbers, strings, the file of objects), pdffontfile (a font's own
+// tables and subsets), pdffont (the PDF fonts of the faces drawn), pdfpaint (the paint
+// engine) and this file (pages and text).
 #include <QList>
 #include <QPaintDevice>
 #include <QSizeF>
