@@ -123,6 +123,7 @@ private:
 
     void endPage()
     {
+        m_content.endText();
         const int contents = m_file.reserve();
         m_file.stream(contents, m_content.bytes, {}, pdf::ObjectFile::Packing::Fastest);
         if (m_pageObjects.size() % kPagesPerNode == 0)
@@ -286,6 +287,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
     page.setFill(color);
     QByteArray &out = page.bytes;
     if (!face) {
+        page.endText();
         QPainterPath path;
         for (qsizetype i = 0; i < glyphs.size(); ++i)
             path.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
@@ -316,9 +318,12 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         squeezed = stepped * transform.m22();
         unsqueeze = ratio / stepped;
     }
-    if (actualText)
+    // A text object of its own inside its span; else the open one goes on.
+    if (actualText) {
+        page.endText();
         out += "/Span<</ActualText " + pdf::textString(text) + ">>BDC\n";
-    out += "BT\n";
+    }
+    page.beginText();
     int current = -1; // the face's font the string shows
     qsizetype start = 0;
     while (start < glyphs.size()) {
@@ -328,7 +333,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             current = first.font;
             const pdf::Face::Font &pdfFont = face->fonts()[size_t(current)];
             m_writer->use(pdfFont);
-            out += '/' + pdfFont.resource + " 1 Tf\n";
+            page.setFont(pdfFont.resource);
         }
         const QPointF at = transform.map(origin + positions[start]);
         pdf::putNumbers(out, {squeezed * size, transform.m12() * size, -transform.m21() * size,
@@ -367,9 +372,10 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         out += ">]TJ\n";
         start = end;
     }
-    out += "ET\n";
-    if (actualText)
+    if (actualText) {
+        page.endText();
         out += "EMC\n";
+    }
 }
 
 } // namespace report

@@ -25,10 +25,37 @@ void PageContent::setFill(const QColor &color)
     bytes += "rg\n";
 }
 
+void PageContent::beginText()
+{
+    if (m_inText)
+        return;
+    bytes += "BT\n";
+    m_inText = true;
+}
+
+void PageContent::endText()
+{
+    if (!m_inText)
+        return;
+    bytes += "ET\n";
+    m_inText = false;
+    m_font.clear();
+}
+
+void PageContent::setFont(const QByteArray &resource)
+{
+    if (resource == m_font)
+        return;
+    m_font = resource;
+    bytes += '/' + resource + " 1 Tf\n";
+}
+
 void PageContent::clear()
 {
     bytes.clear();
     m_fill = qRgb(0, 0, 0);
+    m_inText = false;
+    m_font.clear();
 }
 
 PaintEngine::PaintEngine(PdfCanvas &canvas, PageContent &page)
@@ -63,6 +90,7 @@ void PaintEngine::drawRects(const QRectF *rects, int count)
         drawPath(path);
         return;
     }
+    m_page.endText();
     QByteArray &out = m_page.bytes;
     m_page.setFill(m_brush.color());
     for (int i = 0; i < count; ++i) {
@@ -85,6 +113,7 @@ void PaintEngine::drawPath(const QPainterPath &path)
     const bool stroke = m_pen.style() != Qt::NoPen && m_pen.brush().style() == Qt::SolidPattern;
     if ((!fill && !stroke) || path.isEmpty())
         return;
+    m_page.endText();
     QByteArray &out = m_page.bytes;
     if (fill) {
         m_page.setFill(m_brush.color());

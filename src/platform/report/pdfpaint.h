@@ -15,7 +15,8 @@ class PdfCanvas;
 
 namespace report::pdf {
 
-// The content stream of the page being drawn, and the fill colour it has set so far.
+// The content stream of the page being drawn, the fill colour it has set so far, and the
+// text object it has open: consecutive strings share one, with their font set once.
 class PageContent
 {
 public:
@@ -23,11 +24,19 @@ public:
 
     // Sets the fill colour unless it is set already.
     void setFill(const QColor &color);
+    // Opens a text object unless one is open.
+    void beginText();
+    // Closes the text object, if one is open: before anything but text.
+    void endText();
+    // Sets the font (resource name) of the text object's strings unless it is set already.
+    void setFont(const QByteArray &resource);
     // Empty again, filling black as a new page does.
     void clear();
 
 private:
     QRgb m_fill = qRgb(0, 0, 0);
+    bool m_inText = false;
+    QByteArray m_font;
 };
 
 class PaintEngine : public QPaintEngine
