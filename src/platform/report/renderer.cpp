@@ -149,7 +149,7 @@ Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool 
     shaped.ascent = textLine.ascent();
     shaped.runs = textLine.glyphRuns();
     shaped.text = line;
-    if (shaped.runs.size() > 1)
+    if (design && shaped.runs.size() > 1)
         shaped.runTexts = PdfCanvas::runTexts(textLine, line, shaped.runs);
     return shaped;
 }
