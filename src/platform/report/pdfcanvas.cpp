@@ -296,10 +296,14 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         out += "f\n";
         return;
     }
-    if (face->kind() == pdf::Face::Kind::Outlines && !text.isEmpty())
+    const auto anyUnnamed = [&] {
+        return std::any_of(glyphs.cbegin(), glyphs.cend(), [face](quint32 gid) { return !face->names(gid); });
+    };
+    bool unnamed = anyUnnamed();
+    if (unnamed && face->kind() == pdf::Face::Kind::Outlines && !text.isEmpty()) {
         face->learnNames(text);
-    const bool unnamed =
-        std::any_of(glyphs.cbegin(), glyphs.cend(), [face](quint32 gid) { return !face->names(gid); });
+        unnamed = anyUnnamed();
+    }
     const bool actualText = unnamed && !text.isEmpty();
     const bool twoBytes = face->twoByteCodes();
     const double blankGap = face->blank() ? kWordGap * face->blankWidth() / 1000 : 0;
