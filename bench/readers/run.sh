@@ -14,6 +14,8 @@ counts=("${@:-100 1000 10000}")
 read -r -a counts <<<"${counts[*]}"
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
+# The scheduler's filters run as another user: they must reach its spool under here.
+chmod 755 "$tmp"
 cups_dir=$tmp/cups
 trap '"$here/../../tests/print/cups-stop.sh" "$cups_dir" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 regular=$(fc-match -f '%{file}' 'Liberation Sans')
@@ -68,12 +70,16 @@ done
 /usr/bin/python3 "$here/reportlab_pages.py" "$tmp/pages.jsonl" "$tmp/reportlab.pdf" "$regular" "$bold"
 "$here/../../tests/print/cups-start.sh" "$cups_dir" letter-ps >/dev/null
 export CUPS_SERVER=$cups_dir/cups.sock
-through_cups() { # file -> seconds until the job is done
+through_cups() { # file -> seconds until the job is done (printed or failed), at most 30 minutes
   local id start end
   start=$(date +%s%N)
   id=$(lp -d letter-ps -o media=iso_a4_210x297mm -o print-scaling=none "$1" | sed -n 's/.*letter-ps-\([0-9]*\).*/\1/p')
-  while lpstat -o letter-ps 2>/dev/null | grep -q "letter-ps-$id "; do sleep 0.2; done
+  for ((i = 0; i < 9000; i++)); do
+    lpstat -W not-completed -o letter-ps 2>/dev/null | grep -q "letter-ps-$id " || break
+    sleep 0.2
+  done
   end=$(date +%s%N)
+  lpstat -W completed -o letter-ps 2>/dev/null | grep -q "letter-ps-$id " || echo "bench: job $id did not print" >&2
   echo "$(((end - start) / 1000000))" | awk '{printf "%.3f", $1 / 1000}'
 }
 a=$(through_cups "$tmp/ours.pdf")
