@@ -8,8 +8,8 @@
 
 namespace report {
 
-bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last,
-                   QPageLayout::Orientation orientation, const std::function<bool(int, int)> &next)
+bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QPageLayout::Orientation orientation,
+                   const std::function<bool(int, int)> &next)
 {
     constexpr int kDpi = 1200;
     const QPageLayout layout(QPageSize(QPageSize::A4), orientation, QMarginsF());
@@ -33,8 +33,8 @@ bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last,
     return canvas.finish();
 }
 
-bool writePdf(PageSource &pages, const QString &fileName, QString *error,
-              QPageLayout::Orientation orientation, const std::function<bool()> &beforeCommit)
+bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageLayout::Orientation orientation,
+              const std::function<bool()> &beforeCommit)
 {
     const auto fail = [&](const QString &cause) {
         if (error)
@@ -47,9 +47,8 @@ bool writePdf(PageSource &pages, const QString &fileName, QString *error,
     // Streamed page by page; the writer checks every write, and without commit() the
     // temporary file is removed and a file of that name stays as it was.
     if (!writePdfPages(file, pages, 0, pages.pageCount() - 1, orientation)) {
-        const QString cause = file.error() != QFileDevice::NoError
-                                  ? file.errorString()
-                                  : QStringLiteral("the PDF cannot be generated");
+        const QString cause = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                   : QStringLiteral("the PDF cannot be generated");
         file.cancelWriting();
         return fail(cause);
     }

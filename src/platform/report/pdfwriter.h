@@ -23,7 +23,7 @@ bool writePdf(PageSource &pages, const QString &fileName, QString *error,
 // Writes pages `first` to `last` (from 0) to `device`. After each page but the last,
 // `next(pages written, pages to write)` may return false to stop there; false is then
 // returned, as when the PDF cannot be started.
-bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last,
-                   QPageLayout::Orientation orientation, const std::function<bool(int, int)> &next = {});
+bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QPageLayout::Orientation orientation,
+                   const std::function<bool(int, int)> &next = {});
 
 } // namespace report
