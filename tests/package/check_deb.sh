@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
 
 # The source tree as it stands (tracked files and new ones, not what git ignores), copied to
-# two places of different depth and name, as two clones would be.
+# two places of different depth and name, as two clones would be, made at different times.
 copies=("$work/one/notapromissoria" "$work/two/other place/nota-copy")
 for copy in "${copies[@]}"; do
   mkdir -p "$copy"
@@ -36,6 +36,8 @@ for copy in "${copies[@]}"; do
     (cd "$source" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$copy"
   fi
 done
+find "${copies[0]}" -exec touch -h {} +
+find "${copies[1]}" -exec touch -h -d '2001-09-09 01:46:40 UTC' {} +
 if epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) && [ -n "$epoch" ]; then
   export SOURCE_DATE_EPOCH=$epoch
 else
