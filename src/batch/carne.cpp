@@ -56,9 +56,8 @@ QString planError(const CarnePlan &plan)
         return texts::carneNoInterval;
     if (plan.cents <= 0 || (plan.amount == CarnePlan::Amount::Total && plan.cents < plan.count))
         return texts::carneNoAmount;
-    const qint64 largest = plan.amount == CarnePlan::Amount::Total
-                               ? plan.cents / plan.count + plan.cents % plan.count
-                               : plan.cents;
+    const qint64 largest = plan.amount == CarnePlan::Amount::Total ? plan.cents / plan.count + plan.cents % plan.count
+                                                                   : plan.cents;
     if (!amountInWordsRange(rtl::Extended(largest) / 100))
         return texts::carneAmountOutOfRange;
     const QDate last = instalmentDueDate(plan.firstDue, plan.count - 1, plan.interval);
@@ -77,8 +76,7 @@ std::vector<Instalment> instalments(const QString &typedNumber, const CarnePlan 
     std::vector<Instalment> result;
     result.reserve(std::size_t(plan.count));
     for (int i = 0; i < plan.count; ++i)
-        result.push_back(
-            {numbers[i], instalmentDueDate(plan.firstDue, i, plan.interval), amounts[std::size_t(i)]});
+        result.push_back({numbers[i], instalmentDueDate(plan.firstDue, i, plan.interval), amounts[std::size_t(i)]});
     return result;
 }
 

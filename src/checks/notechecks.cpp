@@ -82,7 +82,7 @@ QStringList noteFindings(const note::Note &note, QDate today, const rtl::Regiona
             findings << texts::checkDueYear.arg(note.dueDate.year());
         else if (note.dueDate < issue)
             findings << texts::checkDueBeforeIssue.arg(rtl::formatShortDate(note.dueDate, settings),
-                                                       rtl::formatShortDate(issue, settings));
+                                                         rtl::formatShortDate(issue, settings));
     }
 
     const bool noAmount = note.valor.trimmed().isEmpty();

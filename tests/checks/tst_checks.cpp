@@ -8,8 +8,7 @@ using checks::DocumentProblem;
 
 namespace {
 
-const QString kWords =
-    QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
+const QString kWords = QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
 const QDate kToday(2026, 12, 22);
 
 // A note with nothing to find: valid documents, due after today, words of its figure, a maker.
@@ -74,8 +73,8 @@ void tst_Checks::documents_data()
     QTest::newRow("cnpj alphanumeric") << "12.ABC.345/01DE-35" << cnpj << DocumentProblem::None;
     QTest::newRow("cnpj lower case") << "12abc34501de35" << cnpj << DocumentProblem::None;
     QTest::newRow("cnpj alphanumeric wrong") << "12.ABC.345/01DF-35" << cnpj << DocumentProblem::CheckDigits;
-    QTest::newRow("cnpj letter as check digit")
-        << "12.ABC.345/01DE-3A" << cnpj << DocumentProblem::LetterInCheckDigits;
+    QTest::newRow("cnpj letter as check digit") << "12.ABC.345/01DE-3A" << cnpj
+                                                << DocumentProblem::LetterInCheckDigits;
     QTest::newRow("cnpj zeros") << "00.000.000/0000-00" << cnpj << DocumentProblem::Repeated;
     QTest::newRow("too short") << "123.456.789-0" << none << DocumentProblem::Length;
     QTest::newRow("between") << "1234567890123" << none << DocumentProblem::Length;
@@ -83,8 +82,7 @@ void tst_Checks::documents_data()
     QTest::newRow("separators only") << "./-" << none << DocumentProblem::Length;
     QTest::newRow("comma") << "123,456,789-09" << none << DocumentProblem::Character;
     QTest::newRow("accented letter") << "12.ÁBC.345/01DE-35" << none << DocumentProblem::Character;
-    QTest::newRow("full-width digit")
-        << QStringLiteral("１23.456.789-09") << none << DocumentProblem::Character;
+    QTest::newRow("full-width digit") << QStringLiteral("１23.456.789-09") << none << DocumentProblem::Character;
     QTest::newRow("empty") << "" << none << DocumentProblem::None;
     QTest::newRow("blanks") << "   " << none << DocumentProblem::None;
 }
@@ -105,19 +103,14 @@ void tst_Checks::reasons_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("cpf digits") << "123.456.789-00"
-                                << "CPF inválido: os dígitos verificadores não conferem.";
-    QTest::newRow("cnpj digits") << "12.345.678/0001-90"
-                                 << "CNPJ inválido: os dígitos verificadores não conferem.";
-    QTest::newRow("repeated") << "111.111.111-11"
-                              << "CPF inválido: todos os algarismos são iguais.";
-    QTest::newRow("length")
-        << "123.456.789-0"
-        << "CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 caracteres; aqui há 10.";
+    QTest::newRow("cpf digits") << "123.456.789-00" << "CPF inválido: os dígitos verificadores não conferem.";
+    QTest::newRow("cnpj digits") << "12.345.678/0001-90" << "CNPJ inválido: os dígitos verificadores não conferem.";
+    QTest::newRow("repeated") << "111.111.111-11" << "CPF inválido: todos os algarismos são iguais.";
+    QTest::newRow("length") << "123.456.789-0"
+                            << "CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 caracteres; aqui há 10.";
     QTest::newRow("character") << "123.456.789_09"
                                << "CPF ou CNPJ inválido: o caractere “_” não pode estar num CPF ou CNPJ.";
-    QTest::newRow("valid") << "123.456.789-09"
-                           << "";
+    QTest::newRow("valid") << "123.456.789-09" << "";
 }
 
 void tst_Checks::reasons()
@@ -149,8 +142,7 @@ void tst_Checks::amountCents()
 {
     QFETCH(QString, figure);
     QFETCH(qint64, cents);
-    const rtl::RegionalSettings settings =
-        rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR")));
+    const rtl::RegionalSettings settings = rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR")));
     QCOMPARE(checks::amountCents(figure, settings).value_or(-1), cents);
 }
 
@@ -167,11 +159,10 @@ void tst_Checks::findings_data()
     n = goodNote();
     n.cnpj = QStringLiteral("12.345.678/0001-90");
     n.cpf = QStringLiteral("123.456.789-0");
-    QTest::newRow("documents")
-        << n
-        << QStringList{"Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.",
-                       "Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 "
-                       "algarismos e um CNPJ 14 caracteres; aqui há 10."};
+    QTest::newRow("documents") << n
+                               << QStringList{"Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.",
+                                              "Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 "
+                                              "algarismos e um CNPJ 14 caracteres; aqui há 10."};
     n = goodNote();
     n.cnpj.clear();
     n.cpf = QStringLiteral("  ");
@@ -180,18 +171,15 @@ void tst_Checks::findings_data()
     n.dueDate = kToday;
     QTest::newRow("due today") << n << QStringList();
     n.dueDate = kToday.addDays(-1);
-    QTest::newRow("due yesterday")
-        << n << QStringList{"O vencimento (21/12/2026) é anterior à data de emissão (22/12/2026)."};
+    QTest::newRow("due yesterday") << n << QStringList{"O vencimento (21/12/2026) é anterior à data de emissão (22/12/2026)."};
     n.issueDate = QDate(2026, 12, 1);
     QTest::newRow("issued earlier") << n << QStringList();
     n.issueDate = QDate(2027, 1, 10);
     n.dueDate = QDate(2027, 1, 9);
-    QTest::newRow("issued later")
-        << n << QStringList{"O vencimento (09/01/2027) é anterior à data de emissão (10/01/2027)."};
+    QTest::newRow("issued later") << n << QStringList{"O vencimento (09/01/2027) é anterior à data de emissão (10/01/2027)."};
     n = goodNote();
     n.dueDate = QDate(202, 5, 15);
-    QTest::newRow("year 202")
-        << n << QStringList{"O ano do vencimento (202) é anterior a 1900: a data parece incompleta."};
+    QTest::newRow("year 202") << n << QStringList{"O ano do vencimento (202) é anterior a 1900: a data parece incompleta."};
     n.dueDate = QDate();
     QTest::newRow("no due date") << n << QStringList();
 
@@ -204,8 +192,7 @@ void tst_Checks::findings_data()
     QTest::newRow("new spelling") << n << QStringList();
     n = goodNote();
     n.extenso = QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais.");
-    QTest::newRow("words edited") << n
-                                  << QStringList{"O valor por extenso não corresponde ao valor 2.345,67."};
+    QTest::newRow("words edited") << n << QStringList{"O valor por extenso não corresponde ao valor 2.345,67."};
     n.extenso.clear();
     QTest::newRow("no words") << n << QStringList{"O valor por extenso não corresponde ao valor 2.345,67."};
     n.valor = QStringLiteral("1.000.000,00");
@@ -218,16 +205,14 @@ void tst_Checks::findings_data()
     n.cents = -1;
     QTest::newRow("no amount") << n << QStringList{"Falta o valor da nota."};
     n.valor = QStringLiteral("12.50");
-    QTest::newRow("refused figure") << n
-                                    << QStringList{"O valor “12.50” não pode ser lido como uma quantia."};
+    QTest::newRow("refused figure") << n << QStringList{"O valor “12.50” não pode ser lido como uma quantia."};
     n.valor = QStringLiteral("0,00");
     n.cents = 0;
     n.extenso.clear();
     QTest::newRow("zero") << n << QStringList{"O valor 0,00 é de zero reais."};
     n.extenso = kWords;
-    QTest::newRow("zero with words") << n
-                                     << QStringList{"O valor por extenso não corresponde ao valor 0,00.",
-                                                    "O valor 0,00 é de zero reais."};
+    QTest::newRow("zero with words")
+        << n << QStringList{"O valor por extenso não corresponde ao valor 0,00.", "O valor 0,00 é de zero reais."};
 
     n = goodNote();
     n.emitente = QStringLiteral(" ");
@@ -251,21 +236,18 @@ void tst_Checks::findings_data()
     n.extenso = QStringLiteral("Um Real.");
     QTest::newRow("everything, in order")
         << n
-        << QStringList{
-               "Cnpj do emissor: CPF ou CNPJ inválido: o caractere “#” não pode estar num CPF ou CNPJ.",
-               "Cpf / Cnpj do emitente: CPF inválido: todos os algarismos são iguais.",
-               "O vencimento (01/01/2000) é anterior à data de emissão (22/12/2026).",
-               "O valor por extenso não corresponde ao valor 10,00.",
-               "Falta o nome do emitente.",
-               "Falta o nome do emissor, a quem a nota deve ser paga."};
+        << QStringList{"Cnpj do emissor: CPF ou CNPJ inválido: o caractere “#” não pode estar num CPF ou CNPJ.",
+                       "Cpf / Cnpj do emitente: CPF inválido: todos os algarismos são iguais.",
+                       "O vencimento (01/01/2000) é anterior à data de emissão (22/12/2026).",
+                       "O valor por extenso não corresponde ao valor 10,00.", "Falta o nome do emitente.",
+                       "Falta o nome do emissor, a quem a nota deve ser paga."};
 }
 
 void tst_Checks::findings()
 {
     QFETCH(note::Note, note);
     QFETCH(QStringList, lines);
-    const rtl::RegionalSettings settings =
-        rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR")));
+    const rtl::RegionalSettings settings = rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR")));
     QCOMPARE(checks::noteFindings(note, kToday, settings), lines);
 }
 
@@ -274,9 +256,8 @@ void tst_Checks::wordsNeverShowTheRangeNotice()
 {
     MessageCapture boxes;
     QCOMPARE(checks::wordsForCents(99999999).value_or(QString()),
-             QStringLiteral(
-                 "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e Noventa e Nove "
-                 "Centavos."));
+             QStringLiteral("Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e Noventa e Nove "
+                            "Centavos."));
     QVERIFY(!checks::wordsForCents(100000000));
     QVERIFY(!checks::wordsForCents(-1));
     QVERIFY(!checks::wordsStateAmount(QString(), 100000000));

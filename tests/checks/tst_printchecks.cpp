@@ -17,8 +17,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Emissão de Notas Promissórias");
-const QString kWords =
-    QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
+const QString kWords = QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
 
 // Closes the note's preview as soon as it has been generated, noting the number it shows;
 // the note counts as printed. Gives up after 10 s.
@@ -107,9 +106,8 @@ void tst_PrintChecks::typeGoodNote()
 {
     Form2->numero->setFocus(Qt::TabFocusReason);
     // Key events carry ASCII only.
-    const QStringList typed{"4711",     "Goiania",        "Goias",
-                            "15052027", "Araujo Ltda",    "12.345.678/0001-95",
-                            "Jose",     "123.456.789-09", "2345,67"};
+    const QStringList typed{"4711", "Goiania",        "Goias", "15052027", "Araujo Ltda", "12.345.678/0001-95",
+                            "Jose", "123.456.789-09", "2345,67"};
     for (const QString &text : typed) {
         QTest::keyClicks(QApplication::focusWidget(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -122,23 +120,16 @@ void tst_PrintChecks::documentField_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("toolTip"); // empty: looks as today
 
-    QTest::newRow("payee cnpj") << true << "11.222.333/0001-81"
-                                << "";
-    QTest::newRow("payee cpf") << true << "123.456.789-09"
-                               << "";
+    QTest::newRow("payee cnpj") << true << "11.222.333/0001-81" << "";
+    QTest::newRow("payee cpf") << true << "123.456.789-09" << "";
     QTest::newRow("payee wrong") << true << "11.222.333/0001-80"
                                  << "CNPJ inválido: os dígitos verificadores não conferem.";
-    QTest::newRow("maker alphanumeric") << false << "12.abc.345/01de-35"
-                                        << "";
-    QTest::newRow("maker wrong") << false << "123.456.789-00"
-                                 << "CPF inválido: os dígitos verificadores não conferem.";
-    QTest::newRow("maker repeated") << false << "222.222.222-22"
-                                    << "CPF inválido: todos os algarismos são iguais.";
-    QTest::newRow("maker short")
-        << false << "123.456"
-        << "CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 caracteres; aqui há 6.";
-    QTest::newRow("blanks") << false << "   "
-                            << "";
+    QTest::newRow("maker alphanumeric") << false << "12.abc.345/01de-35" << "";
+    QTest::newRow("maker wrong") << false << "123.456.789-00" << "CPF inválido: os dígitos verificadores não conferem.";
+    QTest::newRow("maker repeated") << false << "222.222.222-22" << "CPF inválido: todos os algarismos são iguais.";
+    QTest::newRow("maker short") << false << "123.456"
+                                 << "CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 caracteres; aqui há 6.";
+    QTest::newRow("blanks") << false << "   " << "";
 }
 
 void tst_PrintChecks::documentField()
@@ -203,24 +194,20 @@ void tst_PrintChecks::question_data()
     QTest::newRow("fresh form") << QStringList{"", "", "", "", "", "", ""}
                                 << QStringList{"Falta o valor da nota.", "Falta o nome do emitente.",
                                                "Falta o nome do emissor, a quem a nota deve ser paga."};
-    QTest::newRow("documents")
-        << QStringList{"11.222.333/0001-80", "123", "", "10,00", "Dez Reais.", "José"}
-        << QStringList{"Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.",
-                       "Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 algarismos "
-                       "e um CNPJ 14 caracteres; aqui há 3."};
+    QTest::newRow("documents") << QStringList{"11.222.333/0001-80", "123", "", "10,00", "Dez Reais.", "José"}
+                               << QStringList{"Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.",
+                                              "Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 algarismos "
+                                              "e um CNPJ 14 caracteres; aqui há 3."};
     QTest::newRow("past due") << QStringList{"", "", "21/12/2026", "10,00", "Dez Reais.", "José"}
-                              << QStringList{
-                                     "O vencimento (21/12/2026) é anterior à data de emissão (22/12/2026)."};
-    QTest::newRow("year typed short")
-        << QStringList{"", "", "15/05/202 ", "10,00", "Dez Reais.", "José"}
-        << QStringList{"O ano do vencimento (202) é anterior a 1900: a data parece incompleta."};
+                              << QStringList{"O vencimento (21/12/2026) é anterior à data de emissão (22/12/2026)."};
+    QTest::newRow("year typed short") << QStringList{"", "", "15/05/202 ", "10,00", "Dez Reais.", "José"}
+                                      << QStringList{"O ano do vencimento (202) é anterior a 1900: a data parece incompleta."};
     QTest::newRow("words of an earlier amount")
         << QStringList{"", "", "", "20,00", "Dez Reais.", "José"}
         << QStringList{"O valor por extenso não corresponde ao valor 20,00."};
     QTest::newRow("refused figure") << QStringList{"", "", "", "12.50", "", "José"}
                                     << QStringList{"O valor “12.50” não pode ser lido como uma quantia."};
-    QTest::newRow("zero") << QStringList{"", "", "", "0,004", "", "José"}
-                          << QStringList{"O valor 0,004 é de zero reais."};
+    QTest::newRow("zero") << QStringList{"", "", "", "0,004", "", "José"} << QStringList{"O valor 0,004 é de zero reais."};
 }
 
 void tst_PrintChecks::question()
