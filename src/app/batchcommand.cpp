@@ -34,7 +34,7 @@ const QLocale &brazil()
 
 QString notesText(int count)
 {
-    return count == 1 ? texts::cliOneNote : texts::cliNotes.arg(brazil().toString(count));
+    return count == 1 ? texts::notesOne : texts::notesMany.arg(brazil().toString(count));
 }
 
 QString pagesText(int count)

@@ -105,9 +105,10 @@ inline const QString registerSettingsLater =
 
 // Carnê and batch.
 inline const QString carneCountOutOfRange = QStringLiteral("O número de parcelas deve estar entre %1 e %2.");
+inline const QString carneCountMissing = QStringLiteral("Informe o número de parcelas, de %1 a %2.");
 inline const QString carneCheckQuestion =
     QStringLiteral("Antes de imprimir o carnê, confira:\n\n%1\n\nImprimir o carnê assim mesmo?");
-inline const QString carneMoreFindings = QStringLiteral("… e mais %1.");
+inline const QString carneMoreFindings = QStringLiteral("… e mais %1 avisos.");
 inline const QString carneNoFirstDue = QStringLiteral("Informe uma data válida para o primeiro vencimento.");
 inline const QString carneNoInterval = QStringLiteral("O intervalo deve ser de pelo menos um dia.");
 inline const QString carneNoAmount =
@@ -212,8 +213,6 @@ inline const QString cliFinding = QStringLiteral("%1:%2: aviso: %3");
 inline const QString cliStrictFinding = QStringLiteral("%1:%2: %3");
 inline const QString cliSameNumberInFile =
     QStringLiteral("A nota nº %1 para este emissor já está na linha %2 do arquivo.");
-inline const QString cliOneNote = QStringLiteral("1 nota");
-inline const QString cliNotes = QStringLiteral("%1 notas");
 inline const QString cliOnePage = QStringLiteral("1 página");
 inline const QString cliPages = QStringLiteral("%1 páginas");
 inline const QString cliWrotePdfOne = QStringLiteral("%1 em %2 gravada em %3");
@@ -229,6 +228,8 @@ inline const QString cliFontMissing =
 inline const QString cliCannotSpool = QStringLiteral("não foi possível guardar %1 num arquivo temporário (%2)");
 
 // The names of print jobs in the queue.
+inline const QString notesOne = QStringLiteral("1 nota");
+inline const QString notesMany = QStringLiteral("%1 notas");
 inline const QString jobNote = QStringLiteral("Nota promissória %1");
 inline const QString jobNoteUnnumbered = QStringLiteral("Nota promissória");
 inline const QString jobCarne = QStringLiteral("Carnê %1 (%2)");
