@@ -35,7 +35,9 @@ QStringList Findings::of(const batch::CsvRow &row)
     QStringList findings = checks::noteFindings(row.note, m_today, m_settings);
     if (row.note.numero.trimmed().isEmpty())
         return findings;
-    const QString key = row.note.numero + u'\x1f' + row.note.cnpj;
+    // A 64-bit hash of number and document stands for them: a few bytes a note, and two of
+    // a file's notes take each other's hash about once in 10^9 files of 100,000 notes.
+    const size_t key = qHash(QString(row.note.numero + u'\x1f' + row.note.cnpj), 0);
     if (const auto earlier = m_numbers.constFind(key); earlier != m_numbers.constEnd())
         findings << texts::cliSameNumberInFile.arg(row.note.numero, QString::number(*earlier));
     else

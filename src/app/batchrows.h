@@ -35,7 +35,7 @@ private:
     registry::Register *m_store;
     rtl::RegionalSettings m_settings;
     QDate m_today;
-    QHash<QString, int> m_numbers; // number and payee's document -> the line it is first on
+    QHash<size_t, int> m_numbers; // number and payee's document (hashed) -> the line it is first on
 };
 
 struct RowCheck
