@@ -84,6 +84,21 @@ QString probeText()
     return text + QStringLiteral(" fi fl ff ffi ffl ft fj Th st ct ij IJ ŀl 1/2 -> <= -- ... \"a\" 'a'");
 }
 
+// The one line of `text` as the text engine lays it out, from (0, 0).
+QTextLine engineLine(QTextLayout &layout, bool design)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(design);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    return line;
+}
+
 } // namespace
 
 SimpleShaper::SimpleShaper(const QFont &font, int dpi, bool design)
@@ -104,16 +119,9 @@ SimpleShaper::SimpleShaper(const QFont &font, int dpi, bool design)
     // The probe, both ways: the same glyphs at the same places, the same widths and ascent.
     const QString probe = probeText();
     QTextLayout layout(probe, font, &m_device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(design);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    const QTextLine line = engineLine(layout, design);
     if (!line.isValid())
         return;
-    line.setPosition(QPointF(0, 0));
     const QList<QGlyphRun> runs = line.glyphRuns();
     m_usable = true; // for the comparison's own shaping
     QGlyphRun mine;
@@ -148,13 +156,7 @@ double SimpleShaper::overhang(quint32 glyph, QChar character) const
     if (const auto known = m_overhangs.constFind(glyph); known != m_overhangs.constEnd())
         return *known;
     QTextLayout layout(QString(character), m_font, &m_device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(m_design);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    const QTextLine line = engineLine(layout, m_design);
     const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(
         {glyph}, m_design ? QRawFont::UseDesignMetrics : QRawFont::SeparateAdvances);
     const double reach =
