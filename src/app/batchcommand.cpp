@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace app {
@@ -167,8 +168,11 @@ int runCommandLine(const QStringList &arguments)
     const QString paged = pagesText(document.pageCount());
 
     if (command->toPdf()) {
-        QTemporaryDir spool;
-        const QString fileName = toStdout ? spool.filePath(QStringLiteral("notas.pdf")) : command->pdf;
+        // Standard output takes the file once it is complete and recorded.
+        std::optional<QTemporaryDir> spool;
+        if (toStdout)
+            spool.emplace();
+        const QString fileName = spool ? spool->filePath(QStringLiteral("notas.pdf")) : command->pdf;
         QString error;
         if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait, beforeLeaving)) {
             if (error.isEmpty())
