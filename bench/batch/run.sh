@@ -1,52 +1,93 @@
 #!/usr/bin/env bash
-# The whole command line for a CSV file, as users run it: process start to PDF written, for
-# 1,000 rows at one and at two notes per page and for one row (the fixed cost of starting),
-# median of RUNS runs each; prints wall time, time per note beyond the fixed cost, peak
-# memory and the PDF's size. Each run records its notes in an empty register of its own, never
-# the user's. Never fails on time. Usage: bench/batch/run.sh [build dir] [runs]
+# The whole command line for a CSV file, as users run it, on distinct notes (every row its own
+# payee, maker, documents, amount, due date and address):
+#  - time: `--pdf` on 1,000 rows side by side with reportlab drawing the same 1,000 pages
+#    (notes_reportlab.py), the two in turn RUNS times, the median of the ratios of each pair
+#    (target: at most 0.75);
+#  - memory: peak resident memory of `--pdf` at 1,000 and at 10,000 rows, with the register and
+#    without it (--sem-registro), the ratio 10,000 / 1,000 (target: within 1.25).
+# Each run records in an empty register of its own, never the user's. Never fails on a figure.
+# Usage: bench/batch/run.sh [build dir] [runs]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-build}")
 runs=${2:-7}
 program="$build/notapromissoria"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+mkdir -m 700 "$tmp/runtime"
 
 make_csv() { # rows -> file
-  {
-    printf 'numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\r\n'
-    for ((i = 1; i <= $1; i++)); do
-      printf 'N-%04d;%02d/%02d/2027;Anápolis;GO;Loja Central Ltda;12.345.678/0001-90;Cliente %04d;123.456.789-09;%d,%02d;"Rua %04d, 10\r\nCentro"\r\n' \
-        "$i" $((i % 28 + 1)) $((i % 12 + 1)) "$i" "$i" $((i % 100)) "$i"
-    done
-  } >"$2"
+  /usr/bin/python3 - "$1" "$2" <<'EOF'
+import datetime, sys
+def digits(base, weights_list):
+    d = [int(c) for c in base]
+    for weights in weights_list:
+        r = sum(a * b for a, b in zip(d, weights)) % 11
+        d.append(0 if r < 2 else 11 - r)
+    return ''.join(map(str, d))
+def cpf(n):
+    s = digits(f'{n:09d}', [range(10, 1, -1), range(11, 1, -1)])
+    return f'{s[:3]}.{s[3:6]}.{s[6:9]}-{s[9:]}'
+def cnpj(n):
+    s = digits(f'{n:08d}0001', [[5,4,3,2,9,8,7,6,5,4,3,2], [6,5,4,3,2,9,8,7,6,5,4,3,2]])
+    return f'{s[:2]}.{s[2:5]}.{s[5:8]}/{s[8:12]}-{s[12:]}'
+count, path = int(sys.argv[1]), sys.argv[2]
+cities = ['Anápolis', 'Goiânia', 'São Paulo', 'Brasília', 'Ribeirão Preto', 'Uberlândia', 'Florianópolis']
+with open(path, 'w', encoding='utf-8', newline='') as out:
+    out.write('numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\r\n')
+    for i in range(1, count + 1):
+        due = datetime.date(2027, 1, 1) + datetime.timedelta(days=i % 900)
+        out.write(f'N-{i:05d};{due:%d/%m/%Y};{cities[i % 7]};GO;Loja {i:05d} Comércio Ltda;{cnpj(10000000 + i)};'
+                  f'Cliente {i:05d} da Silva;{cpf(100000000 + 7 * i)};{i * 7 % 99999 + 1},{i % 100:02d};'
+                  f'"Rua {i:05d}, {i % 900}\r\nBairro {i % 300}"\r\n')
+EOF
 }
 make_csv 1000 "$tmp/n1000.csv"
-make_csv 1 "$tmp/n1.csv"
+make_csv 10000 "$tmp/n10000.csv"
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-measure() { # csv per-page -> "microseconds kib bytes" (medians)
-  : >"$tmp/runs"
-  for ((r = 0; r < runs; r++)); do
-    # A register of its own, empty at each run: the user's would grow with every run.
-    rm -rf "$tmp/out.pdf" "$tmp/data"
-    local start end
-    start=$(date +%s%N)
-    # The command records its notes: in a register of the benchmark's own.
-    env -u DISPLAY -u WAYLAND_DISPLAY LANG=pt_BR.UTF-8 XDG_RUNTIME_DIR="$tmp" \
-      XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
-      /usr/bin/time -f %M -o "$tmp/rss" "$program" --pdf "$tmp/out.pdf" --por-pagina "$2" "$1" >/dev/null
-    end=$(date +%s%N)
-    echo "$(((end - start) / 1000)) $(tail -n 1 "$tmp/rss") $(stat -c %s "$tmp/out.pdf")" >>"$tmp/runs"
-  done
-  echo "$(cut -d' ' -f1 "$tmp/runs" | median) $(cut -d' ' -f2 "$tmp/runs" | median) $(cut -d' ' -f3 "$tmp/runs" | median)"
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# ours CSV [options...]: one run in an empty register; prints "seconds kib".
+ours() {
+  local csv=$1
+  shift
+  rm -rf "$tmp/out.pdf" "$tmp/data"
+  env -u DISPLAY -u WAYLAND_DISPLAY LANG=pt_BR.UTF-8 XDG_RUNTIME_DIR="$tmp/runtime" \
+    XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+    /usr/bin/time -f '%e %M' -o "$tmp/time" "$program" --pdf "$tmp/out.pdf" "$@" "$csv" >/dev/null 2>"$tmp/err"
+  cat "$tmp/time"
+}
+reportlab() {
+  /usr/bin/time -f '%e %M' -o "$tmp/time" /usr/bin/python3 "$here/notes_reportlab.py" "$1" "$tmp/rl.pdf"
+  cat "$tmp/time"
 }
 
-read -r one_us one_kib one_bytes < <(measure "$tmp/n1.csv" 1)
-read -r k1_us k1_kib k1_bytes < <(measure "$tmp/n1000.csv" 1)
-read -r k2_us k2_kib k2_bytes < <(measure "$tmp/n1000.csv" 2)
-awk -v n="$runs" -v o="$one_us" -v om="$one_kib" -v a="$k1_us" -v am="$k1_kib" -v ab="$k1_bytes" \
-    -v b="$k2_us" -v bm="$k2_kib" -v bb="$k2_bytes" 'BEGIN {
-  printf "--pdf, median of %d runs (target: 1,000 rows under 600 ms)\n", n
-  printf "  1 row:                     %7.1f ms, peak %.1f MiB\n", o/1000, om/1024
-  printf "  1,000 rows, 1 per page:    %7.1f ms, %.3f ms per note beyond 1 row, peak %.1f MiB, PDF %.2f MB\n", a/1000, (a-o)/1000/999, am/1024, ab/1e6
-  printf "  1,000 rows, 2 per page:    %7.1f ms, %.3f ms per note beyond 1 row, peak %.1f MiB, PDF %.2f MB\n", b/1000, (b-o)/1000/999, bm/1024, bb/1e6 }'
+ours "$tmp/n1000.csv" >/dev/null # warm the caches of both
+reportlab "$tmp/n1000.csv" >/dev/null
+: >"$tmp/ratios"
+: >"$tmp/ours"
+: >"$tmp/theirs"
+for ((r = 0; r < runs; r++)); do
+  read -r a _ < <(ours "$tmp/n1000.csv")
+  read -r b _ < <(reportlab "$tmp/n1000.csv")
+  echo "$a" >>"$tmp/ours"
+  echo "$b" >>"$tmp/theirs"
+  awk -v a="$a" -v b="$b" 'BEGIN {printf "%.4f\n", a / b}' >>"$tmp/ratios"
+done
+echo "--pdf on 1,000 distinct rows against reportlab drawing the same pages, $runs pairs"
+printf '  this program %.2f s, reportlab %.2f s (medians); ratio %.2f (median of pairs, target at most 0.75)\n' \
+  "$(median <"$tmp/ours")" "$(median <"$tmp/theirs")" "$(median <"$tmp/ratios")"
+
+peak() { # CSV [options]: median peak KiB of 3 runs
+  local i
+  for ((i = 0; i < 3; i++)); do ours "$@" | cut -d' ' -f2; done | median
+}
+echo "peak memory of --pdf, 1,000 and 10,000 distinct rows (target: within 1.25)"
+for options in "" "--sem-registro"; do
+  # shellcheck disable=SC2086
+  small=$(peak "$tmp/n1000.csv" $options)
+  # shellcheck disable=SC2086
+  large=$(peak "$tmp/n10000.csv" $options)
+  printf '  %-16s %6.1f MiB, %6.1f MiB: ratio %.2f\n' "${options:-with register}" "$(awk -v k="$small" 'BEGIN {print k / 1024}')" \
+    "$(awk -v k="$large" 'BEGIN {print k / 1024}')" "$(awk -v a="$large" -v b="$small" 'BEGIN {print a / b}')"
+done

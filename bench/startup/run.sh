@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Start-up benchmark: process start until the window is mapped, under Xvfb, for the program
 # and for a bare Qt window with as many widgets, alternating runs; prints medians, their ratio
-# and peak resident memory. Usage: bench/startup/run.sh [build dir] [runs]
+# and peak resident memory. The program is the build tree's, or the one a package installs
+# when a .deb is given (extracted into a scratch root: the same files at another prefix).
+# Usage: bench/startup/run.sh [build dir] [runs] [package.deb]
 set -euo pipefail
 build=$(realpath "${1:-build}")
 runs=${2:-21}
+deb=${3:-}
 program="$build/notapromissoria"
 bare="$build/bench/startup/bench_bare_window"
 
 source "$(dirname "$0")/../../tests/e2e/xsession.sh"
 tmp=$(mktemp -d)
 trap 'x_cleanup; rm -rf "$tmp"' EXIT
+if [ -n "$deb" ]; then
+  dpkg-deb -x "$deb" "$tmp/root"
+  program="$tmp/root/usr/bin/notapromissoria"
+  echo "program from $(basename "$deb")"
+fi
 start_x "$tmp/x"
 # The program's settings and register of the benchmark's own, empty at the start.
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"

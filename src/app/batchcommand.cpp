@@ -1,7 +1,9 @@
 #include "batchcommand.h"
 
 #include "appsettings.h"
-#include "csvreader.h"
+#include "batchinput.h"
+#include "batchrows.h"
+#include "desktop.h"
 #include "noteregister.h"
 #include "notedocument.h"
 #include "report/pdfwriter.h"
@@ -11,27 +13,34 @@
 #include "texts.h"
 #include "unit1.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 namespace app {
 
 namespace {
 
-void printLine(std::FILE *stream, const QString &text)
+const QLocale &brazil()
 {
-    std::fputs(qPrintable(text + u'\n'), stream);
-    std::fflush(stream);
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
 }
 
-int badUsage(const QString &message)
+QString notesText(int count)
 {
-    printLine(stderr, QStringLiteral("notapromissoria: ") + message);
-    printLine(stderr, texts::cliSeeHelp);
-    return ExitBadInput;
+    return count == 1 ? texts::notesOne : texts::notesMany.arg(brazil().toString(count));
+}
+
+QString pagesText(int count)
+{
+    return count == 1 ? texts::cliOnePage : texts::cliPages.arg(brazil().toString(count));
 }
 
 // A register that cannot take the delivered batch now keeps its records in the journal for
@@ -39,137 +48,186 @@ int badUsage(const QString &message)
 void reportRecorded(const registry::Outcome &outcome, const report::Delivery &delivery)
 {
     if (!outcome.stored)
-        printLine(stderr, QStringLiteral("notapromissoria: ") +
-                              (delivery.kind == report::Delivery::Kind::SavedPdf ? texts::registerPdfNotRecorded
-                                                                                 : texts::registerNotRecorded)
-                                  .arg(outcome.error));
+        printLine(stderr,
+                  (delivery.kind == report::Delivery::Kind::SavedPdf ? texts::registerPdfNotRecorded
+                                                                     : texts::registerNotRecorded)
+                      .arg(outcome.error),
+                  true);
+}
+
+// The note's figure and dates follow the regional settings, as in the window; where the
+// environment names none (C or POSIX, as under cron) the note is Brazilian.
+void settleRegionalSettings()
+{
+    if (QLocale::system().language() != QLocale::C)
+        return;
+    QLocale::setDefault(brazil());
+    rtl::setRegionalSettings(rtl::RegionalSettings::fromLocale(brazil()));
+}
+
+// Copies a finished file to standard output.
+bool copyToStandardOutput(const QString &fileName, QString *error)
+{
+    QFile in(fileName);
+    QFile out;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    for (;;) {
+        const QByteArray chunk = in.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        if (out.write(chunk) != chunk.size()) {
+            *error = out.errorString();
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-bool isCommandLine(const QStringList &arguments)
-{
-    static const QStringList options = {QStringLiteral("--pdf"), QStringLiteral("--imprimir"),
-                                        QStringLiteral("--impressora"), QStringLiteral("--por-pagina")};
-    static const QStringList alone = {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("-?"),
-                                      QStringLiteral("--version"), QStringLiteral("-v")};
-    for (const QString &argument : arguments) {
-        if (alone.contains(argument) || argument.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-            return true;
-        for (const QString &option : options) {
-            if (argument == option || argument.startsWith(option + u'='))
-                return true;
-        }
-    }
-    return false;
-}
-
 int runCommandLine(const QStringList &arguments)
 {
     // Nobody is there to press OK.
-    rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
-        printLine(stderr, QStringLiteral("notapromissoria: ") + request.text);
-    });
-    QCommandLineParser parser;
-    parser.setApplicationDescription(texts::cliDescription);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption pdf(QStringLiteral("pdf"), texts::cliPdf, texts::cliPdfValue);
-    const QCommandLineOption print(QStringLiteral("imprimir"), texts::cliPrint);
-    const QCommandLineOption printer(QStringLiteral("impressora"), texts::cliPrinter, texts::cliPrinterValue);
-    const QCommandLineOption perPage(QStringLiteral("por-pagina"), texts::cliPerPage, QStringLiteral("1|2"),
-                                     QStringLiteral("1"));
-    parser.addOptions({pdf, print, printer, perPage});
-    parser.addPositionalArgument(QStringLiteral("NOTAS.csv"), texts::cliCsv);
+    rtl::setMessageBoxHandler(
+        [](const rtl::MessageBoxRequest &request) { printLine(stderr, request.text, true); });
+    settleRegionalSettings();
+    // The command line speaks Portuguese, Qt's parser texts included.
+    desktop::installQtTranslations(brazil());
+    int status = ExitOk;
+    const std::optional<Command> command = parseCommand(arguments, &status);
+    if (!command)
+        return status;
+    if (!desktop::missingFontMessage().isEmpty())
+        printLine(stderr,
+                  texts::cliFontMissing.arg(desktop::kNoteFontFamily, QStringLiteral("fonts-liberation2")),
+                  true);
 
-    if (!parser.parse(arguments))
-        return badUsage(parser.errorText());
-    if (parser.isSet(help)) {
-        printLine(stdout, parser.helpText().trimmed());
-        return ExitOk;
+    const bool toStdout = command->pdf == kStandardStream;
+    if (toStdout && ::isatty(STDOUT_FILENO)) {
+        printLine(stderr, texts::cliStdoutTerminal, true);
+        return ExitBadInput;
     }
-    if (parser.isSet(version)) {
-        printLine(stdout, QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion());
-        return ExitOk;
-    }
-    if (parser.isSet(pdf) && parser.isSet(print))
-        return badUsage(texts::cliBothOutputs);
-    if (!parser.isSet(pdf) && !parser.isSet(print))
-        return badUsage(texts::cliNeedOneOutput);
-    if (parser.isSet(printer) && !parser.isSet(print))
-        return badUsage(texts::cliPrinterWithoutPrint);
-    const QString perPageText = parser.value(perPage);
-    if (perPageText != u"1" && perPageText != u"2")
-        return badUsage(texts::cliBadPerPage.arg(perPageText));
-    if (parser.positionalArguments().size() != 1)
-        return badUsage(texts::cliNeedOneFile);
-
-    std::vector<note::Note> notes;
+    std::unique_ptr<BatchInput> input;
     try {
-        notes = batch::readNotesFile(parser.positionalArguments().constFirst(), rtl::regionalSettings());
+        input = std::make_unique<BatchInput>(*command);
     } catch (const batch::InputError &error) {
         printLine(stderr, error.message());
         return ExitBadInput;
     }
+    if (command->toPdf() && input->isSameFile(command->pdf)) {
+        printLine(stderr, texts::cliSameFile.arg(command->pdf, command->input), true);
+        return ExitBadInput;
+    }
+
+    std::unique_ptr<registry::Register> store;
+    if (!command->noRegister) {
+        store = std::make_unique<registry::Register>(registry::Config::load(*appsettings::open()));
+        store->open();
+    }
+    const rtl::RegionalSettings &settings = rtl::regionalSettings();
+    const RowCheck check = checkRows(*input, *command, store.get(), settings);
+    if (check.refused)
+        return ExitBadInput;
 
     // Written ahead: every note of the batch is journaled, linked as one batch, before the PDF
     // is put in place or the job goes to the spooler; nothing leaves unrecorded.
     report::Delivery delivery;
-    delivery.kind = parser.isSet(pdf) ? report::Delivery::Kind::SavedPdf : report::Delivery::Kind::Printed;
-    delivery.fileName = parser.value(pdf);
-    delivery.printer = parser.value(printer);
-    registry::Register store(registry::Config::load(*appsettings::open()));
-    store.open();
+    delivery.kind = command->toPdf() ? report::Delivery::Kind::SavedPdf : report::Delivery::Kind::Printed;
+    delivery.fileName = toStdout ? texts::cliStdoutName : command->pdf;
+    delivery.printer = command->printer;
     QString cause;
-    const auto unrecordable = [&] {
-        printLine(stderr, QStringLiteral("notapromissoria: ") + texts::registerCannotWrite.arg(cause));
+    std::unique_ptr<registry::Intent> intent;
+    if (store) {
+        intent = store->intend(delivery, QDateTime::currentMSecsSinceEpoch(), &cause);
+        if (!intent) {
+            printLine(stderr, texts::registerCannotWrite.arg(cause) + texts::cliNoRegisterHint, true);
+            return ExitOutputFailed;
+        }
+    }
+    const auto sealed = [&](QString *why) { return intent ? intent->seal(why) : true; };
+
+    NotesFromFile notes(*input, *command, check.notes, store.get(), intent.get(), settings);
+    TForm1 form;
+    note::NoteDocument document(form, notes, command->perPage);
+    // Nothing leaves when the file changed since it was checked, or the journal failed.
+    const auto beforeLeaving = [&] { return notes.finish(&cause) && sealed(&cause); };
+    const auto refusedToLeave = [&] {
+        if (intent)
+            intent->dropped();
+        printLine(stderr, cause, true);
         return ExitOutputFailed;
     };
-    const std::unique_ptr<registry::Intent> intent =
-        store.intend(delivery, QDateTime::currentMSecsSinceEpoch(), &cause);
-    if (!intent || !intent->add(QList<note::Note>(notes.begin(), notes.end()), &cause))
-        return unrecordable();
+    const QString counted = notesText(check.notes);
+    const QString paged = pagesText(document.pageCount());
 
-    TForm1 form;
-    note::NoteDocument document(form, notes, perPageText.toInt());
-    if (parser.isSet(pdf)) {
+    if (command->toPdf()) {
+        // Standard output takes the file once it is complete and recorded.
+        std::optional<QTemporaryDir> spool;
+        if (toStdout)
+            spool.emplace();
+        const QString fileName = spool ? spool->filePath(QStringLiteral("notas.pdf")) : command->pdf;
         QString error;
-        const QString fileName = parser.value(pdf);
-        if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
-                              [&] { return intent->seal(&cause); })) {
-            intent->dropped();
+        if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait, beforeLeaving)) {
             if (error.isEmpty())
-                return unrecordable();
-            printLine(stderr, QStringLiteral("notapromissoria: ") + error);
+                return refusedToLeave();
+            if (intent)
+                intent->dropped();
+            printLine(stderr, error, true);
             return ExitOutputFailed;
         }
-        reportRecorded(intent->delivered(delivery), delivery);
-        printLine(stdout, texts::cliWrotePdf.arg(notes.size()).arg(document.pageCount()).arg(fileName));
-    } else {
-        report::PrinterSettings settings;
-        settings.printerName = parser.value(printer);
-        report::DeliveryHooks hooks;
-        hooks.before = [&](const report::Delivery &) { return intent->seal(&cause); };
-        hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
-            if (uncertain)
-                reportRecorded(intent->uncertain(planned), planned);
-            else
+        if (toStdout && !copyToStandardOutput(fileName, &error)) {
+            if (intent)
                 intent->dropped();
-        };
-        try {
-            if (!report::printDocument(settings, document, &delivery, hooks)) {
-                intent->dropped();
-                return unrecordable();
-            }
-        } catch (const rtl::Exception &error) {
-            printLine(stderr, QStringLiteral("notapromissoria: ") + error.message());
+            printLine(stderr, error, true);
             return ExitOutputFailed;
         }
-        reportRecorded(intent->delivered(delivery), delivery);
-        printLine(stdout, texts::cliPrinted.arg(notes.size()).arg(document.pageCount()).arg(delivery.printer));
-        if (delivery.held)
-            printLine(stderr, QStringLiteral("notapromissoria: ") + texts::printerStopped.arg(delivery.printer));
+        if (intent)
+            reportRecorded(intent->delivered(delivery), delivery);
+        const bool one = check.notes == 1;
+        if (toStdout)
+            printLine(stderr, (one ? texts::cliWroteStdoutOne : texts::cliWroteStdout).arg(counted, paged));
+        else
+            printLine(stdout,
+                      (one ? texts::cliWrotePdfOne : texts::cliWrotePdf).arg(counted, paged, command->pdf));
+        return ExitOk;
     }
+
+    report::PrinterSettings printerSettings;
+    printerSettings.printerName = command->printer;
+    report::DeliveryHooks hooks;
+    hooks.title = command->input == kStandardStream
+                      ? texts::jobBatchUnnamed.arg(counted)
+                      : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
+    hooks.before = [&](const report::Delivery &) { return beforeLeaving(); };
+    hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
+        if (!intent)
+            return;
+        if (uncertain)
+            reportRecorded(intent->uncertain(planned), planned);
+        else
+            intent->dropped();
+    };
+    try {
+        if (!report::printDocument(printerSettings, document, &delivery, hooks))
+            return refusedToLeave();
+    } catch (const rtl::Exception &error) {
+        printLine(stderr, error.message(), true);
+        return ExitOutputFailed;
+    }
+    if (intent)
+        reportRecorded(intent->delivered(delivery), delivery);
+    printLine(
+        stdout,
+        (check.notes == 1 ? texts::cliPrintedOne : texts::cliPrinted).arg(counted, paged, delivery.printer));
+    if (delivery.held)
+        printLine(stderr, texts::printerStopped.arg(delivery.printer), true);
     return ExitOk;
 }
 

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace app {
 
@@ -54,8 +56,10 @@ bool haveDisplay()
 {
     // A platform that needs no display server (offscreen, vnc, ...) counts as one.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool needsServer = platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
-    return !needsServer || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool needsServer =
+        platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
+    return !needsServer || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 } // namespace
 
@@ -67,6 +71,14 @@ int run(int argc, char **argv)
     if (isCommandLine(arguments)) {
         // No window opens, so no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Run by cron there is no runtime folder, and Qt would say so: one of its own, for
+        // this run only.
+        std::unique_ptr<QTemporaryDir> runtime;
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtime = std::make_unique<QTemporaryDir>();
+            if (runtime->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+        }
         forms::TApplication application(argc, argv);
         application.setTitle(kApplicationTitle);
         QCoreApplication::setApplicationName(QStringLiteral("notapromissoria"));
@@ -74,7 +86,8 @@ int run(int argc, char **argv)
         return runCommandLine(QCoreApplication::arguments());
     }
     if (!haveDisplay()) {
-        std::fprintf(stderr, "notapromissoria: no desktop display (DISPLAY or WAYLAND_DISPLAY is not set).\n");
+        std::fprintf(stderr,
+                     "notapromissoria: no desktop display (DISPLAY or WAYLAND_DISPLAY is not set).\n");
         return 2;
     }
     forms::TApplication application(argc, argv);

@@ -1,164 +1,45 @@
 #include "csvreader.h"
 
+#include "csvamount.h"
 #include "notevalues.h"
 #include "texts.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QLocale>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
-#include <array>
-#include <optional>
+#include <algorithm>
 
 namespace batch {
 
 namespace {
 
-// Windows-1252 where it differs from Latin-1; its five unassigned bytes keep their C1 code.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(const QByteArray &bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
-
-enum Column { Numero, Vencimento, Cidade, Estado, Emissor, Cnpj, Emitente, Cpf, Valor, Endereco, ColumnCount, Unnamed };
-
-constexpr std::array<QStringView, ColumnCount> kColumnNames = {
+constexpr std::array<QStringView, NoteReader::ColumnCount> kColumnNames = {
     u"numero", u"vencimento", u"cidade", u"estado", u"emissor",
     u"cnpj",   u"emitente",   u"cpf",    u"valor",  u"endereco",
 };
 
-std::optional<Column> columnNamed(const QString &name)
+// "Número", "ENDEREÇO " and "endereco" name one column.
+QString folded(const QString &name)
 {
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (name.compare(kColumnNames[std::size_t(c)], Qt::CaseInsensitive) == 0)
-            return Column(c);
+    const QString decomposed = name.trimmed().normalized(QString::NormalizationForm_D);
+    QString letters;
+    letters.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (!c.isMark() && c != QChar::ByteOrderMark)
+            letters += c.toLower();
     }
-    return std::nullopt;
+    return letters;
 }
 
-struct Field
+std::optional<NoteReader::Column> columnNamed(const QString &name)
 {
-    QString text; // line breaks inside quotes as "\n"
-    int line = 0; // where the field starts
-};
-
-// Reads records one at a time; a record ends at a line break outside quotes.
-class RecordReader
-{
-public:
-    RecordReader(const QString &text, QChar separator, const QString &name)
-        : m_text(text), m_separator(separator), m_name(name)
-    {
+    const QString key = folded(name);
+    for (int c = 0; c < NoteReader::ColumnCount; ++c) {
+        if (key == kColumnNames[std::size_t(c)])
+            return NoteReader::Column(c);
     }
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    int line() const { return m_line; }
-
-    // `columnName(i)` names field i in errors.
-    template <typename Names>
-    std::vector<Field> next(const Names &columnName)
-    {
-        std::vector<Field> fields;
-        for (;;) {
-            Field field;
-            field.line = m_line;
-            if (m_pos < m_text.size() && m_text[m_pos] == u'"')
-                readQuoted(field, columnName(int(fields.size())));
-            else
-                readPlain(field);
-            fields.push_back(std::move(field));
-            if (m_pos >= m_text.size())
-                return fields;
-            const QChar c = m_text[m_pos];
-            if (c == m_separator) {
-                ++m_pos;
-                continue;
-            }
-            skipLineBreak();
-            return fields;
-        }
-    }
-
-private:
-    bool atLineBreak() const { return m_text[m_pos] == u'\n' || m_text[m_pos] == u'\r'; }
-
-    // "\r\n", "\n" or "\r".
-    void skipLineBreak()
-    {
-        if (m_text[m_pos] == u'\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'\n')
-            ++m_pos;
-        ++m_pos;
-        ++m_line;
-    }
-
-    void readPlain(Field &field)
-    {
-        const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != m_separator && !atLineBreak())
-            ++m_pos;
-        field.text = m_text.sliced(start, m_pos - start);
-    }
-
-    void readQuoted(Field &field, const QString &column)
-    {
-        ++m_pos;
-        for (;;) {
-            if (m_pos >= m_text.size())
-                throw InputError(texts::csvUnclosedQuote.arg(m_name).arg(field.line).arg(column));
-            const QChar c = m_text[m_pos];
-            if (c == u'"') {
-                if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'"') {
-                    field.text += u'"';
-                    m_pos += 2;
-                    continue;
-                }
-                ++m_pos;
-                break;
-            }
-            if (atLineBreak()) {
-                skipLineBreak();
-                field.text += u'\n';
-                continue;
-            }
-            field.text += c;
-            ++m_pos;
-        }
-        if (m_pos < m_text.size() && m_text[m_pos] != m_separator && !atLineBreak())
-            throw InputError(texts::csvTextAfterQuote.arg(m_name).arg(m_line).arg(column));
-    }
-
-    const QString &m_text;
-    QChar m_separator;
-    const QString &m_name;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-};
-
-// ";" when the header line uses it outside quotes, else ",".
-QChar detectSeparator(const QString &text)
-{
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (!quoted && (c == u'\n' || c == u'\r'))
-            break;
-        else if (!quoted && c == u';')
-            return u';';
-    }
-    return u',';
+    return std::nullopt;
 }
 
 QDate readDate(const QString &text)
@@ -172,132 +53,275 @@ QDate readDate(const QString &text)
     return {};
 }
 
-bool allEmpty(const std::vector<Field> &fields)
+// What a note's field holds of a CSV field: in the address its lines, elsewhere one line;
+// tabs and the other control characters and Unicode's line breaks as one blank.
+QString fieldText(const QString &text, bool lines)
 {
-    return std::all_of(fields.begin(), fields.end(), [](const Field &f) { return f.text.isEmpty(); });
+    QString value;
+    value.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\n')
+            value += lines ? QStringLiteral("\r\n") : QStringLiteral(" ");
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                 c == QChar::ParagraphSeparator)
+            value += u' ';
+        else
+            value += c;
+    }
+    return value;
+}
+
+QString figure(rtl::Extended value)
+{
+    return rtl::formatNumber(value, brazilianNotation());
+}
+
+QString count(qsizetype n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qint64(n));
+}
+
+// The first line of the text (up to 64 Ki characters), to find the separator.
+QString firstLine(TextReader &text)
+{
+    constexpr int kLimit = 64 * 1024;
+    QString line;
+    bool quoted = false;
+    for (int i = 0; i < kLimit; ++i) {
+        const QChar c = text.peek(i);
+        if (c.isNull() || (!quoted && (c == u'\n' || c == u'\r')))
+            break;
+        if (c == u'"')
+            quoted = !quoted;
+        line += c;
+    }
+    return line;
 }
 
 } // namespace
 
-QString decodeText(const QByteArray &bytes)
+QString quotedField(const QString &text)
 {
-    QByteArrayView view(bytes);
-    // A BOM says UTF-8 even where a byte is not: that one becomes U+FFFD.
-    const bool bom = view.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (bom || !utf8.hasError())
-        return text;
-    return fromWindows1252(bytes);
+    QString shown = text.left(kQuotedLength);
+    shown.replace(u'\n', u' ');
+    shown.replace(u'\r', u' ');
+    if (text.size() > kQuotedLength)
+        shown += u'…';
+    return shown;
 }
 
-std::vector<note::Note> readNotes(const QByteArray &bytes, const QString &name, const rtl::RegionalSettings &settings)
+bool Faults::add(const QString &fault)
 {
-    const QString text = decodeText(bytes);
-    if (text.trimmed().isEmpty())
-        throw InputError(texts::csvEmptyFile.arg(name));
+    if (m_lines.size() >= kMaxFaults) {
+        m_more = true;
+        return false;
+    }
+    m_lines.append(fault);
+    return true;
+}
 
-    RecordReader reader(text, detectSeparator(text), name);
-    const auto headerName = [](int i) { return texts::csvColumnNumber.arg(i + 1); };
-    const std::vector<Field> header = reader.next(headerName);
+QString Faults::text() const
+{
+    QString all = m_lines.join(u'\n');
+    if (m_more)
+        all += u'\n' + texts::csvMoreFaults.arg(m_name, QString::number(kMaxFaults));
+    return all;
+}
 
-    std::vector<Column> columns;
+NoteReader::NoteReader(QIODevice &device, const QString &name, const rtl::RegionalSettings &settings)
+    : m_device(device)
+    , m_name(name)
+    , m_settings(settings)
+{
+    const qint64 start = device.pos();
+    const DetectedEncoding encoding = detectEncoding(device, name);
+    if (!device.seek(start))
+        throw InputError(texts::csvCannotRead.arg(name, device.errorString()));
+    m_text = std::make_unique<TextReader>(device, encoding);
+    readHeader();
+}
+
+NoteReader::~NoteReader() = default;
+
+QString NoteReader::columnName(int index) const
+{
+    return index < int(m_columns.size()) && m_columns[std::size_t(index)] != Unnamed
+               ? kColumnNames[std::size_t(m_columns[std::size_t(index)])].toString()
+               : texts::csvColumnNumber.arg(index + 1);
+}
+
+void NoteReader::readHeader()
+{
+    // Blank lines before the header are no header.
+    while (m_text->peek() == u'\n' || m_text->peek() == u'\r' ||
+           (m_text->peek().isSpace() && !m_text->peek().isNull()))
+        m_text->skip();
+    if (m_text->atEnd())
+        throw InputError(texts::csvEmptyFile.arg(m_name));
+    m_records = std::make_unique<RecordReader>(*m_text, RecordReader::separatorOf(firstLine(*m_text)));
+    const std::vector<Field> header = m_records->next([this](int line, int index) {
+        throw InputError(texts::csvUnclosedQuote.arg(m_name, QString::number(line),
+                                                     texts::csvColumnNumber.arg(index + 1)));
+    });
     std::array<bool, ColumnCount> seen{};
     for (const Field &field : header) {
-        const QString columnName = field.text.trimmed();
+        const QString name = field.text.trimmed();
         // Spreadsheets write the empty columns after the data with no name: they must stay empty.
-        if (columnName.isEmpty()) {
-            columns.push_back(Unnamed);
+        if (name.isEmpty()) {
+            m_columns.push_back(Unnamed);
             continue;
         }
-        const std::optional<Column> column = columnNamed(columnName);
+        const std::optional<Column> column = columnNamed(name);
         if (!column)
-            throw InputError(texts::csvUnknownColumn.arg(name).arg(field.line).arg(columnName));
+            throw InputError(
+                texts::csvUnknownColumn.arg(m_name, QString::number(field.line), quotedField(name)));
         if (seen[*column])
-            throw InputError(texts::csvRepeatedColumn.arg(name).arg(field.line).arg(columnName));
+            throw InputError(
+                texts::csvRepeatedColumn.arg(m_name, QString::number(field.line), quotedField(name)));
         seen[*column] = true;
-        columns.push_back(*column);
+        m_columns.push_back(*column);
     }
-    if (std::all_of(columns.begin(), columns.end(), [](Column c) { return c == Unnamed; }))
-        throw InputError(texts::csvUnknownColumn.arg(name).arg(1).arg(QString()));
-    const auto columnName = [&](int i) {
-        return i < int(columns.size()) && columns[std::size_t(i)] != Unnamed
-                   ? kColumnNames[std::size_t(columns[std::size_t(i)])].toString()
-                   : headerName(i);
-    };
+    if (std::all_of(m_columns.begin(), m_columns.end(), [](Column c) { return c == Unnamed; }))
+        throw InputError(texts::csvUnknownColumn.arg(m_name, QStringLiteral("1"), QString()));
+}
 
-    std::vector<note::Note> notes;
-    while (!reader.atEnd()) {
-        const std::vector<Field> fields = reader.next(columnName);
-        if (allEmpty(fields))
+bool NoteReader::next(CsvRow &row)
+{
+    for (;;) {
+        if (m_records->atEnd())
+            return false;
+        const std::vector<Field> fields = m_records->next([this](int line, int index) {
+            throw InputError(texts::csvUnclosedQuote.arg(m_name, QString::number(line), columnName(index)));
+        });
+        if (std::all_of(fields.begin(), fields.end(), [](const Field &f) { return f.length == 0; }))
             continue;
-        if (fields.size() != columns.size())
-            throw InputError(texts::csvFieldCount.arg(name)
-                                 .arg(fields.front().line)
-                                 .arg(fields.size())
-                                 .arg(columns.size()));
-        note::Note note;
+        row = CsvRow();
+        row.line = fields.front().line;
+        if (fields.size() != m_columns.size()) {
+            row.faults << texts::csvFieldCount.arg(m_name, QString::number(row.line),
+                                                   QString::number(fields.size()),
+                                                   QString::number(m_columns.size()));
+            return true;
+        }
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const Field &field = fields[i];
-            const Column column = columns[i];
-            QString value = field.text;
-            if (column == Endereco)
-                value.replace(u'\n', QStringLiteral("\r\n"));
+            if (field.length > kMaxFieldLength)
+                row.faults << texts::csvFieldTooLong.arg(m_name, QString::number(field.line),
+                                                         columnName(int(i)), count(field.length),
+                                                         count(kMaxFieldLength));
+            else if (field.textAfterQuote)
+                row.faults << texts::csvTextAfterQuote.arg(m_name, QString::number(field.line),
+                                                           columnName(int(i)));
             else
-                value.replace(u'\n', u' ');
-            switch (column) {
-            case Unnamed:
-                if (!value.isEmpty())
-                    throw InputError(texts::csvUnnamedColumn.arg(name).arg(field.line).arg(columnName(int(i))).arg(value));
-                break;
-            case Numero: note.numero = value; break;
-            case Cidade: note.cidade = value; break;
-            case Estado: note.estado = value; break;
-            case Emissor: note.emissor = value; break;
-            case Cnpj: note.cnpj = value; break;
-            case Emitente: note.emitente = value; break;
-            case Cpf: note.cpf = value; break;
-            case Endereco: note.endereco = value; break;
-            case Vencimento: {
-                const QString trimmed = value.trimmed();
-                if (trimmed.isEmpty())
-                    break;
-                const QDate date = readDate(trimmed);
-                if (!date.isValid())
-                    throw InputError(texts::csvBadDate.arg(name).arg(field.line).arg(value));
-                setDueDate(note, date, settings);
-                break;
-            }
-            case Valor: {
-                if (value.trimmed().isEmpty())
-                    break;
-                const std::optional<rtl::Extended> amount = readAmount(value, settings);
-                if (!amount)
-                    throw InputError(texts::csvBadAmount.arg(name).arg(field.line).arg(value));
-                if (!amountInWordsRange(*amount))
-                    throw InputError(texts::csvAmountOutOfRange.arg(name).arg(field.line).arg(value));
-                setAmount(note, *amount, settings);
-                break;
-            }
-            case ColumnCount: break;
-            }
+                setField(row, m_columns[i], field, int(i));
         }
-        copyPlaces(note);
-        notes.push_back(std::move(note));
+        copyPlaces(row.note);
+        return true;
     }
+}
+
+void NoteReader::setField(CsvRow &row, Column column, const Field &field, int index)
+{
+    note::Note &note = row.note;
+    const QString value = fieldText(field.text, column == Endereco);
+    const QString line = QString::number(field.line);
+    const QString shown = quotedField(value);
+    switch (column) {
+    case Unnamed:
+        if (!value.trimmed().isEmpty())
+            row.faults << texts::csvUnnamedColumn.arg(m_name, line, columnName(index), shown);
+        break;
+    case Numero:
+        note.numero = value;
+        break;
+    case Cidade:
+        note.cidade = value;
+        break;
+    case Estado:
+        note.estado = value;
+        break;
+    case Emissor:
+        note.emissor = value;
+        break;
+    case Cnpj:
+        note.cnpj = value;
+        break;
+    case Emitente:
+        note.emitente = value;
+        break;
+    case Cpf:
+        note.cpf = value;
+        break;
+    case Endereco:
+        note.endereco = value;
+        break;
+    case Vencimento: {
+        const QString trimmed = value.trimmed();
+        if (trimmed.isEmpty())
+            break;
+        const QDate date = readDate(trimmed);
+        if (date.isValid())
+            setDueDate(note, date, m_settings);
+        else
+            row.faults << texts::csvBadDate.arg(m_name, line, shown);
+        break;
+    }
+    case Valor: {
+        const CsvAmount amount = readCsvAmount(value);
+        switch (amount.kind) {
+        case CsvAmount::Kind::Empty:
+            break;
+        case CsvAmount::Kind::Amount:
+            if (amountInWordsRange(amount.value))
+                setAmount(note, amount.value, m_settings);
+            else
+                row.faults << texts::csvAmountOutOfRange.arg(m_name, line, shown);
+            break;
+        case CsvAmount::Kind::OtherNotation:
+            row.faults << texts::csvAmountOtherNotation.arg(m_name, line, shown, figure(amount.value));
+            break;
+        case CsvAmount::Kind::Ambiguous:
+            row.faults << texts::csvAmountAmbiguous.arg(m_name, line, shown, figure(amount.value),
+                                                        figure(amount.other));
+            break;
+        case CsvAmount::Kind::NotANumber:
+            row.faults << texts::csvBadAmount.arg(m_name, line, shown);
+            break;
+        }
+        break;
+    }
+    case ColumnCount:
+        break;
+    }
+}
+
+std::vector<note::Note> readNotes(const QByteArray &bytes, const QString &name,
+                                  const rtl::RegionalSettings &settings)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    NoteReader reader(buffer, name, settings);
+    Faults faults(name);
+    std::vector<note::Note> notes;
+    CsvRow row;
+    bool more = true;
+    try {
+        while (more && reader.next(row)) {
+            for (const QString &fault : std::as_const(row.faults))
+                more = more && faults.add(fault);
+            if (row.faults.isEmpty())
+                notes.push_back(std::move(row.note));
+        }
+    } catch (const InputError &error) {
+        // A quote never closed ends the file; what came before it is told too.
+        faults.add(error.message());
+    }
+    if (!faults.isEmpty())
+        throw InputError(faults.text());
     if (notes.empty())
         throw InputError(texts::csvNoNotes.arg(name));
     return notes;
-}
-
-std::vector<note::Note> readNotesFile(const QString &fileName, const rtl::RegionalSettings &settings)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw InputError(texts::csvCannotRead.arg(fileName, file.errorString()));
-    return readNotes(file.readAll(), fileName, settings);
 }
 
 } // namespace batch

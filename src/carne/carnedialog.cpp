@@ -12,7 +12,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -23,6 +25,29 @@
 #include <optional>
 
 namespace {
+
+constexpr int kLargestTypedCount = 999;
+
+// A spin box whose text, even while it is no number yet, is what the dialog reads. Enter over
+// such a text goes to the dialog as it is: the spin box would put the count before it back.
+class CountBox : public QSpinBox
+{
+public:
+    using QSpinBox::lineEdit;
+    using QSpinBox::QSpinBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        bool number = false;
+        cleanText().toInt(&number);
+        if (!number && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->ignore();
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+};
 
 QString figure(qint64 cents)
 {
@@ -52,9 +77,12 @@ CarneDialog::CarneDialog(const note::Note &base, const QString &amountText, QDat
     setWindowTitle(texts::carneTitle);
     setModal(true);
 
-    m_count = new QSpinBox(this);
+    auto *count = new CountBox(this);
+    m_count = count;
     m_count->setObjectName(QStringLiteral("instalments"));
-    m_count->setRange(batch::kMinInstalments, batch::kMaxInstalments);
+    // Any count can be entered, typed, pasted or by the arrows; one the carnê cannot take is
+    // refused with its message, never left for the count before it.
+    m_count->setRange(0, kLargestTypedCount);
     m_count->setValue(12);
 
     m_firstDue = new TDateEdit(this);
@@ -142,7 +170,9 @@ CarneDialog::CarneDialog(const note::Note &base, const QString &amountText, QDat
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
 
+    // The arrows set the text without its signal, typing a text that is no number yet sets no value.
     connect(m_count, &QSpinBox::valueChanged, this, &CarneDialog::refresh);
+    connect(count->lineEdit(), &QLineEdit::textChanged, this, &CarneDialog::refresh);
     connect(m_days, &QSpinBox::valueChanged, this, [this] {
         m_everyDays->setChecked(true);
         refresh();
@@ -160,16 +190,27 @@ CarneDialog::~CarneDialog() = default;
 batch::CarnePlan CarneDialog::plan() const
 {
     batch::CarnePlan plan;
-    plan.count = m_count->value();
+    plan.count = typedCount().value_or(0);
     plan.firstDue = m_firstDue->date();
-    plan.interval = m_monthly->isChecked() ? batch::Interval::monthly() : batch::Interval::everyDays(m_days->value());
+    plan.interval =
+        m_monthly->isChecked() ? batch::Interval::monthly() : batch::Interval::everyDays(m_days->value());
     plan.cents = typedCents(m_amountText).value_or(0);
-    plan.amount = m_total->isChecked() ? batch::CarnePlan::Amount::Total : batch::CarnePlan::Amount::EachInstalment;
+    plan.amount =
+        m_total->isChecked() ? batch::CarnePlan::Amount::Total : batch::CarnePlan::Amount::EachInstalment;
     return plan;
+}
+
+std::optional<int> CarneDialog::typedCount() const
+{
+    bool ok = false;
+    const int count = m_count->cleanText().toInt(&ok);
+    return ok ? std::optional<int>(count) : std::nullopt;
 }
 
 QString CarneDialog::problem() const
 {
+    if (!typedCount())
+        return texts::carneCountMissing.arg(batch::kMinInstalments).arg(batch::kMaxInstalments);
     if (m_amountText.trimmed().isEmpty())
         return texts::carneNoAmount;
     if (!typedCents(m_amountText))
@@ -201,8 +242,9 @@ void CarneDialog::refresh()
     qint64 total = 0;
     QList<QTreeWidgetItem *> items;
     for (const batch::Instalment &instalment : batch::instalments(m_base.numero, plan())) {
-        auto *item = new QTreeWidgetItem(
-            {instalment.numero, rtl::formatShortDate(instalment.dueDate, rtl::regionalSettings()), figure(instalment.cents)});
+        auto *item = new QTreeWidgetItem({instalment.numero,
+                                          rtl::formatShortDate(instalment.dueDate, rtl::regionalSettings()),
+                                          figure(instalment.cents)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         items.append(item);
         total += instalment.cents;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -36,6 +37,8 @@ public:
 
 private:
     void refresh();
+    // The count the field shows; none while it holds no number.
+    std::optional<int> typedCount() const;
 
     note::Note m_base;
     QString m_amountText;

@@ -54,7 +54,7 @@ bool wordsStateAmount(const QString &words, qint64 cents);
 
 // What speaks against printing `note` as it is, one Portuguese line per finding, in this
 // order: the payee's and the maker's document, the due date, the words, the amount, the
-// maker's name. An invalid issue date stands for `today`.
+// maker's name, the payee's name. An invalid issue date stands for `today`.
 QStringList noteFindings(const note::Note &note, QDate today, const rtl::RegionalSettings &settings);
 
 } // namespace checks

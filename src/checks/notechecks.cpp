@@ -100,6 +100,9 @@ QStringList noteFindings(const note::Note &note, QDate today, const rtl::Regiona
 
     if (note.emitente.trimmed().isEmpty())
         findings << texts::checkNoMaker;
+
+    if (note.emissor.trimmed().isEmpty())
+        findings << texts::checkNoPayee;
     return findings;
 }
 

@@ -12,19 +12,31 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace desktop {
 
 namespace {
+// The README where the program finds it at run time: in the documentation folder beside its
+// own installation, in the system's (doc/notapromissoria under the data folders), or beside
+// the program in its build folder. Empty when there is none.
 QString readmeFile()
 {
-    const QString installed =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QString::fromUtf8(kInstalledReadme));
-    if (QFileInfo::exists(installed))
-        return QDir::cleanPath(installed);
-    return QString::fromUtf8(kSourceReadme);
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString readme = QStringLiteral("README.md");
+    const QString candidates[] = {
+        QDir(program.absoluteFilePath(QString::fromUtf8(kDocsFromProgram))).absoluteFilePath(readme),
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                               QStringLiteral("doc/notapromissoria/") + readme),
+        program.absoluteFilePath(readme),
+    };
+    for (const QString &candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
 }
 
 QString paragraph(const QString &text)
@@ -36,11 +48,26 @@ QString link(const QString &href, const QString &text)
 {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), text.toHtmlEscaped());
 }
+
+// The links to the README's sections; nothing where no README is installed (a system that
+// leaves documentation out).
+QString readmeParagraph()
+{
+    const QString printing = AboutBox::readmeLink(QStringLiteral("printing"));
+    const QString register_ = AboutBox::readmeLink(QStringLiteral("the-register"));
+    if (printing.isEmpty())
+        return {};
+    return paragraph(texts::aboutReadme.arg(link(printing, texts::aboutReadmePrinting),
+                                            link(register_, texts::aboutReadmeRegister)));
+}
 } // namespace
 
 QString AboutBox::readmeLink(const QString &section)
 {
-    QUrl url = QUrl::fromLocalFile(readmeFile());
+    const QString file = readmeFile();
+    if (file.isEmpty())
+        return {};
+    QUrl url = QUrl::fromLocalFile(file);
     url.setFragment(section);
     return url.toString(QUrl::FullyEncoded);
 }
@@ -62,9 +89,7 @@ AboutBox::AboutBox(QWidget *parent)
         paragraph(texts::aboutLicence.arg(QString::fromUtf8(kLicence))) +
         paragraph(texts::aboutQt.arg(QString::fromUtf8(qVersion()))) +
         paragraph(texts::aboutRegister.arg(QDir::toNativeSeparators(registerLocation()).toHtmlEscaped())) +
-        paragraph(texts::aboutReadme.arg(
-            link(readmeLink(QStringLiteral("printing")), texts::aboutReadmePrinting),
-            link(readmeLink(QStringLiteral("the-register")), texts::aboutReadmeRegister))));
+        readmeParagraph());
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(texts::aboutClose);

@@ -13,7 +13,8 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 
-    // The README's section as a link (installed copy, else the source tree's).
+    // The README's section as a link to the copy found at run time (installed, else beside
+    // the program in its build folder); empty when there is none.
     static QString readmeLink(const QString &section);
 
 private:

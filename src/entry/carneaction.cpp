@@ -2,15 +2,34 @@
 #include "unit2.h"
 
 #include "carnedialog.h"
+#include "checks.h"
 #include "notedocument.h"
+#include "rtl/clock.h"
+#include "rtl/dialogs.h"
+#include "rtl/regional.h"
+#include "texts.h"
 #include "unit1.h"
 
+#include <QLocale>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <functional>
 #include <vector>
 
 namespace {
+
+// Lines of the question before a long carnê is printed; the rest are counted.
+constexpr qsizetype kShownFindings = 12;
+
+QString carneTitle(const QString &number, int count)
+{
+    const QString notes =
+        count == 1 ? texts::notesOne
+                   : texts::notesMany.arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(count));
+    return number.trimmed().isEmpty() ? texts::jobCarneUnnumbered.arg(notes)
+                                      : texts::jobCarne.arg(number.trimmed(), notes);
+}
 
 // What the print action would copy now, without its number, due date and amount, which each
 // instalment has of its own.
@@ -52,8 +71,7 @@ public:
     }
 
 private:
-    template <typename Field>
-    void keep(Field *field)
+    template <typename Field> void keep(Field *field)
     {
         m_clearers.push_back([field, text = field->text()] {
             if (field->text() == text)
@@ -72,19 +90,54 @@ void TForm2::CarneClick(QObject *)
     CarneDialog dialog(formNote(*this), VALOR->text(), vencimento->date(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    std::vector<note::Note> notes = dialog.notes();
+    if (!confirmCarne(notes))
+        return;
 
     const FieldsAsNow made(*this);
     TQuickRep *report = Form1->QuickRep2;
-    note::NoteDocument document(*Form1, dialog.notes(), dialog.notesPerPage());
+    report->ReportTitle = carneTitle(numero->text(), int(notes.size()));
+    note::NoteDocument document(*Form1, std::move(notes), dialog.notesPerPage());
     bool delivered = false;
     const QMetaObject::Connection watch =
         connect(report, &TQuickRep::Delivered, this, [&delivered] { delivered = true; });
     report->setDocument(&document);
     const auto restore = qScopeGuard([&] {
         report->setDocument(nullptr);
+        report->ReportTitle.clear();
         disconnect(watch);
     });
     report->Preview();
     if (delivered)
         made.clear();
+}
+
+bool TForm2::confirmCarne(const std::vector<note::Note> &notes)
+{
+    // Every instalment is checked as "Imprimir..." checks a note; a finding that all of them
+    // share (a document, the maker) is one line.
+    QStringList lines;
+    QSet<QString> seen;
+    const QDate today = rtl::today();
+    for (const note::Note &note : notes) {
+        QStringList findings = checks::noteFindings(note, today, rtl::regionalSettings());
+        for (const auto &check : m_prePrintChecks)
+            findings += check(note);
+        for (const QString &finding : std::as_const(findings)) {
+            if (!seen.contains(finding)) {
+                seen.insert(finding);
+                lines << finding;
+            }
+        }
+    }
+    if (lines.isEmpty())
+        return true;
+    if (lines.size() > kShownFindings + 1) {
+        const qsizetype more = lines.size() - kShownFindings;
+        lines.resize(kShownFindings);
+        lines << texts::carneMoreFindings.arg(more);
+    }
+    return rtl::askYesNo(texts::carneCheckQuestion.arg(lines.join(u'\n')), rtl::MessageIcon::Warning,
+                         rtl::MessageAnswer::No, texts::checkPrintAnyway,
+                         texts::checkBackToForm) == rtl::MessageAnswer::Yes;
 }

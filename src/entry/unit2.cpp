@@ -82,6 +82,10 @@ void TForm2::BitBtn1Click(QObject *)
         return;
 
     Form1->fill(noteFromForm());
+    // The job is named for its note in the queue.
+    report->ReportTitle = numero->text().trimmed().isEmpty() ? texts::jobNoteUnnumbered
+                                                             : texts::jobNote.arg(numero->text().trimmed());
+    const auto untitle = qScopeGuard([report] { report->ReportTitle.clear(); });
 
     // Only a note that left this preview (printed, or saved as PDF) is done with.
     bool delivered = false;

@@ -59,6 +59,8 @@ private:
     bool raiseOpenPreview();
     // Asks whether to print a note with findings; true to go on.
     bool confirmPrint();
+    // The same one question for all the notes of a carnê (carneaction.cpp).
+    bool confirmCarne(const std::vector<note::Note> &notes);
     // Red text and the reason as tool tip while `field` holds a refused CPF or CNPJ.
     void markDocument(TEdit *field, bool onlyClear);
 

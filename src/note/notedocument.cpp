@@ -13,9 +13,9 @@ namespace note {
 
 namespace {
 
-constexpr double kBandGap = 100;  // 10 mm between the bands of one page
-constexpr double kDash = 30;      // cut line: 3 mm dashes ...
-constexpr double kDashGap = 20;   // ... 2 mm apart
+constexpr double kBandGap = 100; // 10 mm between the bands of one page
+constexpr double kDash = 30;     // cut line: 3 mm dashes ...
+constexpr double kDashGap = 20;  // ... 2 mm apart
 constexpr double kCutLinePoints = 0.5;
 
 } // namespace
@@ -23,6 +23,14 @@ constexpr double kCutLinePoints = 0.5;
 NoteDocument::NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage)
     : m_form(form)
     , m_notes(std::move(notes))
+    , m_perPage(notesPerPage == 2 ? 2 : 1)
+    , m_formNote(form.currentNote())
+{
+}
+
+NoteDocument::NoteDocument(TForm1 &form, NoteStream &stream, int notesPerPage)
+    : m_form(form)
+    , m_stream(&stream)
     , m_perPage(notesPerPage == 2 ? 2 : 1)
     , m_formNote(form.currentNote())
 {
@@ -39,7 +47,7 @@ std::vector<int> NoteDocument::notesOnPage(int page) const
     if (page < 0 || page >= pageCount())
         return indexes;
     const int first = page * m_perPage;
-    for (int i = first; i < std::min(first + m_perPage, int(m_notes.size())); ++i)
+    for (int i = first; i < std::min(first + m_perPage, noteCount()); ++i)
         indexes.push_back(i);
     return indexes;
 }
@@ -59,14 +67,21 @@ double NoteDocument::cutLineY() const
 
 int NoteDocument::pageCount() const
 {
-    return int((m_notes.size() + size_t(m_perPage) - 1) / size_t(m_perPage));
+    return (noteCount() + m_perPage - 1) / m_perPage;
 }
 
 void NoteDocument::drawPage(int index, QPainter &painter, double dpi)
 {
     const std::vector<int> onPage = notesOnPage(index);
+    if (m_stream && (onPage.empty() || onPage.front() != m_streamed))
+        return;
     for (size_t slot = 0; slot < onPage.size(); ++slot) {
-        m_form.fill(m_notes[size_t(onPage[slot])]);
+        if (m_stream) {
+            m_form.fill(m_stream->next());
+            ++m_streamed;
+        } else {
+            m_form.fill(m_notes[size_t(onPage[slot])]);
+        }
         report::renderPage(*m_form.QuickRep2, painter, dpi, double(slot) * secondBandOffset());
     }
     if (onPage.size() < 2)

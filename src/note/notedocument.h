@@ -1,7 +1,10 @@
 #pragma once
 // A document of many notes: the note page of TForm1 generated once per note, one or two
 // notes to an A4 page. Pages are drawn one at a time from the notes (nothing is kept per
-// page), so a document of any length costs the memory of one page.
+// page). The notes are a list held by the document (a carnê in the preview, where pages are
+// drawn in any order), or a stream handed out one note at a time as the pages are drawn in
+// order (a batch written to PDF or printed), so that a document of any length costs the
+// memory of one page.
 #include "notedata.h"
 #include "report/quickrep.h"
 
@@ -11,6 +14,16 @@ class TForm1;
 
 namespace note {
 
+// Notes handed to a document one at a time, in order.
+class NoteStream
+{
+public:
+    virtual ~NoteStream() = default;
+    virtual int count() const = 0;
+    // The next note; asked count() times at most, once for each note, in order.
+    virtual note::Note next() = 0;
+};
+
 class NoteDocument : public report::PageSource
 {
 public:
@@ -18,13 +31,19 @@ public:
     // 1). The form's page is used to draw every note; the form, which must outlive the
     // document, gets its own note back when the document is destroyed.
     NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage);
+    // The notes of `stream`, which must outlive the document. Its pages are drawn once each,
+    // in order, as writePdf() and printDocument() draw them; a page asked again or out of
+    // order is left blank.
+    NoteDocument(TForm1 &form, NoteStream &stream, int notesPerPage);
     ~NoteDocument() override;
     NoteDocument(const NoteDocument &) = delete;
     NoteDocument &operator=(const NoteDocument &) = delete;
 
+    // The list the document holds; empty for a stream.
     const std::vector<note::Note> &notes() const { return m_notes; }
+    int noteCount() const { return m_stream ? m_stream->count() : int(m_notes.size()); }
     int notesPerPage() const { return m_perPage; }
-    // Indexes into notes() of the notes on `page`; empty for a page out of range.
+    // Indexes of the notes on `page`; empty for a page out of range.
     std::vector<int> notesOnPage(int page) const;
 
     // Vertical distance, in tenths of a millimetre, from a page's first band to its second:
@@ -40,6 +59,8 @@ public:
 private:
     TForm1 &m_form;
     std::vector<note::Note> m_notes;
+    NoteStream *m_stream = nullptr;
+    int m_streamed = 0; // notes taken from the stream
     int m_perPage;
     note::Note m_formNote;
 };

@@ -125,6 +125,8 @@ void place(TQRPrintable &element, const ElementRow &row)
     element.Top = report::pixelsToTenths(row.top);
     element.Height = report::pixelsToTenths(row.height);
     element.AutoSize = row.autoSize;
+    // The note's wording stays whole and inside its frame in whatever font stands in.
+    element.KeepClear = row.kind != Kind::DataLabel;
     if (!row.autoSize)
         element.Width = report::pixelsToTenths(row.width);
     // The underscore rows are the lines the data stands on, not neighbours that end its

@@ -701,6 +701,7 @@ const QStringList &Register::columns()
 
 void Register::dropConnection()
 {
+    m_duplicates.reset();
     m_open = false;
     if (!QSqlDatabase::contains(m_connection))
         return;
@@ -1307,13 +1308,21 @@ QStringList Register::duplicateLines(const note::Note &note)
         return {};
     std::optional<Record> earlier;
     if (m_open) {
-        QSqlQuery query(database());
-        query.prepare(QStringLiteral("SELECT id, ") + allColumns() +
-                      QStringLiteral(" FROM notes WHERE numero = ? AND cnpj = ? ORDER BY id LIMIT 1"));
-        query.bindValue(0, note.numero);
-        query.bindValue(1, note.cnpj);
-        if (query.exec() && query.next())
-            earlier = fromQuery(query);
+        // Prepared once per connection: a batch asks for every one of its notes.
+        if (!m_duplicates) {
+            m_duplicates = std::make_unique<QSqlQuery>(database());
+            m_duplicates->setForwardOnly(true);
+            if (!m_duplicates->prepare(QStringLiteral("SELECT id, ") + allColumns() +
+                                       QStringLiteral(" FROM notes WHERE numero = ? AND cnpj = ? ORDER BY id LIMIT 1")))
+                m_duplicates.reset();
+        }
+        if (m_duplicates) {
+            m_duplicates->bindValue(0, note.numero);
+            m_duplicates->bindValue(1, note.cnpj);
+            if (m_duplicates->exec() && m_duplicates->next())
+                earlier = fromQuery(*m_duplicates);
+            m_duplicates->finish();
+        }
     }
     if (!earlier)
         for (const Record &record : std::as_const(m_queue))

@@ -245,6 +245,7 @@ private:
     QElapsedTimer m_lastAttempt; // of a failed write; a record right after it does not wait again
     QString m_lastCause;
     std::function<void(Stage)> m_stageHook;
+    std::unique_ptr<QSqlQuery> m_duplicates; // duplicateLines()'s statement, prepared once per connection
 };
 
 } // namespace registry

@@ -45,6 +45,7 @@ inline const QString checkNoAmount = QStringLiteral("Falta o valor da nota.");
 inline const QString checkUnreadableAmount = QStringLiteral("O valor “%1” não pode ser lido como uma quantia.");
 inline const QString checkZeroAmount = QStringLiteral("O valor %1 é de zero reais.");
 inline const QString checkNoMaker = QStringLiteral("Falta o nome do emitente.");
+inline const QString checkNoPayee = QStringLiteral("Falta o nome do emissor, a quem a nota deve ser paga.");
 inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
 inline const QString checkPrintAnyway = QStringLiteral("&Sim");
 inline const QString checkBackToForm = QStringLiteral("&Não");
@@ -121,6 +122,10 @@ inline const QString registerSettingsLater =
 
 // Carnê and batch.
 inline const QString carneCountOutOfRange = QStringLiteral("O número de parcelas deve estar entre %1 e %2.");
+inline const QString carneCountMissing = QStringLiteral("Informe o número de parcelas, de %1 a %2.");
+inline const QString carneCheckQuestion =
+    QStringLiteral("Antes de imprimir o carnê, confira:\n\n%1\n\nImprimir o carnê assim mesmo?");
+inline const QString carneMoreFindings = QStringLiteral("… e mais %1 avisos.");
 inline const QString carneNoFirstDue = QStringLiteral("Informe uma data válida para o primeiro vencimento.");
 inline const QString carneNoInterval = QStringLiteral("O intervalo deve ser de pelo menos um dia.");
 inline const QString carneNoAmount =
@@ -149,10 +154,21 @@ inline const QString carneSummary = QStringLiteral("%1 parcelas, total R$ %2");
 inline const QString carnePrint = QStringLiteral("&Imprimir…");
 inline const QString carneCancel = QStringLiteral("Cancelar");
 
-// CSV reader: "<file>:<line>: ..."; the column by name.
+// CSV reader: "<file>:<line>: ..."; the column by name, a field's text cut after 60 characters.
 inline const QString csvCannotRead = QStringLiteral("%1: não foi possível ler o arquivo (%2)");
 inline const QString csvEmptyFile = QStringLiteral("%1: o arquivo está vazio (falta a linha de cabeçalho)");
 inline const QString csvNoNotes = QStringLiteral("%1: o arquivo não tem nenhuma nota além do cabeçalho");
+inline const QString csvSpreadsheet = QStringLiteral("%1: é uma planilha; salve como CSV");
+inline const QString csvNulBytes =
+    QStringLiteral("%1:%2: o arquivo tem caracteres nulos e não é um texto CSV; salve a planilha como CSV");
+inline const QString csvBadUtf16 =
+    QStringLiteral("%1:%2: o arquivo é UTF-16, mas esta linha não é; salve o arquivo de novo como CSV");
+inline const QString csvNotUtf8AfterBom =
+    QStringLiteral("%1:%2: o arquivo é UTF-8, mas esta linha tem bytes que não são UTF-8; salve o arquivo de "
+                   "novo como CSV UTF-8");
+inline const QString csvMixedEncodings =
+    QStringLiteral("%1:%2: esta linha não está em UTF-8, mas a linha %3 está; o arquivo mistura codificações: "
+                   "salve-o de novo como CSV UTF-8");
 inline const QString csvColumnNumber = QStringLiteral("coluna %1");
 inline const QString csvUnknownColumn =
     QStringLiteral("%1:%2: coluna \"%3\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
@@ -162,32 +178,81 @@ inline const QString csvRepeatedColumn = QStringLiteral("%1:%2: coluna \"%3\" re
 inline const QString csvUnclosedQuote = QStringLiteral("%1:%2: %3: aspas abertas e não fechadas");
 inline const QString csvTextAfterQuote = QStringLiteral("%1:%2: %3: texto depois das aspas de fechamento");
 inline const QString csvFieldCount = QStringLiteral("%1:%2: a linha tem %3 campos e o cabeçalho tem %4");
-inline const QString csvBadAmount = QStringLiteral("%1:%2: valor \"%3\" não é um valor válido");
+inline const QString csvFieldTooLong = QStringLiteral("%1:%2: %3 tem %4 caracteres; cabem no máximo %5");
+inline const QString csvBadAmount =
+    QStringLiteral("%1:%2: valor \"%3\" não é um valor válido (escreva como 1.234,56)");
+inline const QString csvAmountOtherNotation =
+    QStringLiteral("%1:%2: valor \"%3\" tem ponto antes dos centavos; escreva na notação brasileira: %4");
+inline const QString csvAmountAmbiguous =
+    QStringLiteral("%1:%2: valor \"%3\" pode ser %4 ou %5; escreva um dos dois");
 inline const QString csvAmountOutOfRange =
     QStringLiteral("%1:%2: valor \"%3\" está fora do intervalo permitido (de 0 a 999.999,99)");
 inline const QString csvBadDate =
     QStringLiteral("%1:%2: vencimento \"%3\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)");
+inline const QString csvMoreFaults = QStringLiteral("%1: há mais erros; só os %2 primeiros foram mostrados");
+inline const QString csvChanged = QStringLiteral("%1: o arquivo mudou durante a emissão; nada foi gravado");
 
 // Command line.
 inline const QString cliDescription =
     QStringLiteral("Emite as notas promissórias de um arquivo CSV, uma por linha, sem abrir janela.");
-inline const QString cliPdf = QStringLiteral("Grava as notas no arquivo PDF <arquivo>.");
+inline const QString cliHelp = QStringLiteral("Mostra esta ajuda e termina.");
+inline const QString cliVersion = QStringLiteral("Mostra a versão do programa e termina.");
+inline const QString cliPdf = QStringLiteral("Grava as notas no arquivo PDF <arquivo> (- para a saída padrão).");
 inline const QString cliPdfValue = QStringLiteral("arquivo");
 inline const QString cliPrint = QStringLiteral("Imprime as notas, num só trabalho de impressão.");
 inline const QString cliPrinter = QStringLiteral("Imprime na impressora <nome> (sem ela, na impressora padrão).");
 inline const QString cliPrinterValue = QStringLiteral("nome");
 inline const QString cliPerPage = QStringLiteral("Notas por página A4: 1 (padrão) ou 2.");
-inline const QString cliCsv = QStringLiteral("O arquivo CSV das notas: uma linha de cabeçalho com as colunas "
-                                             "numero, vencimento, cidade, estado, emissor, cnpj, emitente, cpf, "
-                                             "valor, endereco, e uma linha por nota.");
+inline const QString cliStrict =
+    QStringLiteral("Trata os avisos das verificações como erros: havendo algum, nada é gravado nem impresso.");
+inline const QString cliNoRegister =
+    QStringLiteral("Não registra as notas no registro de notas emitidas (nem o consulta).");
+inline const QString cliCsv = QStringLiteral("O arquivo CSV das notas (- para a entrada padrão): uma linha de "
+                                             "cabeçalho com as colunas numero, vencimento, cidade, estado, "
+                                             "emissor, cnpj, emitente, cpf, valor, endereco, e uma linha por nota.");
 inline const QString cliNeedOneOutput = QStringLiteral("escolha uma saída: --pdf ARQUIVO ou --imprimir");
 inline const QString cliBothOutputs = QStringLiteral("--pdf e --imprimir não podem ser usados juntos");
 inline const QString cliPrinterWithoutPrint = QStringLiteral("--impressora só vale com --imprimir");
 inline const QString cliBadPerPage = QStringLiteral("--por-pagina deve ser 1 ou 2, não \"%1\"");
 inline const QString cliNeedOneFile = QStringLiteral("informe um arquivo CSV (e só um)");
+inline const QString cliNeedValue = QStringLiteral("%1 precisa de um valor");
+inline const QString cliSameFile =
+    QStringLiteral("o arquivo de saída %1 é o próprio arquivo de entrada %2; escolha outro nome");
+inline const QString cliStdoutTerminal =
+    QStringLiteral("a saída padrão é um terminal; com --pdf - redirecione a saída para um arquivo ou programa");
 inline const QString cliSeeHelp = QStringLiteral("Use --help para ver as opções.");
-inline const QString cliWrotePdf = QStringLiteral("%1 notas em %2 páginas gravadas em %3");
-inline const QString cliPrinted = QStringLiteral("%1 notas em %2 páginas enviadas à impressora %3");
+inline const QString cliStdinName = QStringLiteral("(entrada padrão)");
+inline const QString cliStdoutName = QStringLiteral("(saída padrão)");
+inline const QString cliNoSuchFile = QStringLiteral("o arquivo não existe");
+inline const QString cliIsFolder = QStringLiteral("é uma pasta");
+inline const QString cliNotReadable = QStringLiteral("sem permissão de leitura");
+inline const QString cliFinding = QStringLiteral("%1:%2: aviso: %3");
+inline const QString cliStrictFinding = QStringLiteral("%1:%2: %3");
+inline const QString cliSameNumberInFile =
+    QStringLiteral("A nota nº %1 para este emissor já está na linha %2 do arquivo.");
+inline const QString cliOnePage = QStringLiteral("1 página");
+inline const QString cliPages = QStringLiteral("%1 páginas");
+inline const QString cliWrotePdfOne = QStringLiteral("%1 em %2 gravada em %3");
+inline const QString cliWrotePdf = QStringLiteral("%1 em %2 gravadas em %3");
+inline const QString cliWroteStdoutOne = QStringLiteral("%1 em %2 gravada na saída padrão");
+inline const QString cliWroteStdout = QStringLiteral("%1 em %2 gravadas na saída padrão");
+inline const QString cliPrintedOne = QStringLiteral("%1 em %2 enviada à impressora %3");
+inline const QString cliPrinted = QStringLiteral("%1 em %2 enviadas à impressora %3");
+inline const QString cliNoRegisterHint = QStringLiteral(" (com --sem-registro as notas saem sem registro)");
+inline const QString cliFontMissing =
+    QStringLiteral("a fonte %1 não está instalada: as notas saem com outra fonte e os textos podem não caber "
+                   "nos seus lugares; instale o pacote %2");
+inline const QString cliCannotSpool = QStringLiteral("não foi possível guardar %1 num arquivo temporário (%2)");
+
+// The names of print jobs in the queue.
+inline const QString notesOne = QStringLiteral("1 nota");
+inline const QString notesMany = QStringLiteral("%1 notas");
+inline const QString jobNote = QStringLiteral("Nota promissória %1");
+inline const QString jobNoteUnnumbered = QStringLiteral("Nota promissória");
+inline const QString jobCarne = QStringLiteral("Carnê %1 (%2)");
+inline const QString jobCarneUnnumbered = QStringLiteral("Carnê (%1)");
+inline const QString jobBatch = QStringLiteral("Lote %1 (%2)");
+inline const QString jobBatchUnnamed = QStringLiteral("Lote (%1)");
 
 // Desktop: about box, settings, fonts.
 inline const QString aboutTitle = QStringLiteral("Sobre o programa");

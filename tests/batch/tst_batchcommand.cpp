@@ -1,4 +1,5 @@
-// The command line as users run it: the real binary, with no display, under pt_BR.
+// The command line as users run it: the real binary, with no display, under pt_BR on a
+// desktop or in the bare environment cron gives it.
 #include "pdftext.h"
 #include "printsupport.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -16,27 +19,58 @@ struct Run
     int status = -1;
     QString out;
     QString err;
+    QByteArray outBytes;
 };
 
-Run runProgram(const QString &directory, const QStringList &arguments)
+enum class Setting {
+    Desktop, // LANG=pt_BR.UTF-8 and the test's environment
+    Cron,    // what cron gives a job: HOME, LOGNAME, PATH, SHELL and nothing else
+};
+
+// Runs the program in `directory`, whose own data and settings folders keep the register.
+// `extra` adds variables ("NAME=value"); `input` is written to its standard input.
+Run runProgram(const QString &directory, const QStringList &arguments, Setting setting = Setting::Desktop,
+               const QStringList &extra = {}, const QByteArray &input = {})
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC", "LC_TIME"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), directory);
+    QProcessEnvironment env;
+    if (setting == Setting::Desktop) {
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_NUMERIC",
+                                 "LC_TIME", "LANGUAGE", "FONTCONFIG_FILE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("pt_BR.UTF-8"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), directory);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), directory + QStringLiteral("/.data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), directory + QStringLiteral("/.config"));
+    } else {
+        env.insert(QStringLiteral("HOME"), directory);
+        env.insert(QStringLiteral("LOGNAME"), QStringLiteral("ana"));
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
+        // The sanitizer build's settings, which are no part of cron's environment.
+        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : system.keys()) {
+            if (name.endsWith(QStringLiteral("SAN_OPTIONS")))
+                env.insert(name, system.value(name));
+        }
+    }
+    for (const QString &variable : extra)
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(directory);
     process.start(QStringLiteral(NP_PROGRAM), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     Run run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -54,6 +88,11 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString fixture(const QString &name)
+{
+    return QStringLiteral(NP_FIXTURES "/") + name;
+}
+
 // Note i (from 1) of a generated file: its own number, client, due date and amount; each
 // row takes two lines (the address has two).
 QByteArray rows(int count, int badRow = 0)
@@ -61,17 +100,19 @@ QByteArray rows(int count, int badRow = 0)
     QByteArray csv = "numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\r\n";
     for (int i = 1; i <= count; ++i) {
         const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
-        const QByteArray amount = i == badRow ? "12.50" : QByteArray::number(i) + "," + QByteArray::number(i % 100).rightJustified(2, '0');
+        const QByteArray amount =
+            i == badRow ? "12.50"
+                        : QByteArray::number(i) + "," + QByteArray::number(i % 100).rightJustified(2, '0');
         csv += "N-" + n + ";" + QDate(2027, 1, 1).addDays(i).toString("dd/MM/yyyy").toLatin1() +
-               ";Anápolis;GO;Loja Central Ltda;12.345.678/0001-90;Cliente " + n + ";123.456.789-09;" + amount +
-               ";\"Rua " + n + ", 10\r\nCentro\"\r\n";
+               ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Cliente " + n + ";529.982.247-25;" +
+               amount + ";\"Rua " + n + ", 10\r\nCentro\"\r\n";
     }
     return csv;
 }
 
 QStringList filesIn(const QString &directory)
 {
-    return QDir(directory).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    return QDir(directory).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 const PdfWord *findWord(const QList<PdfWord> &words, const QString &text)
@@ -94,11 +135,20 @@ class tst_BatchCommand : public QObject
 private slots:
     void refusedWritesNothing_data();
     void refusedWritesNothing();
-    void helpAndVersion_data();
-    void helpAndVersion();
+    void helpAndVersionInPortuguese_data();
+    void helpAndVersionInPortuguese();
+    void officeExportsUnderCron_data();
+    void officeExportsUnderCron();
+    void regionalSettingsOfTheNote_data();
+    void regionalSettingsOfTheNote();
+    void findingsWarnOrRefuse();
+    void numbersAlreadyIssued();
+    void unwritableRegister();
+    void standardInputAndOutput();
+    void missingNoteFont();
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
-    void printsOneJob();
+    void printsOneJobNamedForTheBatch();
     void stoppedQueueHoldsTheJob();
     void refusedPrintsNoJob_data();
     void refusedPrintsNoJob();
@@ -108,91 +158,363 @@ void tst_BatchCommand::refusedWritesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("csv"); // written as NOTAS.csv
+    QTest::addColumn<QString>("link");   // made a link to NOTAS.csv: "symbolic:NAME" or "hard:NAME"
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // the first line on stderr
     QTest::addColumn<bool>("oldPdf");     // an OUT.pdf from before, to be left as it was
 
     const QStringList pdf{"--pdf", "OUT.pdf", "NOTAS.csv"};
-    QTest::newRow("bad amount") << pdf << QByteArray("numero;valor\n1;10,00\n2;12.50\n") << 2
-                                << "NOTAS.csv:3: valor \"12.50\" não é um valor válido" << false;
+    QTest::newRow("output is the input")
+        << QStringList{"--pdf", "NOTAS.csv", "NOTAS.csv"} << rows(2) << QString() << 2
+        << "notapromissoria: o arquivo de saída NOTAS.csv é o próprio arquivo de "
+           "entrada NOTAS.csv; escolha outro nome"
+        << false;
+    QTest::newRow("output is a symbolic link to the input")
+        << QStringList{"--pdf", "LINK.pdf", "NOTAS.csv"} << rows(2) << "symbolic:LINK.pdf" << 2
+        << "notapromissoria: o arquivo de saída LINK.pdf é o próprio arquivo de entrada NOTAS.csv; escolha "
+           "outro nome"
+        << false;
+    QTest::newRow("output is a hard link to the input")
+        << QStringList{"--pdf", "HARD.pdf", "NOTAS.csv"} << rows(2) << "hard:HARD.pdf" << 2
+        << "notapromissoria: o arquivo de saída HARD.pdf é o próprio arquivo de entrada NOTAS.csv; escolha "
+           "outro nome"
+        << false;
+    QTest::newRow("bad amount")
+        << pdf << QByteArray("numero;valor\n1;10,00\n2;12.50\n") << QString() << 2
+        << "NOTAS.csv:3: valor \"12.50\" tem ponto antes dos centavos; escreva na notação "
+           "brasileira: 12,50"
+        << false;
     QTest::newRow("bad amount in the 1000th row, an old OUT.pdf stays")
-        << pdf << rows(1000, 1000) << 2 << "NOTAS.csv:2000: valor \"12.50\" não é um valor válido" << true;
-    QTest::newRow("bad date") << pdf << QByteArray("numero;vencimento\n1;30/02/2027\n") << 2
-                              << "NOTAS.csv:2: vencimento \"30/02/2027\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)"
-                              << false;
-    QTest::newRow("amount out of range") << pdf << QByteArray("numero;valor\n1;1000000\n") << 2
-                                         << "NOTAS.csv:2: valor \"1000000\" está fora do intervalo permitido (de 0 a 999.999,99)"
-                                         << false;
-    QTest::newRow("empty file") << pdf << QByteArray("") << 2
+        << pdf << rows(1000, 1000) << QString() << 2
+        << "NOTAS.csv:2000: valor \"12.50\" tem ponto antes dos centavos; escreva na notação brasileira: "
+           "12,50"
+        << true;
+    QTest::newRow("bad date")
+        << pdf << QByteArray("numero;vencimento\n1;30/02/2027\n") << QString() << 2
+        << "NOTAS.csv:2: vencimento \"30/02/2027\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)" << false;
+    QTest::newRow("amount out of range")
+        << pdf << QByteArray("numero;valor\n1;1000000\n") << QString() << 2
+        << "NOTAS.csv:2: valor \"1000000\" está fora do intervalo permitido (de 0 a "
+           "999.999,99)"
+        << false;
+    QTest::newRow("empty file") << pdf << QByteArray("") << QString() << 2
                                 << "NOTAS.csv: o arquivo está vazio (falta a linha de cabeçalho)" << true;
-    QTest::newRow("missing file") << QStringList{"--pdf", "OUT.pdf", "NENHUM.csv"} << QByteArray() << 2
-                                  << "NENHUM.csv: não foi possível ler o arquivo (No such file or directory)" << false;
-    QTest::newRow("no output") << QStringList{"NOTAS.csv"} << rows(1) << 2
+    QTest::newRow("missing file") << QStringList{"--pdf", "OUT.pdf", "NENHUM.csv"} << QByteArray()
+                                  << QString() << 2
+                                  << "NENHUM.csv: não foi possível ler o arquivo (o arquivo não existe)"
+                                  << false;
+    QTest::newRow("a folder for the file")
+        << QStringList{"--pdf", "OUT.pdf", "."} << QByteArray() << QString() << 2
+        << ".: não foi possível ler o arquivo (é uma pasta)" << false;
+    QTest::newRow("a workbook for the file") << pdf << readFile(fixture("notas.xlsx")) << QString() << 2
+                                             << "NOTAS.csv: é uma planilha; salve como CSV" << false;
+    QTest::newRow("no output") << QStringList{"NOTAS.csv"} << rows(1) << QString() << 2
                                << "notapromissoria: escolha uma saída: --pdf ARQUIVO ou --imprimir" << false;
-    QTest::newRow("both outputs") << QStringList{"--pdf", "OUT.pdf", "--imprimir", "NOTAS.csv"} << rows(1) << 2
-                                  << "notapromissoria: --pdf e --imprimir não podem ser usados juntos" << false;
-    QTest::newRow("three per page") << QStringList{"--pdf", "OUT.pdf", "--por-pagina", "3", "NOTAS.csv"} << rows(1)
-                                    << 2 << "notapromissoria: --por-pagina deve ser 1 ou 2, não \"3\"" << false;
-    QTest::newRow("mistyped option") << QStringList{"--pfd", "OUT.pdf", "NOTAS.csv"} << rows(1) << 2
-                                     << "notapromissoria: Unknown option 'pfd'." << false;
-    QTest::newRow("two files") << QStringList{"--pdf", "OUT.pdf", "NOTAS.csv", "NOTAS.csv"} << rows(1) << 2
-                               << "notapromissoria: informe um arquivo CSV (e só um)" << false;
-    QTest::newRow("printer without printing") << QStringList{"--pdf", "OUT.pdf", "--impressora", "x", "NOTAS.csv"}
-                                              << rows(1) << 2
-                                              << "notapromissoria: --impressora só vale com --imprimir" << false;
+    QTest::newRow("both outputs") << QStringList{"--pdf", "OUT.pdf", "--imprimir", "NOTAS.csv"} << rows(1)
+                                  << QString() << 2
+                                  << "notapromissoria: --pdf e --imprimir não podem ser usados juntos"
+                                  << false;
+    QTest::newRow("three per page") << QStringList{"--pdf", "OUT.pdf", "--por-pagina", "3", "NOTAS.csv"}
+                                    << rows(1) << QString() << 2
+                                    << "notapromissoria: --por-pagina deve ser 1 ou 2, não \"3\"" << false;
+    QTest::newRow("mistyped option") << QStringList{"--pfd", "OUT.pdf", "NOTAS.csv"} << rows(1) << QString()
+                                     << 2 << "notapromissoria: Opção desconhecida 'pfd'." << false;
+    QTest::newRow("unknown option alone, never the window")
+        << QStringList{"--bogus"} << QByteArray() << QString() << 2
+        << "notapromissoria: Opção desconhecida 'bogus'." << false;
+    QTest::newRow("--help-all is not offered") << QStringList{"--help-all"} << QByteArray() << QString() << 2
+                                               << "notapromissoria: Opção desconhecida 'help-all'." << false;
+    QTest::newRow("option without its value")
+        << QStringList{"--pdf", "NOTAS.csv"} << rows(1) << QString() << 2
+        << "notapromissoria: informe um arquivo CSV (e só um)" << false;
+    QTest::newRow("--pdf= with no file") << QStringList{"--pdf=", "NOTAS.csv"} << rows(1) << QString() << 2
+                                         << "notapromissoria: --pdf precisa de um valor" << false;
+    QTest::newRow("two files") << QStringList{"--pdf", "OUT.pdf", "NOTAS.csv", "NOTAS.csv"} << rows(1)
+                               << QString() << 2 << "notapromissoria: informe um arquivo CSV (e só um)"
+                               << false;
+    QTest::newRow("printer without printing")
+        << QStringList{"--pdf", "OUT.pdf", "--impressora", "x", "NOTAS.csv"} << rows(1) << QString() << 2
+        << "notapromissoria: --impressora só vale com --imprimir" << false;
+    QTest::newRow("a finding, with --estrito")
+        << QStringList{"--pdf", "OUT.pdf", "--estrito", "NOTAS.csv"}
+        << QByteArray(
+               "numero;emissor;cnpj;emitente;cpf;valor\n1;Loja;11.222.333/0001-81;Ana;529.982.247-25;0\n")
+        << QString() << 2 << "NOTAS.csv:2: O valor 0,00 é de zero reais." << false;
     QTest::newRow("folder that does not exist")
-        << QStringList{"--pdf", "nenhuma/OUT.pdf", "NOTAS.csv"} << rows(2) << 1
-        << "notapromissoria: The file \"nenhuma/OUT.pdf\" cannot be written: No such file or directory" << false;
+        << QStringList{"--pdf", "nenhuma/OUT.pdf", "NOTAS.csv"} << rows(2) << QString() << 1
+        << "notapromissoria: The file \"nenhuma/OUT.pdf\" cannot be written: Não existe o arquivo ou pasta"
+        << false;
 }
 
 void tst_BatchCommand::refusedWritesNothing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, csv);
+    QFETCH(QString, link);
     QFETCH(int, status);
     QFETCH(QString, message);
     QFETCH(bool, oldPdf);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QStringList before;
-    if (!csv.isNull() || arguments.contains("NOTAS.csv")) {
+    if (!csv.isNull() || arguments.contains("NOTAS.csv"))
         writeFile(dir.filePath("NOTAS.csv"), csv);
-        before << "NOTAS.csv";
-    }
-    if (oldPdf) {
+    if (link.startsWith("symbolic:"))
+        QVERIFY(QFile::link("NOTAS.csv", dir.filePath(link.section(u':', 1))));
+    if (link.startsWith("hard:"))
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("NOTAS.csv")).constData(),
+                        QFile::encodeName(dir.filePath(link.section(u':', 1))).constData()),
+                 0);
+    if (oldPdf)
         writeFile(dir.filePath("OUT.pdf"), "old");
-        before << "OUT.pdf";
-    }
-    before.sort();
+    const QStringList before = filesIn(dir.path());
 
     const Run run = runProgram(dir.path(), arguments);
     QCOMPARE(run.status, status);
     QCOMPARE(run.err.section(u'\n', 0, 0), message);
     QCOMPARE(filesIn(dir.path()), before);
+    if (before.contains("NOTAS.csv"))
+        QCOMPARE(readFile(dir.filePath("NOTAS.csv")), csv);
     if (oldPdf)
         QCOMPARE(readFile(dir.filePath("OUT.pdf")), QByteArray("old"));
 }
 
-void tst_BatchCommand::helpAndVersion_data()
+void tst_BatchCommand::helpAndVersionInPortuguese_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("says");
     QTest::newRow("--help") << "--help"
-                            << QStringList{"--pdf <arquivo>", "--imprimir", "--impressora <nome>", "--por-pagina <1|2>",
-                                           "NOTAS.csv"};
+                            << QStringList{"Uso: ",
+                                           "[opções] NOTAS.csv",
+                                           "Opções:",
+                                           "Argumentos:",
+                                           "--pdf <arquivo>",
+                                           "--imprimir",
+                                           "--impressora <nome>",
+                                           "--por-pagina <1|2>",
+                                           "--estrito",
+                                           "--sem-registro",
+                                           "Mostra esta ajuda e termina.",
+                                           "Mostra a versão do programa e termina."};
+    QTest::newRow("-h") << "-h" << QStringList{"Uso: ", "--pdf <arquivo>"};
     QTest::newRow("--version") << "--version" << QStringList{"notapromissoria 1.0"};
 }
 
-void tst_BatchCommand::helpAndVersion()
+void tst_BatchCommand::helpAndVersionInPortuguese()
 {
     QFETCH(QString, option);
     QFETCH(QStringList, says);
     QTemporaryDir dir;
-    const Run run = runProgram(dir.path(), {option});
-    QCOMPARE(run.status, 0);
-    for (const QString &text : says)
-        QVERIFY2(run.out.contains(text), qPrintable(run.out));
+    for (const Setting setting : {Setting::Desktop, Setting::Cron}) {
+        const Run run = runProgram(dir.path(), {option}, setting);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        for (const QString &text : says)
+            QVERIFY2(run.out.contains(text), qPrintable(run.out));
+        for (const char *english : {"Usage", "Options", "Arguments", "Displays", "help-all"})
+            QVERIFY2(!run.out.contains(QLatin1String(english)), qPrintable(run.out));
+    }
     QCOMPARE(filesIn(dir.path()), QStringList());
+}
+
+void tst_BatchCommand::officeExportsUnderCron_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Excel, CSV in Windows-1252") << "excel-csv.csv";
+    QTest::newRow("Excel, CSV UTF-8 with BOM") << "excel-csv-utf8.csv";
+    QTest::newRow("Excel, Unicode text in UTF-16") << "excel-unicode.txt";
+    QTest::newRow("LibreOffice, CSV UTF-8 with commas") << "libreoffice.csv";
+    QTest::newRow("LibreOffice, CSV Windows-1252, text quoted") << "libreoffice-1252.csv";
+}
+
+// Cron's environment names no locale: the note is Brazilian, and the file's amounts are read
+// as written. Nothing is said on stderr for three sound notes.
+void tst_BatchCommand::officeExportsUnderCron()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture(file), dir.filePath(file)));
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", file}, Setting::Cron);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("3 notas em 3 páginas gravadas em OUT.pdf\n"));
+    const QString pdf = dir.filePath("OUT.pdf");
+    const QList<QStringList> pages = {
+        {"4711", "Calçados São João Ltda", "11.222.333/0001-81", "José da Conceição", "1.234,56",
+         "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos.",
+         "sábado, 15 de maio de 2027", "Rua das Acácias, 12, Setor Central", "Anápolis / GO"},
+        {"4712", "Loja \"Ação\" & Cia", "Maria Antônia Gonçalves", "1.500,00", "Um Mil, e Quinhentos Reais.",
+         "terça-feira, 15 de junho de 2027", "Av. Brasil; 1000", "Goiânia"},
+        {"4713", "Padaria Pão de Açúcar", "João Márcio Araújo", "350,00", "Trezentos e Cinqüenta Reais.",
+         "Praça da Sé, s/n", "São Paulo"},
+    };
+    QCOMPARE(pdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = pdfPageText(pdf, page);
+        for (const QString &expected : pages[page - 1])
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+        QVERIFY2(!text.contains(u'Ã') && !text.contains(QChar::ReplacementCharacter), qPrintable(text));
+    }
+}
+
+void tst_BatchCommand::regionalSettingsOfTheNote_data()
+{
+    QTest::addColumn<QString>("lang"); // empty: none, as under cron
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("no locale named: Brazilian")
+        << QString() << QStringList{"1.500,00", "Um Mil, e Quinhentos Reais.", "sábado, 15 de maio de 2027"};
+    QTest::newRow("C.UTF-8: Brazilian") << "C.UTF-8" << QStringList{"1.500,00", "sábado, 15 de maio de 2027"};
+    QTest::newRow("pt_BR.UTF-8") << "pt_BR.UTF-8" << QStringList{"1.500,00", "sábado, 15 de maio de 2027"};
+    QTest::newRow("en_US.UTF-8: the figure and the date as en_US writes them")
+        << "en_US.UTF-8" << QStringList{"1,500.00", "Um Mil, e Quinhentos Reais.", "Saturday, May 15, 2027"};
+}
+
+// The same file means the same amount under every locale: "1.500" is mil e quinhentos.
+void tst_BatchCommand::regionalSettingsOfTheNote()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, says);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;valor\n1;15/05/2027;1.500\n");
+    QStringList extra{QStringLiteral("LOCPATH=" NP_LOCPATH)};
+    if (!lang.isEmpty())
+        extra << QStringLiteral("LANG=") + lang;
+    const Run run =
+        runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"}, Setting::Cron, extra);
+    QCOMPARE(run.status, 0);
+    const QString text = pdfPageText(dir.filePath("OUT.pdf"), 1);
+    for (const QString &expected : says)
+        QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+    // Each finding once, never a Qt warning.
+    QCOMPARE(run.err,
+             QStringLiteral("NOTAS.csv:2: aviso: Falta o nome do emitente.\n"
+                            "NOTAS.csv:2: aviso: Falta o nome do emissor, a quem a nota deve ser paga.\n"));
+}
+
+// Findings are told, each naming its line, and the notes are written all the same; with
+// --estrito they are faults: the first 20 told, nothing written.
+void tst_BatchCommand::findingsWarnOrRefuse()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;emissor;cnpj;emitente;cpf;valor\n"
+                                         "1;15/05/2027;Loja;11.222.333/0001-81;Ana;529.982.247-25;10,00\n"
+                                         "2;15/05/0001;Loja;11.222.333/0001-80;Ana;123;0\n"
+                                         "3;15/05/2027;;11.222.333/0001-81;;529.982.247-25;\n"
+                                         "1;15/05/2027;Loja;11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
+    const QString findings =
+        "NOTAS.csv:3: aviso: Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.\n"
+        "NOTAS.csv:3: aviso: Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 algarismos e um "
+        "CNPJ 14 "
+        "caracteres; aqui há 3.\n"
+        "NOTAS.csv:3: aviso: O ano do vencimento (1) é anterior a 1900: a data parece incompleta.\n"
+        "NOTAS.csv:3: aviso: O valor 0,00 é de zero reais.\n"
+        "NOTAS.csv:4: aviso: Falta o valor da nota.\n"
+        "NOTAS.csv:4: aviso: Falta o nome do emitente.\n"
+        "NOTAS.csv:4: aviso: Falta o nome do emissor, a quem a nota deve ser paga.\n"
+        "NOTAS.csv:5: aviso: A nota nº 1 para este emissor já está na linha 2 do arquivo.\n";
+    const Run strict = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--estrito", "NOTAS.csv"});
+    QCOMPARE(strict.status, 2);
+    QCOMPARE(strict.out, QString());
+    QString faults = findings;
+    faults.replace(QStringLiteral(": aviso: "), QStringLiteral(": "));
+    QCOMPARE(strict.err, faults);
+    QVERIFY(!QFile::exists(dir.filePath("OUT.pdf")));
+
+    const Run warned = runProgram(dir.path(), {"--pdf", "OUT.pdf", "NOTAS.csv"});
+    QCOMPARE(warned.status, 0);
+    QCOMPARE(warned.out, QStringLiteral("4 notas em 4 páginas gravadas em OUT.pdf\n"));
+    QCOMPARE(warned.err, findings);
+    QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), 4);
+}
+
+// The register knows what it issued: the second run of a file warns of each number.
+void tst_BatchCommand::numbersAlreadyIssued()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), rows(3));
+    const Run first = runProgram(dir.path(), {"--pdf", "A.pdf", "NOTAS.csv"});
+    QCOMPARE(first.status, 0);
+    QCOMPARE(first.err, QString());
+    const Run second = runProgram(dir.path(), {"--pdf", "B.pdf", "NOTAS.csv"});
+    QCOMPARE(second.status, 0);
+    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    QCOMPARE(second.err,
+             QStringLiteral("NOTAS.csv:2: aviso: A nota nº N-0001 já foi emitida em %1 para Loja Central "
+                            "Ltda.\n"
+                            "NOTAS.csv:4: aviso: A nota nº N-0002 já foi emitida em %1 para Loja Central "
+                            "Ltda.\n"
+                            "NOTAS.csv:6: aviso: A nota nº N-0003 já foi emitida em %1 para Loja Central "
+                            "Ltda.\n")
+                 .arg(today));
+    // Without the register, nothing is looked up.
+    const Run alone = runProgram(dir.path(), {"--pdf", "C.pdf", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(alone.status, 0);
+    QCOMPARE(alone.err, QString());
+}
+
+// A register whose journal cannot be written lets nothing leave unrecorded, unless asked.
+void tst_BatchCommand::unwritableRegister()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), rows(2));
+    // A file where the data folder should be: no folder can be made under it, not even by root.
+    writeFile(dir.filePath("data"), "");
+    const QStringList blocked{QStringLiteral("XDG_DATA_HOME=") + dir.filePath("data")};
+    const Run refused = runProgram(dir.path(), {"--pdf", "OUT.pdf", "NOTAS.csv"}, Setting::Desktop, blocked);
+    // The register's interim intent keeps its notes in memory and never refuses.
+    QEXPECT_FAIL("", "the register's intent does not journal ahead yet", Continue);
+    QCOMPARE(refused.status, 1);
+    if (refused.status != 1)
+        QFile::remove(dir.filePath("OUT.pdf"));
+    else
+        QVERIFY2(refused.err.startsWith("notapromissoria: O registro não pode ser gravado: ") &&
+                     refused.err.contains("(com --sem-registro as notas saem sem registro)") &&
+                     !QFile::exists(dir.filePath("OUT.pdf")),
+                 qPrintable(refused.err));
+
+    const Run alone = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"},
+                                 Setting::Desktop, blocked);
+    QCOMPARE(alone.status, 0);
+    QCOMPARE(alone.err, QString());
+    QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), 2);
+}
+
+// "-" reads the file from standard input and writes the PDF to standard output; what is said
+// goes to standard error then, and a file named "-" is never made.
+void tst_BatchCommand::standardInputAndOutput()
+{
+    QTemporaryDir dir;
+    const Run run = runProgram(dir.path(), {"--pdf", "-", "-"}, Setting::Cron, {}, rows(3));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QStringLiteral("3 notas em 3 páginas gravadas na saída padrão\n"));
+    QVERIFY(run.outBytes.startsWith("%PDF-"));
+    writeFile(dir.filePath("OUT.pdf"), run.outBytes);
+    QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), 3);
+    QVERIFY(pdfPageText(dir.filePath("OUT.pdf"), 3).contains("N-0003"));
+    QVERIFY(!QFile::exists(dir.filePath("-")));
+
+    const Run one = runProgram(dir.path(), {"--pdf", "UM.pdf", "-"}, Setting::Cron, {}, rows(1));
+    QCOMPARE(one.status, 0);
+    QCOMPARE(one.out, QStringLiteral("1 nota em 1 página gravada em UM.pdf\n"));
+
+    const Run bad = runProgram(dir.path(), {"--pdf", "-", "-"}, Setting::Cron, {}, rows(3, 2));
+    QCOMPARE(bad.status, 2);
+    QCOMPARE(bad.outBytes, QByteArray());
+    QVERIFY2(bad.err.startsWith("(entrada padrão):4: valor \"12.50\""), qPrintable(bad.err));
+}
+
+// Without the note's font the command says so once, naming the package, and goes on.
+void tst_BatchCommand::missingNoteFont()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), rows(2));
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "NOTAS.csv"}, Setting::Cron,
+                               {QStringLiteral("FONTCONFIG_FILE=" NP_NO_LIBERATION_CONF)});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err,
+             QStringLiteral("notapromissoria: a fonte Liberation Sans não está instalada: as notas saem com "
+                            "outra fonte e os textos podem não caber nos seus lugares; instale o pacote "
+                            "fonts-liberation2\n"));
+    QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), 2);
 }
 
 void tst_BatchCommand::thousandNotesFirstAndLastPage()
@@ -200,18 +522,19 @@ void tst_BatchCommand::thousandNotesFirstAndLastPage()
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"), rows(1000));
     const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "NOTAS.csv"});
+    QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, QStringLiteral("1000 notas em 1000 páginas gravadas em OUT.pdf\n"));
+    QCOMPARE(run.out, QStringLiteral("1.000 notas em 1.000 páginas gravadas em OUT.pdf\n"));
     const QString pdf = dir.filePath("OUT.pdf");
     QCOMPARE(pdfPageCount(pdf), 1000);
 
     const QString first = pdfPageText(pdf, 1);
-    for (const char *text : {"N-0001", "Cliente 0001", "1,01", "Um Real, e Um Centavo.", "sábado, 2 de janeiro de 2027",
-                             "Rua 0001, 10, Centro", "Anápolis / GO"})
+    for (const char *text : {"N-0001", "Cliente 0001", "1,01", "Um Real, e Um Centavo.",
+                             "sábado, 2 de janeiro de 2027", "Rua 0001, 10, Centro", "Anápolis / GO"})
         QVERIFY2(first.contains(QString::fromUtf8(text)), text);
     const QString last = pdfPageText(pdf, 1000);
-    for (const char *text : {"N-1000", "Cliente 1000", "1.000,00", "Um Mil Reais.", "quinta-feira, 27 de setembro de 2029",
-                             "Rua 1000, 10, Centro"})
+    for (const char *text : {"N-1000", "Cliente 1000", "1.000,00", "Um Mil Reais.",
+                             "quinta-feira, 27 de setembro de 2029", "Rua 1000, 10, Centro"})
         QVERIFY2(last.contains(QString::fromUtf8(text)), text);
     QVERIFY(!last.contains("N-0999"));
     // Small, with each font embedded once, and read without a complaint by poppler's
@@ -219,7 +542,8 @@ void tst_BatchCommand::thousandNotesFirstAndLastPage()
     QVERIFY2(QFileInfo(pdf).size() < 2'000'000, qPrintable(QString::number(QFileInfo(pdf).size())));
     QCOMPARE(pdfFonts(pdf).size(), 2);
     QProcess pdftops;
-    pdftops.start(QStringLiteral("pdftops"), {QStringLiteral("-f"), QStringLiteral("990"), pdf, dir.filePath("OUT.ps")});
+    pdftops.start(QStringLiteral("pdftops"),
+                  {QStringLiteral("-f"), QStringLiteral("990"), pdf, dir.filePath("OUT.ps")});
     QVERIFY(pdftops.waitForFinished(60000));
     QCOMPARE(pdftops.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(pdftops.readAllStandardError()), QString());
@@ -231,6 +555,7 @@ void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()
     writeFile(dir.filePath("NOTAS.csv"), "numero;valor\nPRIMEIRA;1\nSEGUNDA;2\nTERCEIRA;3\n");
     const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--por-pagina", "2", "NOTAS.csv"});
     QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("3 notas em 2 páginas gravadas em OUT.pdf\n"));
     const QList<PdfWord> words = pdfWords(dir.filePath("OUT.pdf"));
     const PdfWord *first = findWord(words, "PRIMEIRA");
     const PdfWord *second = findWord(words, "SEGUNDA");
@@ -242,7 +567,8 @@ void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()
     QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), 2);
 
     // qrnumero: 10 mm margin plus 33.87 mm across, 10 mm plus 24.34 mm down, 4.5 mm high.
-    QVERIFY2(qAbs(first->box.left() - 43.87 * kPointsPerMm) < 1, qPrintable(QString::number(first->box.left())));
+    QVERIFY2(qAbs(first->box.left() - 43.87 * kPointsPerMm) < 1,
+             qPrintable(QString::number(first->box.left())));
     QVERIFY(first->box.top() >= 34.34 * kPointsPerMm - 1 && first->box.bottom() <= 38.84 * kPointsPerMm + 1);
     // The second band is the first's height and 10 mm lower.
     QVERIFY(qAbs(second->box.left() - first->box.left()) < 0.5);
@@ -251,18 +577,20 @@ void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()
     QVERIFY(qAbs(third->box.top() - first->box.top()) < 0.5);
 }
 
-void tst_BatchCommand::printsOneJob()
+void tst_BatchCommand::printsOneJobNamedForTheBatch()
 {
     if (!PrivateCups::available())
         QSKIP("needs the private CUPS scheduler of the test fixture");
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"), rows(3));
     const int jobsBefore = int(PrivateCups::jobs("pdf").size());
-    const Run run = runProgram(dir.path(), {"--imprimir", "--impressora", "pdf", "--por-pagina", "2", "NOTAS.csv"});
+    const Run run =
+        runProgram(dir.path(), {"--imprimir", "--impressora", "pdf", "--por-pagina", "2", "NOTAS.csv"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("3 notas em 2 páginas enviadas à impressora pdf\n"));
     const QList<PrintJob> jobs = PrivateCups::jobs("pdf");
     QCOMPARE(int(jobs.size()), jobsBefore + 1);
+    QCOMPARE(jobs.first().title, QStringLiteral("Lote NOTAS.csv (3 notas)"));
     const QString text = PrivateCups::text(jobs.first());
     for (const char *number : {"N-0001", "N-0002", "N-0003"})
         QVERIFY2(text.contains(number), qPrintable(text));
@@ -273,11 +601,11 @@ void tst_BatchCommand::stoppedQueueHoldsTheJob()
     if (!PrivateCups::available())
         QSKIP("needs the private CUPS scheduler of the test fixture");
     QTemporaryDir dir;
-    writeFile(dir.filePath("NOTAS.csv"), rows(2));
+    writeFile(dir.filePath("NOTAS.csv"), rows(1));
     const Run run = runProgram(dir.path(), {"--imprimir", "--impressora", "disabled", "NOTAS.csv"});
     // Accepted: a success, and the user is told that it waits.
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, QStringLiteral("2 notas em 2 páginas enviadas à impressora disabled\n"));
+    QCOMPARE(run.out, QStringLiteral("1 nota em 1 página enviada à impressora disabled\n"));
     QVERIFY2(run.err.contains(QStringLiteral("A impressora \"disabled\" está parada.")), qPrintable(run.err));
 }
 
@@ -289,13 +617,16 @@ void tst_BatchCommand::refusedPrintsNoJob_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("queue"); // where no job may appear
     QTest::newRow("bad amount") << QStringList{"--imprimir", "NOTAS.csv"} << rows(5, 5) << 2
-                                << "NOTAS.csv:10: valor \"12.50\" não é um valor válido" << "pdf";
-    QTest::newRow("no such printer") << QStringList{"--imprimir", "--impressora", "nenhuma", "NOTAS.csv"} << rows(2)
-                                     << 1 << "notapromissoria: The printer \"nenhuma\" is not available" << "pdf";
-    QTest::newRow("queue refusing jobs") << QStringList{"--imprimir", "--impressora", "rejecting", "NOTAS.csv"}
-                                         << rows(2) << 1
-                                         << "notapromissoria: The printer \"rejecting\" did not accept the print job"
-                                         << "rejecting";
+                                << "NOTAS.csv:10: valor \"12.50\" tem ponto antes dos centavos"
+                                << "pdf";
+    QTest::newRow("no such printer") << QStringList{"--imprimir", "--impressora", "nenhuma", "NOTAS.csv"}
+                                     << rows(2) << 1
+                                     << "notapromissoria: The printer \"nenhuma\" is not available"
+                                     << "pdf";
+    QTest::newRow("queue refusing jobs")
+        << QStringList{"--imprimir", "--impressora", "rejecting", "NOTAS.csv"} << rows(2) << 1
+        << "notapromissoria: The printer \"rejecting\" did not accept the print job"
+        << "rejecting";
 }
 
 void tst_BatchCommand::refusedPrintsNoJob()

@@ -5,6 +5,7 @@
 #include "messagecapture.h"
 #include "printsupport.h"
 #include "report/preview.h"
+#include "report/printing.h"
 #include "rtl/clock.h"
 #include "rtl/regional.h"
 #include "texts.h"
@@ -12,10 +13,12 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -67,7 +70,12 @@ private slots:
     void scheduleFollowsTheKeys();
     void problemsKeepTheDialogOpen_data();
     void problemsKeepTheDialogOpen();
+    void countRefusedHoweverEntered_data();
+    void countRefusedHoweverEntered();
+    void carneAsksOnceBeforeItsPreview_data();
+    void carneAsksOnceBeforeItsPreview();
     void printedCarneClearsTheForm();
+    void noteJobNamedForItsNumber();
     void fieldsChangedWhileTheCarneIsPreviewedStay();
     void unprintedCarneKeepsTheForm_data();
     void unprintedCarneKeepsTheForm();
@@ -136,11 +144,16 @@ void tst_CarneDialog::problemsKeepTheDialogOpen_data()
     QTest::addColumn<QString>("firstDue"); // typed
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("no amount") << "" << "10012025" << texts::carneNoAmount;
-    QTest::newRow("12.50") << "12.50" << "10012025" << texts::carneBadAmount.arg("12.50");
-    QTest::newRow("0,11 in 12") << "0,11" << "10012025" << texts::carneNoAmount;
-    QTest::newRow("12.000.000,00 in 12") << "12.000.000,00" << "10012025" << texts::carneAmountOutOfRange;
-    QTest::newRow("impossible first date") << "100" << "31022025" << texts::carneNoFirstDue;
+    QTest::newRow("no amount") << ""
+                               << "10012025" << texts::carneNoAmount;
+    QTest::newRow("12.50") << "12.50"
+                           << "10012025" << texts::carneBadAmount.arg("12.50");
+    QTest::newRow("0,11 in 12") << "0,11"
+                                << "10012025" << texts::carneNoAmount;
+    QTest::newRow("12.000.000,00 in 12") << "12.000.000,00"
+                                         << "10012025" << texts::carneAmountOutOfRange;
+    QTest::newRow("impossible first date") << "100"
+                                           << "31022025" << texts::carneNoFirstDue;
 }
 
 void tst_CarneDialog::problemsKeepTheDialogOpen()
@@ -160,6 +173,151 @@ void tst_CarneDialog::problemsKeepTheDialogOpen()
     QVERIFY(dialog.isVisible());
 }
 
+void tst_CarneDialog::countRefusedHoweverEntered_data()
+{
+    QTest::addColumn<QString>(
+        "entry"); // keys typed over the selected count; "paste:", "down:" or "" for others
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("problem"); // empty: the schedule is there
+
+    const QString outOfRange = texts::carneCountOutOfRange.arg(2).arg(120);
+    QTest::newRow("typed 3") << "3"
+                             << "3" << QString();
+    QTest::newRow("typed 120") << "120"
+                               << "120" << QString();
+    QTest::newRow("typed 1") << "1"
+                             << "1" << outOfRange;
+    QTest::newRow("typed 0") << "0"
+                             << "0" << outOfRange;
+    QTest::newRow("typed 121") << "121"
+                               << "121" << outOfRange;
+    QTest::newRow("typed 9999: the field takes 999") << "9999"
+                                                     << "999" << outOfRange;
+    QTest::newRow("pasted 1") << "paste:1"
+                              << "1" << outOfRange;
+    QTest::newRow("arrow down from 2") << "down:2"
+                                       << "1" << outOfRange;
+    QTest::newRow("emptied") << ""
+                             << "" << texts::carneCountMissing.arg(2).arg(120);
+}
+
+// Whatever the field shows is the count: one the carnê cannot take says so and prints nothing.
+void tst_CarneDialog::countRefusedHoweverEntered()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    QFETCH(QString, problem);
+    CarneDialog dialog(note::Note(), QStringLiteral("1000"), QDate(2025, 1, 10));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *count = dialog.findChild<QSpinBox *>(QStringLiteral("instalments"));
+    QCOMPARE(QApplication::focusWidget(), count);
+    if (entry.startsWith("paste:")) {
+        QApplication::clipboard()->setText(entry.section(u':', 1));
+        key(Qt::Key_V, Qt::ControlModifier);
+    } else if (entry.startsWith("down:")) {
+        keys(entry.section(u':', 1));
+        key(Qt::Key_Down);
+    } else if (entry.isEmpty()) {
+        key(Qt::Key_Backspace);
+    } else {
+        keys(entry);
+    }
+    QCOMPARE(count->text(), shown);
+    QCOMPARE(labelText(dialog, "problem"), problem);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("problem"))->isVisible(), !problem.isEmpty());
+    QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("print"))->isEnabled(), problem.isEmpty());
+    QCOMPARE(schedule(dialog).size(), problem.isEmpty() ? shown.toInt() : 0);
+    key(Qt::Key_Return);
+    QCOMPARE(dialog.isVisible(), !problem.isEmpty());
+    if (problem.isEmpty())
+        QCOMPARE(int(dialog.notes().size()), shown.toInt());
+}
+
+void tst_CarneDialog::carneAsksOnceBeforeItsPreview_data()
+{
+    QTest::addColumn<QStringList>("fields"); // cnpj, cpf, maker; "" keeps the filled form's
+    QTest::addColumn<QString>("firstDue");   // typed in the dialog
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("issued");       // the register knows every instalment's number
+    QTest::addColumn<QStringList>("lines"); // of the one question; none: no question, a preview
+
+    QTest::newRow("a sound carnê: no question")
+        << QStringList{"", "", ""} << "31012025" << 3 << false << QStringList();
+    QTest::newRow("documents and maker: one line each for all instalments")
+        << QStringList{"11.222.333/0001-80", "123", " "} << "31012025" << 12 << false
+        << QStringList{"Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.",
+                       "Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 "
+                       "caracteres; aqui há 3.",
+                       "Falta o nome do emitente."};
+    QTest::newRow("a first due date before today: that instalment only")
+        << QStringList{"", "", ""} << "10122024" << 3 << false
+        << QStringList{"O vencimento (10/12/2024) é anterior à data de emissão (20/12/2024)."};
+    QTest::newRow("numbers already issued, through the entry window's pre-print checks")
+        << QStringList{"", "", ""} << "31012025" << 2 << true
+        << QStringList{"A nota nº 17-1/2 já foi emitida.", "A nota nº 17-2/2 já foi emitida."};
+    QStringList many;
+    for (int i = 1; i <= 12; ++i)
+        many << QStringLiteral("A nota nº 17-%1/20 já foi emitida.").arg(i, 2, 10, QLatin1Char('0'));
+    many << QStringLiteral("… e mais 8 avisos.");
+    QTest::newRow("more findings than the question shows")
+        << QStringList{"", "", ""} << "31012025" << 20 << true << many;
+}
+
+void tst_CarneDialog::carneAsksOnceBeforeItsPreview()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, firstDue);
+    QFETCH(int, count);
+    QFETCH(bool, issued);
+    QFETCH(QStringList, lines);
+    fillForm();
+    QList<TEdit *> edits{Form2->cnpj, Form2->cpf, Form2->emitente};
+    for (int i = 0; i < 3; ++i) {
+        if (!fields[i].isEmpty())
+            edits[i]->setText(fields[i]);
+    }
+    if (issued)
+        Form2->addPrePrintCheck([](const note::Note &note) {
+            return QStringList{QStringLiteral("A nota nº %1 já foi emitida.").arg(note.numero)};
+        });
+    MessageCapture boxes;
+    boxes.answerQuestions(rtl::MessageAnswer::No);
+    bool previewed = false;
+    PreviewScript script(*Form1->QuickRep2);
+    script.when([] { return openDialog() != nullptr; },
+                [&] {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                    keys(QString::number(count));
+                    key(Qt::Key_V, Qt::AltModifier);
+                    keys(firstDue);
+                    key(Qt::Key_Return);
+                });
+    if (lines.isEmpty()) {
+        script.onPage([&](report::TPreviewWindow &) { previewed = true; });
+        script.close();
+    }
+    script.start();
+    openCarneFromTheMenu();
+    QVERIFY(!script.timedOut());
+    if (lines.isEmpty()) {
+        QVERIFY(script.finished());
+        QVERIFY(previewed);
+        QCOMPARE(boxes.count(), 0);
+        return;
+    }
+    // "Não", the default: back to the form as it was, nothing previewed.
+    QCOMPARE(boxes.count(), 1);
+    const rtl::MessageBoxRequest &box = boxes.requests().front();
+    QCOMPARE(box.text,
+             QStringLiteral("Antes de imprimir o carnê, confira:\n\n%1\n\nImprimir o carnê assim mesmo?")
+                 .arg(lines.join(u'\n')));
+    QCOMPARE(box.defaultAnswer, rtl::MessageAnswer::No);
+    QCOMPARE(Form2->numero->text(), QStringLiteral("17"));
+    QCOMPARE(Form2->VALOR->text(), QStringLiteral("1000"));
+    QVERIFY(!report::openPreviewWindow(*Form1->QuickRep2));
+}
+
 void tst_CarneDialog::init()
 {
     entryforms::open();
@@ -177,9 +335,9 @@ void tst_CarneDialog::fillForm()
     Form2->cidade->setText("Anápolis");
     Form2->estado->setText("GO");
     Form2->emissor->setText("Loja Central");
-    Form2->cnpj->setText("12.345.678/0001-90");
+    Form2->cnpj->setText("11.222.333/0001-81");
     Form2->emitente->setText("Maria");
-    Form2->cpf->setText("123.456.789-09");
+    Form2->cpf->setText("529.982.247-25");
     Form2->endereco->setPlainText("Rua A, 1\nCentro");
     Form2->VALOR->setText("1000");
 }
@@ -228,16 +386,49 @@ void tst_CarneDialog::printedCarneClearsTheForm()
     QCOMPARE(delivered, 1);
     const QList<PrintJob> jobs = PrivateCups::jobs("carne");
     QCOMPARE(int(jobs.size()), jobsBefore + 1);
+    QCOMPARE(jobs.first().title, QStringLiteral("Carnê 17 (3 notas)"));
+    QCOMPARE(report.ReportTitle, QString());
     const QString printed = PrivateCups::text(jobs.first());
     for (const char *text : {"17-1/3", "17-2/3", "17-3/3", "333,33", "333,34", "31 de março de 2025"})
         QVERIFY2(printed.contains(QString::fromUtf8(text)), qPrintable(printed));
     QCOMPARE(report.document(), nullptr);
-    const QStringList left{Form2->numero->text(), Form2->emissor->text(), Form2->cnpj->text(), Form2->emitente->text(),
-                           Form2->cpf->text(),    Form2->endereco->text(), Form2->VALOR->text(), Form2->extenso->text()};
+    const QStringList left{Form2->numero->text(),   Form2->emissor->text(), Form2->cnpj->text(),
+                           Form2->emitente->text(), Form2->cpf->text(),     Form2->endereco->text(),
+                           Form2->VALOR->text(),    Form2->extenso->text()};
     QCOMPARE(left, QStringList(8));
     QVERIFY(!Form2->vencimento->date().isValid());
     QCOMPARE(Form2->cidade->text(), QStringLiteral("Anápolis"));
     QCOMPARE(Form2->estado->text(), QStringLiteral("GO"));
+}
+
+// One note's job is named for it in the queue too; the report's title goes with the preview.
+void tst_CarneDialog::noteJobNamedForItsNumber()
+{
+    fillForm();
+    Form2->numero->setText("4711");
+    MessageCapture boxes;
+    boxes.answerQuestions(rtl::MessageAnswer::Yes);
+    TQuickRep &report = *Form1->QuickRep2;
+    const int jobsBefore = int(PrivateCups::jobs("carne").size());
+    int delivered = 0;
+    connect(&report, &TQuickRep::Delivered, this, [&] { ++delivered; });
+    QString caption;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        caption = window.windowTitle();
+        previewAction(window, "print")->trigger();
+    });
+    script.when([&] { return delivered > 0; }, [] {});
+    script.close();
+    script.start();
+    Form2->BitBtn1->click();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    const QList<PrintJob> jobs = PrivateCups::jobs("carne");
+    QCOMPARE(int(jobs.size()), jobsBefore + 1);
+    QCOMPARE(jobs.first().title, QStringLiteral("Nota promissória 4711"));
+    QCOMPARE(caption, QStringLiteral("Print Preview"));
+    QCOMPARE(report.ReportTitle, QString());
 }
 
 // The next note typed while the carnê is previewed is not the carnê's: it stays.

@@ -2,6 +2,7 @@
 #include "messagecapture.h"
 #include "rtl/regional.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 namespace {
@@ -17,8 +18,8 @@ rtl::RegionalSettings settingsOf(const QString &locale)
 // The note's fourteen texts, in the label order of the print action.
 QStringList texts(const note::Note &n)
 {
-    return {n.numero,   n.vencimento, n.vencimento2, n.cidade, n.cidade2,  n.estado,   n.estado2,
-            n.emissor,  n.emitente,   n.cnpj,        n.cpf,    n.extenso,  n.endereco, n.valor};
+    return {n.numero,  n.vencimento, n.vencimento2, n.cidade, n.cidade2, n.estado,   n.estado2,
+            n.emissor, n.emitente,   n.cnpj,        n.cpf,    n.extenso, n.endereco, n.valor};
 }
 
 QStringList only(std::initializer_list<std::pair<int, QString>> set)
@@ -29,8 +30,28 @@ QStringList only(std::initializer_list<std::pair<int, QString>> set)
     return list;
 }
 
-enum { Numero, Vencimento, Vencimento2, Cidade, Cidade2, Estado, Estado2, Emissor, Emitente, Cnpj, Cpf,
-       Extenso, Endereco, Valor };
+QByteArray utf16le(QStringView text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return encoder.encode(text);
+}
+
+enum {
+    Numero,
+    Vencimento,
+    Vencimento2,
+    Cidade,
+    Cidade2,
+    Estado,
+    Estado2,
+    Emissor,
+    Emitente,
+    Cnpj,
+    Cpf,
+    Extenso,
+    Endereco,
+    Valor
+};
 
 } // namespace
 
@@ -45,7 +66,6 @@ private slots:
     void goodFiles();
     void badFiles_data();
     void badFiles();
-    void unreadableFile();
 };
 
 void tst_CsvReader::goodFiles_data()
@@ -56,26 +76,63 @@ void tst_CsvReader::goodFiles_data()
 
     const QString due = QStringLiteral("sábado, 15 de maio de 2027 ");
     QTest::newRow("every column, ';', pt_BR amount")
-        << kAllColumns + "17;15/05/2027;Anápolis;GO;Loja Ltda;12.345.678/0001-90;Maria;123.456.789-09;1.234,56;Rua A, 1\n"
+        << kAllColumns + "17;15/05/2027;Anápolis;GO;Loja "
+                         "Ltda;12.345.678/0001-90;Maria;123.456.789-09;1.234,56;Rua A, 1\n"
         << "pt_BR"
-        << NoteTexts{{"17", due, due, "Anápolis", "Anápolis", "GO", "GO", "Loja Ltda", "Maria", "12.345.678/0001-90",
-                      "123.456.789-09",
+        << NoteTexts{{"17", due, due, "Anápolis", "Anápolis", "GO", "GO", "Loja Ltda", "Maria",
+                      "12.345.678/0001-90", "123.456.789-09",
                       "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos.", "Rua A, 1",
                       "1.234,56"}};
     QTest::newRow("',', another order, missing columns empty, figure rewritten")
         << QByteArray("valor,numero\n\"1234,5\",A1\n10,A2\n") << "pt_BR"
-        << NoteTexts{only({{Numero, "A1"}, {Valor, "1.234,50"},
+        << NoteTexts{only({{Numero, "A1"},
+                           {Valor, "1.234,50"},
                            {Extenso, "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta Centavos."}}),
                      only({{Numero, "A2"}, {Valor, "10,00"}, {Extenso, "Dez Reais."}})};
-    QTest::newRow("en_US amount in quotes with ','")
-        << QByteArray("numero,valor\n1,\"1,234.56\"\n") << "en_US"
-        << NoteTexts{only({{Numero, "1"}, {Valor, "1,234.56"},
-                           {Extenso, "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos."}})};
-    QTest::newRow("quoted address: separator, doubled quotes, line breaks become lines")
-        << QByteArray("numero;endereco;emissor\n1;\"Rua A; 1\nCentro\r\nAnápolis\";\"Loja \"\"Central\"\"\"\n")
+    QTest::newRow("amount read in Brazilian notation, written as en_US writes it")
+        << QByteArray("numero,valor\n1,\"1.234,56\"\n2,1.500\n") << "en_US"
+        << NoteTexts{
+               only({{Numero, "1"},
+                     {Valor, "1,234.56"},
+                     {Extenso, "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos."}}),
+               only({{Numero, "2"}, {Valor, "1,500.00"}, {Extenso, "Um Mil, e Quinhentos Reais."}})};
+    QTest::newRow("R$ before the figure, as a currency cell exports it, a no-break space too")
+        << QByteArray("numero;valor\n1;R$ 1.234,56\n2;R$\xC2\xA0"
+                      "10,00\n3;R$5\n")
         << "pt_BR"
-        << NoteTexts{only({{Numero, "1"}, {Endereco, "Rua A; 1\r\nCentro\r\nAnápolis"},
-                           {Emissor, "Loja \"Central\""}})};
+        << NoteTexts{
+               only({{Numero, "1"},
+                     {Valor, "1.234,56"},
+                     {Extenso, "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos."}}),
+               only({{Numero, "2"}, {Valor, "10,00"}, {Extenso, "Dez Reais."}}),
+               only({{Numero, "3"}, {Valor, "5,00"}, {Extenso, "Cinco Reais."}})};
+    QTest::newRow("header names with accents and capitals")
+        << QByteArray("N\xC3\xBAmero;ENDERE\xC3\x87O; Emissor \n1;Rua A;Loja\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Endereco, "Rua A"}, {Emissor, "Loja"}})};
+    QTest::newRow("UTF-16LE with BOM and tabs, as Excel saves Unicode text")
+        << QByteArray("\xFF\xFE") + utf16le(u"numero\tcidade\tvalor\r\n1\tGoi\u00E2nia\t\"1.234,56\"\r\n")
+        << "pt_BR"
+        << NoteTexts{
+               only({{Numero, "1"},
+                     {Cidade, "Goiânia"},
+                     {Cidade2, "Goiânia"},
+                     {Valor, "1.234,56"},
+                     {Extenso, "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos."}})};
+    QTest::newRow("UTF-16BE with BOM")
+        << QByteArray("\xFE\xFF\0n\0u\0m\0e\0r\0o\0;\0c\0i\0d\0a\0d\0e\0\n\0"
+                      "1\0;\0\xE9\0\n",
+                      36)
+        << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Cidade, "é"}, {Cidade2, "é"}})};
+    QTest::newRow("tabs and control characters in a field read as blanks")
+        << QByteArray("numero;emissor\n1;Loja\tCentral\x0B"
+                      "Ltda\n")
+        << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, "Loja Central Ltda"}})};
+    QTest::newRow("quoted address: separator, doubled quotes, line breaks become lines")
+        << QByteArray(
+               "numero;endereco;emissor\n1;\"Rua A; 1\nCentro\r\nAnápolis\";\"Loja \"\"Central\"\"\"\n")
+        << "pt_BR"
+        << NoteTexts{only(
+               {{Numero, "1"}, {Endereco, "Rua A; 1\r\nCentro\r\nAnápolis"}, {Emissor, "Loja \"Central\""}})};
     QTest::newRow("line break outside the address reads as a blank")
         << QByteArray("numero;emitente\n1;\"Maria\nda Silva\"\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Emitente, "Maria da Silva"}})};
@@ -84,8 +141,8 @@ void tst_CsvReader::goodFiles_data()
         << NoteTexts{only({{Numero, "1"}, {Cidade, "Goiânia"}, {Cidade2, "Goiânia"}})};
     QTest::newRow("Windows-1252")
         << QByteArray("numero;cidade;emissor\n1;An\xE1polis;Jo\xE3o \x96 Cal\xE7\x61\x64os \x80\n") << "pt_BR"
-        << NoteTexts{only({{Numero, "1"}, {Cidade, "Anápolis"}, {Cidade2, "Anápolis"},
-                           {Emissor, "João – Calçados €"}})};
+        << NoteTexts{only(
+               {{Numero, "1"}, {Cidade, "Anápolis"}, {Cidade2, "Anápolis"}, {Emissor, "João – Calçados €"}})};
     QTest::newRow("CRLF, ISO date, empty date and amount, empty rows skipped")
         << QByteArray("numero;vencimento;valor\r\n1;2027-05-15;0\r\n\r\n;;\r\n2;;\r\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Vencimento, due}, {Vencimento2, due}, {Valor, "0,00"}}),
@@ -93,12 +150,8 @@ void tst_CsvReader::goodFiles_data()
     QTest::newRow("empty unnamed columns after the data")
         << QByteArray("numero;valor;;\n1;2;;\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Valor, "2,00"}, {Extenso, "Dois Reais."}})};
-    QTest::newRow("BOM and a byte that is not UTF-8: still UTF-8")
-        << QByteArray("\xEF\xBB\xBFnumero;cidade\n1;An\xE1polis\n") << "pt_BR"
-        << NoteTexts{only({{Numero, "1"}, {Cidade, "An\uFFFDpolis"}, {Cidade2, "An\uFFFDpolis"}})};
     QTest::newRow("last row without line break, one column")
-        << QByteArray("numero\n1\n2") << "pt_BR"
-        << NoteTexts{only({{Numero, "1"}}), only({{Numero, "2"}})};
+        << QByteArray("numero\n1\n2") << "pt_BR" << NoteTexts{only({{Numero, "1"}}), only({{Numero, "2"}})};
 }
 
 void tst_CsvReader::goodFiles()
@@ -119,25 +172,39 @@ void tst_CsvReader::badFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("empty file") << QByteArray() << "NOTAS.csv: o arquivo está vazio (falta a linha de cabeçalho)";
-    QTest::newRow("blank lines only") << QByteArray("\r\n\r\n") << "NOTAS.csv: o arquivo está vazio (falta a linha de cabeçalho)";
-    QTest::newRow("header only") << kAllColumns << "NOTAS.csv: o arquivo não tem nenhuma nota além do cabeçalho";
+    QTest::newRow("empty file") << QByteArray()
+                                << "NOTAS.csv: o arquivo está vazio (falta a linha de cabeçalho)";
+    QTest::newRow("blank lines only")
+        << QByteArray("\r\n\r\n") << "NOTAS.csv: o arquivo está vazio (falta a linha de cabeçalho)";
+    QTest::newRow("header only") << kAllColumns
+                                 << "NOTAS.csv: o arquivo não tem nenhuma nota além do cabeçalho";
     QTest::newRow("unknown column")
         << QByteArray("numero;quantia\n1;2\n")
         << "NOTAS.csv:1: coluna \"quantia\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
            "emissor, cnpj, emitente, cpf, valor e endereco)";
     QTest::newRow("text in an unnamed column")
-        << QByteArray("numero;;valor\n1;x;2\n") << "NOTAS.csv:2: coluna 2 não tem nome no cabeçalho, mas tem \"x\"";
-    QTest::newRow("repeated column") << QByteArray("numero;Numero\n1;2\n") << "NOTAS.csv:1: coluna \"Numero\" repetida";
+        << QByteArray("numero;;valor\n1;x;2\n")
+        << "NOTAS.csv:2: coluna 2 não tem nome no cabeçalho, mas tem \"x\"";
+    QTest::newRow("repeated column") << QByteArray("numero;Numero\n1;2\n")
+                                     << "NOTAS.csv:1: coluna \"Numero\" repetida";
     QTest::newRow("amount with a full stop as decimal mark")
-        << QByteArray("numero;valor\n1;10,00\n2;12.50\n") << "NOTAS.csv:3: valor \"12.50\" não é um valor válido";
-    QTest::newRow("amount with a currency sign")
-        << QByteArray("numero;valor\n1;R$ 10,00\n") << "NOTAS.csv:2: valor \"R$ 10,00\" não é um valor válido";
+        << QByteArray("numero;valor\n1;10,00\n2;12.50\n")
+        << "NOTAS.csv:3: valor \"12.50\" tem ponto antes dos centavos; escreva na notação brasileira: 12,50";
+    QTest::newRow("amount in the other notation") << QByteArray("numero;valor\n1;\"1,500.00\"\n")
+                                                  << "NOTAS.csv:2: valor \"1,500.00\" tem ponto antes dos "
+                                                     "centavos; escreva na notação brasileira: 1.500,00";
+    QTest::newRow("amount the two notations read differently")
+        << QByteArray("numero;valor\n1;\"1,500\"\n")
+        << "NOTAS.csv:2: valor \"1,500\" pode ser 1,50 ou 1.500,00; escreva um dos dois";
+    QTest::newRow("amount that is no figure")
+        << QByteArray("numero;valor\n1;dez reais\n")
+        << "NOTAS.csv:2: valor \"dez reais\" não é um valor válido (escreva como 1.234,56)";
     QTest::newRow("amount above the words' range")
         << QByteArray("numero;valor\n1;999999,994\n")
         << "NOTAS.csv:2: valor \"999999,994\" está fora do intervalo permitido (de 0 a 999.999,99)";
     QTest::newRow("negative amount")
-        << QByteArray("numero;valor\n1;-5\n") << "NOTAS.csv:2: valor \"-5\" está fora do intervalo permitido (de 0 a 999.999,99)";
+        << QByteArray("numero;valor\n1;-5\n")
+        << "NOTAS.csv:2: valor \"-5\" está fora do intervalo permitido (de 0 a 999.999,99)";
     QTest::newRow("impossible date")
         << QByteArray("numero;vencimento\n1;31/02/2027\n")
         << "NOTAS.csv:2: vencimento \"31/02/2027\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)";
@@ -146,15 +213,62 @@ void tst_CsvReader::badFiles_data()
         << "NOTAS.csv:2: vencimento \"15-05-2027\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)";
     QTest::newRow("error after a two-line address names the line it is on")
         << QByteArray("numero;endereco;valor\n1;\"Rua A\nCentro\";1x\n")
-        << "NOTAS.csv:3: valor \"1x\" não é um valor válido";
-    QTest::newRow("quote never closed")
-        << QByteArray("numero;endereco\n1;\"Rua A\n") << "NOTAS.csv:2: endereco: aspas abertas e não fechadas";
-    QTest::newRow("text after the closing quote")
-        << QByteArray("numero;emissor\n1;\"Loja\" Ltda\n") << "NOTAS.csv:2: emissor: texto depois das aspas de fechamento";
+        << "NOTAS.csv:3: valor \"1x\" não é um valor válido (escreva como 1.234,56)";
+    QTest::newRow("quote never closed, named where it opened")
+        << QByteArray("numero;endereco\n1;Rua A\n2;\"Rua B\n3;Rua C\n4;Rua D\n")
+        << "NOTAS.csv:3: endereco: aspas abertas e não fechadas";
+    QTest::newRow("faults of several rows, told together")
+        << QByteArray("numero;vencimento;valor\n1;31/02/2027;1\n2;;x\n3;01/01/2027;2\n4;1/1;\"12.5\"\n")
+        << "NOTAS.csv:2: vencimento \"31/02/2027\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)\n"
+           "NOTAS.csv:3: valor \"x\" não é um valor válido (escreva como 1.234,56)\n"
+           "NOTAS.csv:5: vencimento \"1/1\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)\n"
+           "NOTAS.csv:5: valor \"12.5\" tem ponto antes dos centavos; escreva na notação brasileira: 12,50";
+    QByteArray many = "numero;valor\n";
+    QStringList first20;
+    for (int i = 1; i <= 25; ++i) {
+        many += QByteArray::number(i) + ";x\n";
+        if (i <= 20)
+            first20 << QStringLiteral(
+                           "NOTAS.csv:%1: valor \"x\" não é um valor válido (escreva como 1.234,56)")
+                           .arg(i + 1);
+    }
+    QTest::newRow("25 bad rows: the first 20 told, and that there are more")
+        << many << first20.join(u'\n') + "\nNOTAS.csv: há mais erros; só os 20 primeiros foram mostrados";
+    QTest::newRow("a field longer than a page holds, named by its line and not quoted")
+        << QByteArray("numero;emissor\n1;") + QByteArray(10'000'000, 'x') + "\n"
+        << "NOTAS.csv:2: emissor tem 10.000.000 caracteres; cabem no máximo 2.000";
+    QTest::newRow("a long unknown column quoted in 60 characters")
+        << QByteArray("numero;") + QByteArray(500, 'y') + "\n1;2\n"
+        << "NOTAS.csv:1: coluna \"" + QString(60, u'y') +
+               "…\" desconhecida (as colunas são numero, vencimento, cidade, estado, emissor, cnpj, "
+               "emitente, cpf, "
+               "valor e endereco)";
+    QTest::newRow("UTF-8 with one Windows-1252 byte: refused, naming both lines")
+        << QByteArray("numero;cidade;emitente\n1;An\xC3\xA1polis;Maria\n2;Goi\xC3\xA2nia;Jos\xE9\n")
+        << "NOTAS.csv:3: esta linha não está em UTF-8, mas a linha 2 está; o arquivo mistura codificações: "
+           "salve-o de novo como CSV UTF-8";
+    QTest::newRow("BOM and a byte that is not UTF-8")
+        << QByteArray("\xEF\xBB\xBFnumero;cidade\n1;An\xE1polis\n")
+        << "NOTAS.csv:2: o arquivo é UTF-8, mas esta linha tem bytes que não são UTF-8; salve o arquivo de "
+           "novo "
+           "como CSV UTF-8";
+    QTest::newRow("UTF-16 without its BOM")
+        << QByteArray("n\0u\0m\0e\0r\0o\0\n\0"
+                      "1\0\n\0",
+                      18)
+        << "NOTAS.csv:1: o arquivo tem caracteres nulos e não é um texto CSV; salve a planilha como CSV";
+    QTest::newRow("a workbook (.xlsx, .ods: zip)")
+        << QByteArray("PK\x03\x04\x14\0\0\0\b\0", 10) << "NOTAS.csv: é uma planilha; salve como CSV";
+    QTest::newRow("an old workbook (.xls)") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
+                                            << "NOTAS.csv: é uma planilha; salve como CSV";
+    QTest::newRow("text after the closing quote, and the next row still read")
+        << QByteArray("numero;emissor\n1;\"Loja\" Ltda\n2;\"A\"\"\n")
+        << "NOTAS.csv:2: emissor: texto depois das aspas de fechamento\nNOTAS.csv:3: emissor: aspas abertas "
+           "e não fechadas";
     QTest::newRow("more fields than the header")
         << QByteArray("numero;valor\n1;10,00;x\n") << "NOTAS.csv:2: a linha tem 3 campos e o cabeçalho tem 2";
-    QTest::newRow("fewer fields than the header")
-        << QByteArray("numero;valor;cidade\n1;10,00\n") << "NOTAS.csv:2: a linha tem 2 campos e o cabeçalho tem 3";
+    QTest::newRow("fewer fields than the header") << QByteArray("numero;valor;cidade\n1;10,00\n")
+                                                  << "NOTAS.csv:2: a linha tem 2 campos e o cabeçalho tem 3";
 }
 
 void tst_CsvReader::badFiles()
@@ -169,17 +283,6 @@ void tst_CsvReader::badFiles()
         QCOMPARE(e.message(), error);
     }
     QCOMPARE(boxes.count(), 0);
-}
-
-void tst_CsvReader::unreadableFile()
-{
-    try {
-        batch::readNotesFile(QStringLiteral("/nonexistent/NOTAS.csv"), rtl::RegionalSettings());
-        QFAIL("a missing file was read");
-    } catch (const batch::InputError &e) {
-        QVERIFY2(e.message().startsWith("/nonexistent/NOTAS.csv: não foi possível ler o arquivo ("),
-                 qPrintable(e.message()));
-    }
 }
 
 QTEST_APPLESS_MAIN(tst_CsvReader)

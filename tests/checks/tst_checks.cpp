@@ -217,11 +217,16 @@ void tst_Checks::findings_data()
     n = goodNote();
     n.emitente = QStringLiteral(" ");
     QTest::newRow("no maker") << n << QStringList{"Falta o nome do emitente."};
+    n = goodNote();
+    n.emissor = QStringLiteral(" ");
+    QTest::newRow("no payee") << n << QStringList{"Falta o nome do emissor, a quem a nota deve ser paga."};
 
     note::Note empty;
     empty.cidade = QStringLiteral("Inhumas");
     empty.estado = QStringLiteral("Goiás");
-    QTest::newRow("fresh form") << empty << QStringList{"Falta o valor da nota.", "Falta o nome do emitente."};
+    QTest::newRow("fresh form") << empty
+                                << QStringList{"Falta o valor da nota.", "Falta o nome do emitente.",
+                                               "Falta o nome do emissor, a quem a nota deve ser paga."};
     n = note::Note();
     n.cnpj = QStringLiteral("#");
     n.cpf = QStringLiteral("111.111.111-11");
@@ -234,7 +239,8 @@ void tst_Checks::findings_data()
         << QStringList{"Cnpj do emissor: CPF ou CNPJ inválido: o caractere “#” não pode estar num CPF ou CNPJ.",
                        "Cpf / Cnpj do emitente: CPF inválido: todos os algarismos são iguais.",
                        "O vencimento (01/01/2000) é anterior à data de emissão (22/12/2026).",
-                       "O valor por extenso não corresponde ao valor 10,00.", "Falta o nome do emitente."};
+                       "O valor por extenso não corresponde ao valor 10,00.", "Falta o nome do emitente.",
+                       "Falta o nome do emissor, a quem a nota deve ser paga."};
 }
 
 void tst_Checks::findings()

@@ -188,11 +188,12 @@ void tst_PrintChecks::markGoesWithAValidOrClearedText()
 
 void tst_PrintChecks::question_data()
 {
-    QTest::addColumn<QStringList>("fields"); // cnpj, cpf, due date, figure, words, maker
+    QTest::addColumn<QStringList>("fields"); // cnpj, cpf, due date, figure, words, maker[, payee]
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("fresh form") << QStringList{"", "", "", "", "", ""}
-                                << QStringList{"Falta o valor da nota.", "Falta o nome do emitente."};
+    QTest::newRow("fresh form") << QStringList{"", "", "", "", "", "", ""}
+                                << QStringList{"Falta o valor da nota.", "Falta o nome do emitente.",
+                                               "Falta o nome do emissor, a quem a nota deve ser paga."};
     QTest::newRow("documents") << QStringList{"11.222.333/0001-80", "123", "", "10,00", "Dez Reais.", "José"}
                                << QStringList{"Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.",
                                               "Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 algarismos "
@@ -219,6 +220,7 @@ void tst_PrintChecks::question()
     Form2->VALOR->setText(fields[3]);
     Form2->extenso->setText(fields[4]);
     Form2->emitente->setText(fields[5]);
+    Form2->emissor->setText(fields.value(6, QStringLiteral("Loja Central")));
     press();
 
     QCOMPARE(m_boxes->count(), 1);

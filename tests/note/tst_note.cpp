@@ -8,6 +8,7 @@
 #include "rtl/dates.h"
 #include "rtl/regional.h"
 #include "samplenote.h"
+#include "notedocument.h"
 #include "unit1.h"
 
 #include <QFontInfo>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using report::pixelsToTenths;
@@ -131,6 +133,8 @@ private slots:
     void nothingTypedIsLostOrHidden_data();
     void nothingTypedIsLostOrHidden();
     void fittingTextsUnchanged();
+    void wordingWholeInAnyFont_data();
+    void wordingWholeInAnyFont();
     void afterPrintCopiesTheNumber();
 
 private:
@@ -582,6 +586,126 @@ void TestNote::fittingTextsUnchanged()
         label->JoinLines = false;
     }
     QCOMPARE(page, pageprobe::render(*m_form->QuickRep2, 96, pageTop(*m_form)));
+}
+
+void TestNote::wordingWholeInAnyFont_data()
+{
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("every field empty") << "empty";
+    QTest::newRow("the sample note") << "sample";
+    QTest::newRow("the longest texts in every field") << "long";
+}
+
+// The note's wording in whatever font fontconfig offers for Arial (the run's
+// NP_EXPECT_FAMILY; Liberation Sans by default): every fixed text drawn, nothing drawn over
+// another element's ink, nothing past the band's frame, and the PDF's text holds every word
+// of it apart from its neighbours. In Liberation Sans the page is exactly the one drawn
+// without keeping the wording clear.
+void TestNote::wordingWholeInAnyFont()
+{
+    QFETCH(QString, fill);
+    const QString family = qEnvironmentVariable("NP_EXPECT_FAMILY", QStringLiteral("Liberation Sans"));
+    for (const TQRLabel *element : {m_form->QRLabel5, m_form->QRLabel23})
+        QCOMPARE(QFontInfo(report::typesetFont(element->font())).family().section(QStringLiteral(" ["), 0, 0),
+                 family);
+
+    TForm1 &f = *m_form;
+    if (fill == u"empty") {
+        note::Note empty;
+        empty.issueDate = samplenote::issueDate();
+        f.fill(empty);
+    } else {
+        samplenote::fill(f);
+    }
+    if (fill == u"long") {
+        const QString due = rtl::formatLongDate(QDate(2024, 12, 25), rtl::regionalSettings()) + u' ';
+        f.qrnumero->setCaption(QStringLiteral("2024/001826-1826"));
+        f.Qrvencimento->setCaption(due);
+        f.Qrvencimento2->setCaption(due);
+        for (TQRLabel *city : {f.Qrcidade, f.qrcidade2})
+            city->setCaption(QStringLiteral("Vila Bela da Santíssima Trindade"));
+        for (TQRLabel *state : {f.qrestado, f.qrestado2})
+            state->setCaption(QStringLiteral("Mato Grosso do Sul"));
+        f.qremissor->setCaption(QStringLiteral(
+            "Cooperativa Agroindustrial dos Produtores Rurais do Sudoeste Goiano Ltda, COMIGO"));
+        f.qrcpf->setCaption(QStringLiteral("12.345.678/0001-90"));
+        f.qrextenso->setCaption(QStringLiteral(
+            "Novecentos e Noventa e Nove Mil, Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"));
+        f.qrvalor->setCaption(QStringLiteral("999.999,99"));
+        f.qremitente2->setCaption(
+            QStringLiteral("Maria Aparecida dos Santos Conceição de Albuquerque Figueiredo"));
+        f.qrendereco->setCaption(QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira, 12345, "
+                                                "bloco C\r\nSetor Noroeste, CEP 74000-000"));
+    }
+
+    const report::PageLayout layout = report::layoutPage(*f.QuickRep2);
+    const QImage page = pageprobe::render(layout, 96, pageTop(f));
+    const double bandInner = 718 - 96.0 / 72;
+    const auto &elements = f.TitleBand1->elements();
+    for (int i = 0; i < 41; ++i) {
+        const TQRPrintable &element = *elements[i];
+        const QString name = element.objectName();
+        QVERIFY2(hiddenInk(layout, page, i) == 0, qPrintable(QStringLiteral("ink of %1 hidden").arg(name)));
+        // A "/" between city and state that print as one text draws nothing of its own.
+        if (element.fitsToRoom() || element.printedText().trimmed().isEmpty() ||
+            layout.bands.front().elements[size_t(i)].hidden)
+            continue;
+        QRect region;
+        const QImage alone = aloneInk(layout, i, 96, &region);
+        QVERIFY2(pageprobe::inkCount(alone, alone.rect()) > 0,
+                 qPrintable(QStringLiteral("%1 not drawn").arg(name)));
+        const double right = inkRight(layout, i);
+        QVERIFY2(right <= bandInner + 0.5,
+                 qPrintable(QStringLiteral("%1 ends at %2 px").arg(name).arg(right)));
+    }
+
+    if (family == u"Liberation Sans") {
+        for (TQRPrintable *element : elements)
+            element->KeepClear = false;
+        const report::PageLayout plain = report::layoutPage(*f.QuickRep2);
+        for (int i = 0; i < 41; ++i) {
+            const report::PlacedElement &kept = layout.bands.front().elements[size_t(i)];
+            const report::PlacedElement &drawn = plain.bands.front().elements[size_t(i)];
+            QCOMPARE(kept.box, drawn.box);
+            QCOMPARE(kept.lines, drawn.lines);
+            QCOMPARE(kept.condensed, drawn.condensed);
+        }
+        QCOMPARE(page, pageprobe::render(plain, 96, pageTop(f)));
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("note.pdf"));
+    {
+        note::NoteDocument document(f, {f.currentNote()}, 1);
+        QVERIFY(samplenote::writePdf(document, file));
+    }
+    if (pdfFonts(file).isEmpty())
+        QSKIP("the PDF writer draws this face as outlines: no text to read back");
+    const QString text = withoutBlanks(pdfText(file));
+    QList<PdfWord> words = pdfWords(file);
+    for (const TQRPrintable *element : elements) {
+        QString wording = element->printedText();
+        wording.remove(u'_');
+        if (!element->fitsToRoom() && !wording.trimmed().isEmpty())
+            QVERIFY2(text.contains(withoutBlanks(wording)),
+                     qPrintable(element->objectName() + QStringLiteral(": ") + text));
+    }
+    const double framePoints = (kMargin + pixelsToTenths(bandInner)) * 72 / 254;
+    std::sort(words.begin(), words.end(),
+              [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
+    for (qsizetype a = 0; a < words.size(); ++a) {
+        QVERIFY2(
+            words[a].box.right() <= framePoints + 0.3,
+            qPrintable(QStringLiteral("\"%1\" ends at %2 pt").arg(words[a].text).arg(words[a].box.right())));
+        for (qsizetype b = a + 1; b < words.size() && words[b].box.top() < words[a].box.bottom(); ++b) {
+            const QRectF overlap =
+                words[a].box.adjusted(0.3, 0.3, -0.3, -0.3) & words[b].box.adjusted(0.3, 0.3, -0.3, -0.3);
+            QVERIFY2(overlap.isEmpty(),
+                     qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(words[a].text, words[b].text)));
+        }
+    }
 }
 
 void TestNote::afterPrintCopiesTheNumber()

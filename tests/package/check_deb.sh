@@ -1,25 +1,85 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree and checks it as a user's system would meet
-# it: lintian (no error; only the warnings listed in lintian-allowed), the files it holds,
-# its fields, its desktop entry and AppStream metadata, and the program extracted into a
-# throw-away root starting under Xvfb and showing its window.
-# Usage: check_deb.sh BUILDDIR WORKDIR VERSION
+# Builds the Debian packages as scripts/package builds them, twice, from two copies of the
+# source tree at two different paths, and checks them as Debian's tools and a user's system
+# meet them: the two builds byte for byte the same; lintian (no error; only the warnings
+# listed in lintian-allowed); the files, the fields and the maintainer; no placeholder
+# address or build path anywhere; hardening-check on both ELF files; the debug symbols
+# package matching the shipped binaries' build ids; the desktop entry and the AppStream
+# metadata as a software centre validates them; the manual page; and the program extracted
+# into a throw-away root starting under Xvfb and showing its window.
+# Usage: check_deb.sh SOURCEDIR WORKDIR VERSION
 set -euo pipefail
-build=$1 work=$2 version=$3
+source=$1 work=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/xsession.sh"
 app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; x_cleanup; }
+builds=()
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  for pid in "${builds[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_cleanup
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work"
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/out/notapromissoria_"$version"-*_*.deb)
-echo "package: $(basename "$deb")"
+
+# The source tree as it stands (tracked files and new ones, not what git ignores), copied to
+# two places of different depth and name, as two clones would be, made at different times.
+copies=("$work/one/notapromissoria" "$work/two/other place/nota-copy")
+for copy in "${copies[@]}"; do
+  mkdir -p "$copy"
+  if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$source" ls-files -z --cached --others --exclude-standard |
+      (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$copy"
+  else
+    (cd "$source" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$copy"
+  fi
+done
+find "${copies[0]}" -exec touch -h {} +
+find "${copies[1]}" -exec touch -h -d '2001-09-09 01:46:40 UTC' {} +
+if epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null) && [ -n "$epoch" ]; then
+  export SOURCE_DATE_EPOCH=$epoch
+else
+  SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' "$source/packaging/changelog" | head -n 1)" +%s)
+  export SOURCE_DATE_EPOCH
+fi
+
+# Who signs, as a maintainer's environment names them (a test domain, never shipped).
+export DEBFULLNAME="Maria Souza" DEBEMAIL="maria@notas.test"
+maintainer="Maria Souza <maria@notas.test>"
+# Both builds at once, each with half the processors.
+export CMAKE_BUILD_PARALLEL_LEVEL=$((($(nproc) + 1) / 2))
+for copy in "${copies[@]}"; do
+  (cd "$copy" && scripts/package) >"$copy.log" 2>&1 &
+  builds+=($!)
+done
+for i in "${!builds[@]}"; do
+  wait "${builds[$i]}" || { tail -n 40 "${copies[$i]}.log"; fail "scripts/package in ${copies[$i]}"; }
+done
+builds=()
+
+packages=$(cd "${copies[0]}/build-deb/package" && ls ./*.deb | sed 's|^\./||')
+[ "$(echo "$packages" | wc -l)" -eq 2 ] || fail "two packages expected: $packages"
+deb=${copies[0]}/build-deb/package/notapromissoria_${version}-1_$(dpkg --print-architecture).deb
+dbgsym=${copies[0]}/build-deb/package/notapromissoria-dbgsym_${version}-1_$(dpkg --print-architecture).deb
+[ -f "$deb" ] && [ -f "$dbgsym" ] || fail "packages: $packages"
+echo "packages: $(echo $packages)"
+
+# Reproducible: the same bytes from the other copy; else which files differ.
+for name in $packages; do
+  other=${copies[1]}/build-deb/package/$name
+  if ! cmp -s "${copies[0]}/build-deb/package/$name" "$other"; then
+    for i in 0 1; do
+      mkdir -p "$work/differ/$i" && dpkg-deb -R "${copies[$i]}/build-deb/package/$name" "$work/differ/$i/$name"
+    done
+    diff -rq "$work/differ/0/$name" "$work/differ/1/$name" || true
+    fail "$name differs between the two builds"
+  fi
+done
 
 # lintian: errors fail; a warning not listed (with its reason) in lintian-allowed fails too.
-lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" "$dbgsym" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 grep -q '^E: ' "$work/lintian.txt" && fail "lintian reports errors"
 while read -r line; do
@@ -27,12 +87,17 @@ while read -r line; do
   grep -v "^#" "$here/lintian-allowed" | grep -qxF "$tag" || fail "lintian warning not allowed: $line"
 done < <(grep '^W: ' "$work/lintian.txt" || true)
 
-# The files the package holds.
+root=$work/root debug=$work/debug
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$dbgsym" "$debug"
+
+# The files the package holds, the README's pictures beside it.
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents.txt"
 for f in /usr/bin/notapromissoria \
+  /usr/lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/notapromissoria/libnotapromissoria-preview.so \
   /usr/share/applications/notapromissoria.desktop \
   /usr/share/icons/hicolor/scalable/apps/notapromissoria.svg \
-  /usr/share/metainfo/org.example.notapromissoria.metainfo.xml \
+  /usr/share/metainfo/notapromissoria.metainfo.xml \
   /usr/share/man/man1/notapromissoria.1.gz \
   /usr/share/doc/notapromissoria/copyright \
   /usr/share/doc/notapromissoria/changelog.Debian.gz \
@@ -40,23 +105,86 @@ for f in /usr/bin/notapromissoria \
   grep -qx "$f" "$work/contents.txt" || fail "package lacks $f"
 done
 grep -v '^/usr/' "$work/contents.txt" | grep -v '^/$' && fail "package installs outside /usr"
+readme=$root/usr/share/doc/notapromissoria/README.md
+pictures=$(grep -o '](docs/[^)]*)' "$readme" | sed 's/^](//; s/)$//')
+[ -n "$pictures" ] || fail "the README links no pictures"
+for picture in $pictures; do
+  [ -s "$(dirname "$readme")/$picture" ] || fail "the installed README links $picture, which is not installed"
+done
 
-# Its fields: the version, the libraries found by dpkg-shlibdeps and the plugins and fonts.
-field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Version)" = "$version-1" ] || fail "version $(field Version), not $version-1"
-depends=$(field Depends) recommends=$(field Recommends)
-for p in libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite; do
+# Its fields: the version, the libraries found by dpkg-shlibdeps and the plugins and fonts;
+# the maintainer named by the environment, and no home page while none is given.
+field() { dpkg-deb --field "$1" "$2"; }
+[ "$(field "$deb" Version)" = "$version-1" ] || fail "version $(field "$deb" Version), not $version-1"
+depends=$(field "$deb" Depends) recommends=$(field "$deb" Recommends)
+for p in libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite fonts-liberation2; do
   [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
 done
-for p in fonts-liberation2 libqt6sql6-psql qt6-translations-l10n; do
+for p in libqt6sql6-psql qt6-translations-l10n xdg-utils; do
   [[ ", $recommends," == *", $p"[\ ,]* ]] || fail "Recommends lacks $p: $recommends"
 done
-[ -n "$(field Maintainer)" ] || fail "no maintainer"
+for package in "$deb" "$dbgsym"; do
+  [ "$(field "$package" Maintainer)" = "$maintainer" ] || fail "maintainer $(field "$package" Maintainer)"
+done
+[ -z "$(field "$deb" Homepage)" ] || fail "a home page nobody gave: $(field "$deb" Homepage)"
+zcat "$root/usr/share/doc/notapromissoria/changelog.Debian.gz" | grep -q "^ -- $maintainer  [A-Z]" ||
+  fail "the changelog is not signed by $maintainer"
+# Without DEBFULLNAME and DEBEMAIL the package names no one, and no domain.
+neutral=$work/neutral
+env -u DEBFULLNAME -u DEBEMAIL -u NAME cmake -S "${copies[0]}" -B "$neutral" -DBUILD_TESTING=OFF >/dev/null
+unnamed=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\(.*\)")$/\1/p' "$neutral/CPackConfig.cmake")
+[[ "$unnamed" =~ ^[^@\<]+\ \<[^@]+@localhost\>$ ]] || fail "unnamed maintainer: $unnamed"
 
-root=$work/root
-dpkg-deb -x "$deb" "$root"
+# No placeholder address, site or id, and no build path, in any file of either package.
+control=$work/control && mkdir -p "$control" && dpkg-deb -e "$deb" "$control/main" && dpkg-deb -e "$dbgsym" "$control/dbgsym"
+zcat "$root"/usr/share/man/man1/notapromissoria.1.gz "$root"/usr/share/doc/notapromissoria/changelog.Debian.gz >"$work/unpacked.txt"
+if grep -rlaiE 'example\.(org|com|net)|\.example\b' "$root" "$control" "$work/unpacked.txt"; then
+  fail "a placeholder address in the package"
+fi
+for copy in "${copies[@]}" "$source"; do
+  grep -rlaF "$copy" "$root" "$debug" "$control" && fail "the build path $copy in the package"
+done
+
+# Hardened: no "no" from hardening-check. Control-flow protection is left out of the check:
+# bookworm's own start files carry no IBT/SHSTK property, so no program linked on it can.
+program=$root/usr/bin/notapromissoria
+module=$(find "$root/usr/lib" -name libnotapromissoria-preview.so)
+status=0
+hardening-check --nocfprotection "$program" "$module" >"$work/hardening.txt" 2>&1 || status=$?
+cat "$work/hardening.txt"
+# A shared library is no executable: its "PIE: no, regular shared library (ignored)" is none.
+grep ': no' "$work/hardening.txt" | grep -v '(ignored)$' && fail "hardening-check"
+[ "$status" -eq 0 ] || fail "hardening-check exits with $status"
+grep -q 'Stack protected: yes' "$work/hardening.txt" || fail "no stack protector"
+
+# Debug symbols apart: the shipped binaries stripped, their debug files under
+# /usr/lib/debug/.build-id/ in the dbgsym package by their build ids.
+build_id() { LC_ALL=C readelf -n "$1" 2>/dev/null | sed -n 's/^ *Build ID: *//p'; }
+ids=()
+for elf in "$program" "$module"; do
+  LC_ALL=C readelf -S "$elf" | grep -q '\.debug_info' && fail "$elf is not stripped"
+  id=$(build_id "$elf")
+  [ -n "$id" ] || fail "$elf has no build id"
+  file=$debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+  [ -s "$file" ] || fail "no debug file for $elf ($id)"
+  [ "$(build_id "$file")" = "$id" ] || fail "$file is not the debug file of $elf"
+  LC_ALL=C readelf -S "$file" | grep -q '\.debug_info' || fail "$file holds no debug information"
+  ids+=("$id")
+done
+[ "$(field "$dbgsym" Build-Ids | tr ' ' '\n' | sort)" = "$(printf '%s\n' "${ids[@]}" | sort)" ] ||
+  fail "Build-Ids $(field "$dbgsym" Build-Ids), binaries ${ids[*]}"
+[ "$(readlink "$debug/usr/share/doc/notapromissoria-dbgsym")" = notapromissoria ] || fail "dbgsym documentation link"
+
+# The desktop entry, and the installed tree as a software centre reads it: the metainfo with
+# its desktop entry and icon, any address in it fetched. The tags allowed are listed, each
+# with its reason, in appstream-allowed.
 desktop-file-validate "$root/usr/share/applications/notapromissoria.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "AppStream metadata"
+overrides=()
+while read -r tag; do overrides+=("--override=$tag=info"); done < <(grep -v '^#' "$here/appstream-allowed")
+appstreamcli validate-tree --explain "${overrides[@]}" "$root" || fail "AppStream metadata"
+appstreamcli validate --no-net --pedantic "${overrides[@]}" "$root"/usr/share/metainfo/notapromissoria.metainfo.xml ||
+  fail "AppStream metadata, pedantic"
+
 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/notapromissoria.1.gz" \
   2>"$work/man-warnings.txt" >"$work/man.txt"
 [ -s "$work/man-warnings.txt" ] && { cat "$work/man-warnings.txt"; fail "manual page warnings"; }
@@ -68,7 +196,7 @@ done
 start_x "$work/x"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
-"$root/usr/bin/notapromissoria" >"$work/program.log" 2>&1 &
+"$program" >"$work/program.log" 2>&1 &
 app=$!
 wait_window "Emissão Nota Promissória" 30 >/dev/null || { cat "$work/program.log"; fail "no entry window"; }
 # Nothing to tell on a complete system: no box (captioned with the application title).
@@ -82,7 +210,7 @@ kill "$app"; wait "$app" 2>/dev/null || true
 # the program goes on once they are answered, with the damaged file set aside.
 conf=$XDG_CONFIG_HOME/notapromissoria/notapromissoria.conf
 mkdir -p "$(dirname "$conf")" && printf '[registro\ncaminho=x\n' >"$conf"
-FONTCONFIG_FILE=$here/../desktop/no-liberation.conf "$root/usr/bin/notapromissoria" >"$work/program2.log" 2>&1 &
+FONTCONFIG_FILE=$here/../desktop/no-liberation.conf "$program" >"$work/program2.log" 2>&1 &
 app=$!
 wait_window "Emissão Nota Promissória" 30 >/dev/null || { cat "$work/program2.log"; fail "no entry window"; }
 for what in "the settings" "the missing font"; do

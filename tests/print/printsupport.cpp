@@ -173,6 +173,7 @@ QList<PrintJob> PrivateCups::jobs(const QString &queue)
         PrintJob job;
         job.id = jobs[i].id;
         job.state = jobs[i].state;
+        job.title = QString::fromUtf8(jobs[i].title);
         job.document =
             QStringLiteral("%1/spool/d%2-001").arg(directory()).arg(job.id, 5, 10, QLatin1Char('0'));
 

@@ -95,6 +95,7 @@ struct PrintJob
     int id = 0;
     int copies = 0;
     int state = 0;    // ipp_jstate_t
+    QString title;    // the job's name in the queue
     QString document; // the job's document file in the spool
 };
 

@@ -51,6 +51,24 @@ public:
     }
     double right(const TQRPrintable &element) { return right(indexOf(element)); }
 
+    // Right edge of the room of a fixed text: the nearest left edge of an element to its
+    // right on its line, whose box would cover it or be covered by it, or the band's inner
+    // right edge. What is written on a line (the data, the "/" between city and state)
+    // starts higher than the line and does not end the line's room.
+    double clearRight(qsizetype index) const
+    {
+        const QList<TQRPrintable *> &all = m_band.elements();
+        const TQRPrintable &element = *all[index];
+        const bool line = element.RoomLimitFrom > 0;
+        double right = m_innerRight;
+        for (const TQRPrintable *other : all) {
+            if (other->Left > element.Left && other->Left < right && overlapVertically(element, *other) &&
+                !(line && other->Top < element.Top))
+                right = other->Left;
+        }
+        return right;
+    }
+
     // How far right an element's box reaches for its neighbours: a data label no further
     // than its room.
     double reach(qsizetype index)
@@ -103,6 +121,45 @@ double fittedLeft(const TQRPrintable &element)
 QString oneLine(const QStringList &lines)
 {
     return lines.size() == 1 ? lines.front() : lines.join(u' ');
+}
+
+QString trimmedEnd(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+// A fixed text kept clear (TQRPrintable::KeepClear) in a font other than the one the page was
+// drawn for: where it reaches past `right` (band coordinates, blanks at its end counted) or
+// its line would not be drawn in its box, it is fitted on one line into the room, ending
+// its blanks or kRoomGap before `right`, and drawn whatever the box's height.
+void keepClear(PlacedElement &placed, double right)
+{
+    const TQRPrintable &element = *placed.element;
+    const QString text = oneLine(placed.lines);
+    if (text.trimmed().isEmpty())
+        return;
+    const QFont font = element.font();
+    const double room = tenthsToPixels(right - element.Left);
+    const double width = placed.lines.size() == 1 && element.measuredTextWidth() >= 0
+                             ? element.measuredTextWidth()
+                             : referenceLineWidth(font, text);
+    const bool lineFits = referenceLineHeight(font) <= tenthsToPixels(element.Height + 1) + 1e-6;
+    if (width <= room + 1e-6 && lineFits && placed.lines.size() == 1)
+        return;
+    const QString ink = trimmedEnd(text);
+    const double blanks = std::max(0.0, referenceLineWidth(font, text) - referenceLineWidth(font, ink));
+    const double reserve = std::max(blanks, tenthsToPixels(kRoomGap));
+    const TextFit fit = fitText(font, ink, std::max(room - reserve, 1.0), 0);
+    placed.condensed = true;
+    placed.lines = QStringList{fit.lines.join(u' ')};
+    placed.pixelSize = fit.pixelSize;
+    placed.scale = fit.scale;
+    placed.raise = 0;
+    const double boxWidth = element.AutoSize ? pixelsToTenths(fit.width + 1) : element.Width;
+    placed.box.setWidth(std::min(boxWidth, std::max(right - element.Left, pixelsToTenths(1))));
 }
 
 } // namespace
@@ -195,6 +252,8 @@ PageLayout layoutPage(TQuickRep &report, double topOffset)
                                         std::min(pixelsToTenths(fit.width + 1), std::max(room - shift, pixelsToTenths(1))),
                                         element->Height + placed.raise);
                 }
+            } else if (element->KeepClear && !element->fitsToRoom()) {
+                keepClear(placed, rooms.clearRight(index));
             }
             placedBand.elements.push_back(std::move(placed));
         }

@@ -58,8 +58,12 @@ constexpr double kRoomGap = 10;
 // Lays out the page as it stands now. Runs every element's beforePrint first (the date
 // element takes today's date). A data text wider than its room less kRoomGap is fitted
 // into it by the rule of textfit.h; "city / state" pairs are fitted as one text when the
-// city does not fit before its separator. `topOffset` (tenths of a millimetre) moves
-// the bands down the paper, for a second copy of the report's bands on the same page.
+// city does not fit before its separator. A fixed text kept clear (KeepClear) that would
+// reach the next element on its line or past the band, in a font wider than the one the
+// page was drawn for, is fitted by the same rule on one line into the room up to there;
+// its line is drawn even where the font is too tall for its box. `topOffset` (tenths of a
+// millimetre) moves the bands down the paper, for a second copy of the report's bands on
+// the same page.
 PageLayout layoutPage(TQuickRep &report, double topOffset = 0);
 
 } // namespace report

@@ -63,7 +63,8 @@ TPreviewWindow::TPreviewWindow(TQuickRep &report, QPrinter &printer)
     : m_report(report)
 {
     setObjectName(QStringLiteral("previewWindow"));
-    setWindowTitle(report.ReportTitle.isEmpty() ? QStringLiteral("Print Preview") : report.ReportTitle);
+    // The preview keeps its own caption; the report's title names the print job.
+    setWindowTitle(QStringLiteral("Print Preview"));
     // Closing the preview only ends the preview, never the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 

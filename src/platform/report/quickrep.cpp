@@ -1,5 +1,7 @@
 #include "quickrep.h"
 
+#include "simpleshaping.h"
+
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/regional.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -79,6 +82,7 @@ struct ReferenceMetrics
     double ascent;
     double lineHeight;
     QHash<QString, double> widths; // raw advances
+    std::shared_ptr<const SimpleShaper> simple; // Latin text without the text engine
 };
 
 constexpr size_t kKeptFonts = 32;
@@ -108,7 +112,8 @@ ReferenceMetrics &referenceMetrics(const QFont &font)
         cache.fonts.pop_front();
     }
     const QFontMetricsF metrics(referenceFont(font), &referenceDevice());
-    cache.fonts.push_back({font, metrics, metrics.ascent(), metrics.height(), {}});
+    cache.fonts.push_back({font, metrics, metrics.ascent(), metrics.height(), {},
+                           std::make_shared<const SimpleShaper>(referenceFont(font), int(kDesignDpi), false)});
     return cache.fonts.back();
 }
 
@@ -117,7 +122,9 @@ double advance(ReferenceMetrics &entry, const QString &line)
     const auto it = entry.widths.constFind(line);
     if (it != entry.widths.constEnd())
         return *it;
-    const double width = entry.metrics.horizontalAdvance(line);
+    double width = entry.simple->advance(line);
+    if (width < 0)
+        width = entry.metrics.horizontalAdvance(line);
     MetricsCache &cache = metricsCache();
     if (cache.widths >= kKeptWidths) {
         for (ReferenceMetrics &kept : cache.fonts)

@@ -228,6 +228,10 @@ public:
     // (pagelayout.h): 0 for ordinary elements, infinity for a line that data is written
     // on, the start of its fixed tail for a line followed by text.
     double RoomLimitFrom = 0;
+    // A fixed text that nothing may cover and that may not run past the band, whatever the
+    // font: where it is wider than the room up to the next element on its line, or its line
+    // taller than its box, it is fitted there (pagelayout.h). Off: drawn as measured.
+    bool KeepClear = false;
 
     TQRBand *band() const { return m_band; }
     // The report's font while none is set.

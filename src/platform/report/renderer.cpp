@@ -3,6 +3,7 @@
 #include "pagelayout.h"
 #include "pdfcanvas.h"
 #include "quickrep.h"
+#include "simpleshaping.h"
 #include "textfit.h"
 
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <deque>
 #include <cmath>
+#include <memory>
 
 namespace report {
 
@@ -130,8 +132,18 @@ void withoutBlanks(Shaped &shaped)
 }
 
 // `design`: the font's own advances, unrounded, for a device that places glyphs exactly.
-Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool design)
+// Latin text in a font that allows it takes `simple`, which gives what the text engine gives.
+Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool design, const SimpleShaper &simple)
 {
+    if (QGlyphRun run; simple.usable()) {
+        Shaped shaped;
+        if (simple.shape(line, run, shaped.width)) {
+            shaped.ascent = simple.ascent();
+            shaped.runs = {run};
+            shaped.text = line;
+            return shaped;
+        }
+    }
     QTextLayout layout(line, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -172,6 +184,7 @@ public:
         QFont font;
         double ascent = 0;
         double lineHeight = 0;
+        std::shared_ptr<const SimpleShaper> simple;
     };
 
     const Font &font(const QFont &base, int pixelSize, QPaintDevice *device, double dpi)
@@ -199,6 +212,7 @@ public:
         const QFontMetricsF metrics(entry.font, device);
         entry.ascent = metrics.ascent();
         entry.lineHeight = metrics.height();
+        entry.simple = std::make_shared<const SimpleShaper>(entry.font, deviceDpi, design);
         m_fonts.push_back(entry);
         return m_fonts.back();
     }
@@ -212,7 +226,7 @@ public:
         if (it == m_texts.end()) {
             if (m_texts.size() > kBound)
                 m_texts.clear();
-            Shaped shaped = shape(line, font.font, device, font.design);
+            Shaped shaped = shape(line, font.font, device, font.design, *font.simple);
             if (rule && line.contains(u'_'))
                 underscoresAsRule(shaped);
             if (line.contains(u' '))
