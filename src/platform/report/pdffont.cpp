@@ -13,6 +13,9 @@ namespace report::pdf {
 
 namespace {
 
+// Glyphs of a face drawn as outlines per Type 3 font: codes 1 to 255.
+constexpr int kCodesPerFont = 255;
+
 // A ToUnicode map of `named` (code, characters), codes of `bytes` bytes.
 QByteArray toUnicodeMap(const std::vector<std::pair<unsigned, QString>> &named, int bytes)
 {
@@ -104,12 +107,12 @@ Face::Glyph Face::glyph(quint32 gid)
     if (auto it = m_outlineGlyphs.constFind(gid); it != m_outlineGlyphs.cend())
         return it.value();
     const int index = int(m_codes.size());
-    if (index > 0 && index % 256 == 0) {
+    if (index > 0 && index % kCodesPerFont == 0) {
         const int object = m_file.reserve();
         m_fonts.push_back({"F" + QByteArray::number(object), object});
     }
     const double width = outlineWidth(gid);
-    const Glyph glyph{index / 256, unsigned(index % 256), width};
+    const Glyph glyph{index / kCodesPerFont, unsigned(index % kCodesPerFont + 1), width};
     m_codes.push_back(gid);
     m_codeWidths.push_back(width);
     m_outlineGlyphs.insert(gid, glyph);
@@ -243,12 +246,18 @@ void Face::writeOutlines() const
     const QTransform toGlyphSpace =
         size > 0 ? QTransform::fromScale(1000 / size, -1000 / size) : QTransform();
     const QByteArray name = postScriptName(m_font);
+    // Code 0 is no glyph of the face: an empty one half an em wide, named by no letter. A
+    // reader that cannot know a Type 3 font's size (poppler) guesses it from the width of a
+    // glyph named "m", else of one named by a letter, else of the first one, taken as half
+    // an em: it then finds the size the string was set in.
+    const int sizer = m_file.reserve();
+    m_file.stream(sizer, "500 0 d0\n");
     for (size_t font = 0; font < m_fonts.size(); ++font) {
-        const size_t first = font * 256;
-        const size_t last = std::min(m_codes.size(), first + 256);
-        QByteArray procs = "<<";
-        QByteArray differences = "[0";
-        QByteArray widths = "[";
+        const size_t first = font * kCodesPerFont;
+        const size_t last = std::min(m_codes.size(), first + kCodesPerFont);
+        QByteArray procs = "<</sizer " + QByteArray::number(sizer) + " 0 R";
+        QByteArray differences = "[0/sizer";
+        QByteArray widths = "[500 ";
         QRectF box;
         std::vector<std::pair<unsigned, QString>> named;
         for (size_t index = first; index < last; ++index) {
@@ -270,12 +279,13 @@ void Face::writeOutlines() const
             putNumber(widths, m_codeWidths[index]);
             widths += ' ';
             if (const auto it = m_learnt.constFind(gid); it != m_learnt.cend())
-                named.emplace_back(unsigned(index - first), it.value());
+                named.emplace_back(unsigned(index - first + 1), it.value());
         }
         procs += ">>";
         differences += ']';
         widths += ']';
         const int toUnicode = m_file.reserve();
+        const int descriptor = m_file.reserve();
         QByteArray bbox;
         putNumbers(bbox, {std::floor(box.left()), std::floor(box.top()), std::ceil(box.right()),
                           std::ceil(box.bottom())});
@@ -283,8 +293,19 @@ void Face::writeOutlines() const
                       "<</Type/Font/Subtype/Type3/Name/" + name + "/FontBBox[" + bbox.trimmed() +
                           "]/FontMatrix[0.001 0 0 0.001 0 0]/CharProcs" + procs +
                           "/Encoding<</Type/Encoding/Differences" + differences + ">>/FirstChar 0/LastChar " +
-                          QByteArray::number(qsizetype(last - first) - 1) + "/Widths" + widths +
-                          "/Resources<<>>/ToUnicode " + QByteArray::number(toUnicode) + " 0 R>>");
+                          QByteArray::number(qsizetype(last - first)) + "/Widths" + widths +
+                          "/Resources<<>>/FontDescriptor " + QByteArray::number(descriptor) +
+                          " 0 R/ToUnicode " + QByteArray::number(toUnicode) + " 0 R>>");
+        // The face's own ascent and descent: readers size the text's boxes by them.
+        QByteArray body = "<</Type/FontDescriptor/FontName/" + name + "/Flags 32/FontBBox[" + bbox.trimmed() +
+                          "]/ItalicAngle 0/Ascent ";
+        putNumber(body, size > 0 ? std::round(m_font.ascent() * 1000 / size) : 0);
+        body += "/Descent ";
+        putNumber(body, size > 0 ? -std::round(m_font.descent() * 1000 / size) : 0);
+        body += "/CapHeight ";
+        putNumber(body, size > 0 ? std::round(m_font.capHeight() * 1000 / size) : 0);
+        body += "/StemV 80>>";
+        m_file.object(descriptor, body);
         m_file.stream(toUnicode, toUnicodeMap(named, 1));
     }
 }

@@ -74,7 +74,7 @@ private:
     std::vector<double> m_widths;
     std::vector<bool> m_used;
     std::vector<QString> m_unicode;
-    // Outlines: each glyph used, by its code in order of first use (256 to a font), and its
+    // Outlines: each glyph used, in order of first use (255 to a font, codes from 1), and its
     // characters when learnt.
     std::vector<quint32> m_codes;
     std::vector<double> m_codeWidths;
