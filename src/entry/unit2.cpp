@@ -155,7 +155,8 @@ void TForm2::addPrePrintCheck(std::function<QStringList(const note::Note &)> che
 bool TForm2::confirmPrint()
 {
     const note::Note note = noteFromForm();
-    QStringList findings = checks::noteFindings(note, rtl::today(), rtl::regionalSettings());
+    QStringList findings =
+        checks::noteFindings(note, rtl::today(), rtl::regionalSettings(), vencimento->text());
     for (const auto &check : m_prePrintChecks)
         findings += check(note);
     if (findings.isEmpty())
