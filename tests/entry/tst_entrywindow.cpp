@@ -144,8 +144,12 @@ void tst_EntryWindow::wholeOnTheScreen()
     const QRect frame = form.frameGeometry();
     QVERIFY2(room.left() <= frame.left() && frame.right() <= room.right() && room.top() <= frame.top(),
              qPrintable(QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                            .arg(room.width()).arg(room.height())));
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(room.width())
+                            .arg(room.height())));
     // Taller than the screen, it hangs from the top; the print button is on the screen.
     QVERIFY(frame.bottom() <= room.bottom() || frame.top() == room.top());
     const QRect button(form.BitBtn1->mapToGlobal(QPoint(0, 0)), form.BitBtn1->size());
@@ -428,13 +432,23 @@ void tst_EntryWindow::singleLineFields_data()
     QTest::addColumn<QString>("holds");
     QTest::addColumn<int>("caret");
     const QString pasted = QStringLiteral("Comercial\r\nAraújo\tLtda\nME\rS/A\x01\x7f\u0085!");
-    const QString oneLine = QStringLiteral("Comercial Araújo Ltda ME S/A!");
+    const QString oneLine = QStringLiteral("Comercial Araújo Ltda ME S/A !");
     for (const char *field : {"emissor", "VALOR", "numero"}) {
         QTest::addRow("%s pasted", field) << field << "paste" << pasted << oneLine << int(oneLine.size());
         QTest::addRow("%s set", field) << field << "set" << pasted << oneLine << 0;
     }
-    QTest::newRow("emissor, inserted between") << "emissor" << "insert" << QStringLiteral("\t1\x02")
-                                               << QStringLiteral("ab 1cd") << 4;
+    QTest::newRow("emissor, inserted between")
+        << "emissor"
+        << "insert" << QStringLiteral("\t1\x02") << QStringLiteral("ab 1cd") << 4;
+    // Every other line break of Unicode, as a word processor or a web page copies it.
+    const QString breaks = QStringLiteral("Loja\u2028Central\u2029Ltda\u000bME\u000cS/A\u0085Filial");
+    const QString blanks = QStringLiteral("Loja Central Ltda ME S/A Filial");
+    QTest::newRow("emitente pasted with line and paragraph separators, VT, FF, NEL")
+        << "emitente"
+        << "paste" << breaks << blanks << int(blanks.size());
+    QTest::newRow("cidade set with line and paragraph separators, VT, FF, NEL")
+        << "cidade"
+        << "set" << breaks << blanks << 0;
 }
 
 // What a single-line field shows is what it holds (and what prints): one line.
@@ -483,6 +497,15 @@ void tst_EntryWindow::addressLines()
 
     memo->setText(QStringLiteral("a\r\nb\rc\nd"));
     QCOMPARE(memo->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    // Pasted, every line break keeps its line; a tab is one blank, other controls go.
+    memo->clear();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("Rua\t7\u2028Centro\u2029Quadra 2\u000bLote 4\u000cGoiás\u0085GO\x01"));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QStringLiteral("Rua 7\r\nCentro\r\nQuadra 2\r\nLote 4\r\nGoiás\r\nGO"));
+    memo->setText(QStringLiteral("Rua\t7\u2029Centro"));
+    QCOMPARE(memo->text(), QStringLiteral("Rua 7\r\nCentro"));
     memo->clear();
     QCOMPARE(memo->text(), QString());
 }

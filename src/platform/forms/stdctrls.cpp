@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -46,6 +47,31 @@ void paintFlatBorder(QWidget *widget, int frameWidth)
         painter.drawRect(outer.adjusted(i, i, -i, -i));
 }
 
+namespace {
+// A line break of any kind, or a tab: one blank in a single-line field.
+bool breaksLine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool singleLineChanges(QChar c)
+{
+    return breaksLine(c) || c.category() == QChar::Other_Control;
+}
+} // namespace
+
 QString singleLine(const QString &text, int *position)
 {
     QString result;
@@ -60,7 +86,7 @@ QString singleLine(const QString &text, int *position)
                 *position = int(result.size()) + 1;
             result += u' ';
             ++i;
-        } else if (c == u'\r' || c == u'\n' || c == u'\t') {
+        } else if (breaksLine(c)) {
             result += u' ';
         } else if (c.category() != QChar::Other_Control) {
             result += c;
@@ -68,6 +94,26 @@ QString singleLine(const QString &text, int *position)
     }
     if (cursor >= text.size())
         *position = int(result.size());
+    return result;
+}
+
+QString memoLines(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            result += u'\n';
+            ++i;
+        } else if (c == u'\t') {
+            result += u' ';
+        } else if (breaksLine(c)) {
+            result += u'\n';
+        } else if (c.category() != QChar::Other_Control) {
+            result += c;
+        }
+    }
     return result;
 }
 
@@ -79,7 +125,7 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &position) const override
     {
-        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        if (std::any_of(input.cbegin(), input.cend(), singleLineChanges))
             input = singleLine(input, &position);
         return Acceptable;
     }
@@ -352,9 +398,15 @@ bool TMemo::event(QEvent *event)
 
 void TMemo::setText(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    setPlainText(lines);
+    setPlainText(forms::memoLines(text));
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (source->hasText() && !source->text().isEmpty())
+        insertPlainText(forms::memoLines(source->text()));
+    else
+        QPlainTextEdit::insertFromMimeData(source);
 }
 
 TBitBtn::TBitBtn(QWidget *parent)

@@ -18,10 +18,14 @@ namespace forms {
 int fontHeight(const QWidget *widget);
 void setFontHeight(QWidget *widget, int height);
 
-// The text a single-line field holds for `text`: carriage returns, line feeds and tabs become
-// one blank each (a CR LF pair, one line break, one blank), other control characters go.
+// The text a single-line field holds for `text`: every line break (CR, LF, VT, FF, NEL, the
+// line and paragraph separators) and tab becomes one blank (a CR LF pair, one line break, one
+// blank), other control characters go.
 // `position`, an index into `text`, follows to the same place in the result.
 QString singleLine(const QString &text, int *position = nullptr);
+// The text of a memo for `text`, its lines joined by LF: every line break of singleLine()
+// breaks a line (a CR LF pair once), a tab becomes one blank, other control characters go.
+QString memoLines(const QString &text);
 
 // False inside a group box whose three-dimensional look is off.
 bool ctl3D(const QWidget *widget);
@@ -135,7 +139,7 @@ protected:
 
 private:
     QMetaObject::Connection m_focusWatch;
-    bool m_entered = false; // the window's current control: the next move elsewhere leaves it
+    bool m_entered = false;     // the window's current control: the next move elsewhere leaves it
     bool m_selectOnSet = false; // entered by keyboard, untouched since
 };
 
@@ -149,6 +153,7 @@ public:
 
 // Multi-line edit wrapping at its right edge, without scroll bars; Enter breaks the line,
 // Tab leaves it. Its text joins the lines with CR LF; breaks made by wrapping are not in it.
+// Pasted, dropped or set, a text keeps its lines (memoLines): a tab in it is one blank.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -156,11 +161,12 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
 
     QString text() const;
-    // CR LF, a lone CR and a lone LF each break a line.
+    // Every line break of memoLines() breaks a line.
     void setText(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 };
 
 // Caption only; never the window's default button. Space and Enter click it.
