@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 
+#include <optional>
+
 #include <utility>
 
 QString VencimentoTexto;
@@ -83,14 +85,19 @@ void TForm2::BitBtn1Click(QObject *)
 
     Form1->fill(noteFromForm());
 
-    // Only a note that left this preview (printed, or saved as PDF) is done with.
-    bool delivered = false;
-    const QMetaObject::Connection watch =
-        connect(report, &TQuickRep::Delivered, this, [&delivered] { delivered = true; });
+    // Only a note that left this preview (printed, or saved as PDF) is done with. A job
+    // prints the number on the note; the after-print step, just before Delivered, then puts
+    // the number field's text there for the next job.
+    std::optional<QString> printedNumber;
+    QString numberOnNote = Form1->qrnumero->Caption();
+    const QMetaObject::Connection watch = connect(report, &TQuickRep::Delivered, this, [&] {
+        printedNumber = numberOnNote;
+        numberOnNote = Form1->qrnumero->Caption();
+    });
     const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
     report->Preview();
-    if (delivered)
-        clearShownNote();
+    if (printedNumber)
+        clearShownNote(*printedNumber);
 }
 
 bool TForm2::raiseOpenPreview()
@@ -105,15 +112,15 @@ bool TForm2::raiseOpenPreview()
     return true;
 }
 
-void TForm2::clearShownNote()
+void TForm2::clearShownNote(const QString &printedNumber)
 {
     // A field changed while the preview was open holds the next note: it stays. The number
-    // is compared as the after-print step left it on the note.
+    // is compared with the one printed last, not with the label the after-print step rewrote.
     const auto clearIfShown = [](auto *field, const QString &shown) {
         if (field->text() == shown)
             field->clear();
     };
-    clearIfShown(numero, Form1->qrnumero->Caption());
+    clearIfShown(numero, printedNumber);
     if (VencimentoTexto == Form1->Qrvencimento->Caption())
         vencimento->clear();
     clearIfShown(emitente, Form1->qremitente2->Caption());

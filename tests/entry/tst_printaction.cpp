@@ -80,6 +80,7 @@ private slots:
     void freshFormPrintsCityAndStateOnly();
     void copiesTheFormThenClearsIt();
     void closingWithoutPrintingKeepsTheForm();
+    void fieldsChangedWhilePreviewingStay_data();
     void fieldsChangedWhilePreviewingStay();
     void leavingTheValueRunsFirst();
     void refusedValueDoesNotPrint_data();
@@ -207,20 +208,38 @@ void tst_PrintAction::closingWithoutPrintingKeepsTheForm()
     QCOMPARE(fieldTexts(), before);
 }
 
+void tst_PrintAction::fieldsChangedWhilePreviewingStay_data()
+{
+    QTest::addColumn<QString>("steps"); // n: the number field set to the next note's, p: a job printed
+    QTest::addColumn<QString>("numberAfter");
+    QTest::newRow("next number typed, then printed once: the page had the old one, the new stays")
+        << "np" << "18";
+    QTest::newRow("printed, then the next number typed: it stays") << "pn" << "18";
+    QTest::newRow("next number typed, printed twice: the second page had it, cleared") << "npp" << "";
+}
+
 void tst_PrintAction::fieldsChangedWhilePreviewingStay()
 {
+    QFETCH(QString, steps);
+    QFETCH(QString, numberAfter);
     fillNote();
-    whenPreviewOpens([] {
-        // The next note is begun while this one is previewed; the after-print step puts the
-        // new number on the note, so the number counts as printed.
-        Form2->numero->setText("18");
-        Form2->emitente->setText("Next Maker");
-        Form2->VALOR->setText("20,00");
-        deliver();
+    QStringList printedNumbers;
+    whenPreviewOpens([&] {
+        // The next note is begun while this one is previewed.
+        for (const QChar step : steps) {
+            if (step == u'n') {
+                Form2->numero->setText("18");
+                Form2->emitente->setText("Next Maker");
+                Form2->VALOR->setText("20,00");
+            } else {
+                printedNumbers << Form1->qrnumero->Caption();
+                deliver();
+            }
+        }
     });
     press();
-    QCOMPARE(Form1->qrnumero->Caption(), QStringLiteral("18"));
-    QCOMPARE(Form2->numero->text(), QString());
+    QCOMPARE(printedNumbers.front(), QStringLiteral("17"));
+    QCOMPARE(Form2->numero->text(), numberAfter);
     QCOMPARE(Form2->emitente->text(), QStringLiteral("Next Maker"));
     QCOMPARE(Form2->VALOR->text(), QStringLiteral("20,00"));
     QCOMPARE(Form2->emissor->text(), QString());
