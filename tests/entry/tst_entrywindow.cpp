@@ -569,6 +569,7 @@ void tst_EntryWindow::exitNotRaised_data()
     QTest::newRow("another window activated") << "window";
     QTest::newRow("message box opened and closed") << "box";
     QTest::newRow("focus set inside the field") << "self";
+    QTest::newRow("a menu opened by Alt+N and closed by Esc") << "menu";
 }
 
 void tst_EntryWindow::exitNotRaised()
@@ -597,6 +598,13 @@ void tst_EntryWindow::exitNotRaised()
         // The window manager gives the activation back to the window.
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    } else if (interruption == QLatin1String("menu")) {
+        pressKey(Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(exits.count(), 0);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        pressKey(Qt::Key_Escape); // the menu bar gives the focus back
     } else {
         m_form->VALOR->setFocus(Qt::MouseFocusReason);
     }

@@ -310,9 +310,11 @@ TEdit::TEdit(QWidget *parent)
     // window's current control while the window is inactive or a box is open, so a click on
     // another control that also activates the window still leaves it.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // The menu bar is no control: opening a menu from the keyboard leaves nothing, and
+        // the field stays current until the focus goes on from there to a control.
         if (now == this) {
             m_entered = true;
-        } else if (m_entered && now && now->window() == window()) {
+        } else if (m_entered && now && now->window() == window() && !qobject_cast<QMenuBar *>(now)) {
             m_entered = false;
             emit exit();
         }
@@ -343,8 +345,10 @@ void TEdit::focusInEvent(QFocusEvent *event)
 
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
-    // Losing the focus to another window (a box) keeps the field as it was entered.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    // Losing the focus to another window (a box) or the menu bar keeps the field as it was
+    // entered.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::MenuBarFocusReason)
         m_selectOnSet = false;
     QLineEdit::focusOutEvent(event);
 }

@@ -127,7 +127,8 @@ public:
 
 signals:
     // The focus moved from this edit to another control of its window. Not raised when the
-    // window merely loses activation or another window (a message box) takes the focus.
+    // window merely loses activation, another window (a message box) or the window's menu
+    // bar takes the focus.
     void exit();
 
 protected:
