@@ -1,5 +1,5 @@
 // The preview window: how Preview() opens, waits and returns, and the window's own functions.
-// Only the presses of its print button print (on the private queue "pdf").
+// Only the presses of its print button print, on a private queue of their own ("preview").
 #include "pdftext.h"
 #include "messagecapture.h"
 #include "printsupport.h"
@@ -469,10 +469,14 @@ void tst_Preview::destroyingTheReportEndsThePreview()
             m_form.reset();
         }
     });
-    QTimer::singleShot(10000, this, [&] {
+    // Ends with this test: it refers to the test's own variables.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [&] {
         if (window)
             window->close();
     });
+    deadline.start(10000);
     poll.start(10);
     report->Preview();
     QVERIFY(!m_form);
@@ -496,7 +500,7 @@ void tst_Preview::secondPressTimedFromTheFirst()
     QFETCH(int, apart);
     QFETCH(int, jobs);
     TQuickRep &report = *m_form->QuickRep2;
-    const auto jobsBefore = PrivateCups::jobs(QStringLiteral("pdf")).size();
+    const auto jobsBefore = PrivateCups::jobs(QStringLiteral("preview")).size();
     report.BeforeDelivery = [](const report::Delivery &) {
         QThread::msleep(700); // a slow spooler: nothing is handled meanwhile
         return true;
@@ -528,7 +532,7 @@ void tst_Preview::secondPressTimedFromTheFirst()
     QVERIFY(!script.timedOut());
     QVERIFY(script.finished());
     QCOMPARE(m_afterPrint, jobs);
-    QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("pdf")).size(), jobsBefore + jobs);
+    QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("preview")).size(), jobsBefore + jobs);
     report.BeforeDelivery = nullptr;
     m_afterPrint = 0;
 }
