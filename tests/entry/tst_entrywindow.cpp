@@ -118,7 +118,10 @@ void tst_EntryWindow::windowStartState()
     QCOMPARE(form.clientSize(), QSize(529, 513));
     QVERIFY(form.menuBar());
     QCOMPARE(form.clientOrigin(), QPoint(0, form.menuBar()->height()));
-    QCOMPARE(form.menuBar()->geometry(), QRect(0, 0, 529, form.clientOrigin().y()));
+    // On a screen too small for it the client area scrolls (a bar takes room beside it).
+    if (!form.scrolls())
+        QCOMPARE(form.width(), 529);
+    QCOMPARE(form.menuBar()->geometry(), QRect(0, 0, form.width(), form.clientOrigin().y()));
     QCOMPARE(form.childrenRect(), QRect(QPoint(0, 0), form.size()));
     form.resize(700, 600);
     QCOMPARE(form.clientSize(), QSize(529, 513));
@@ -141,17 +144,24 @@ void tst_EntryWindow::wholeOnTheScreen()
 {
     TForm2 &form = *m_form;
     const QRect room = form.screen()->availableGeometry();
-    const QRect frame = form.frameGeometry();
-    QVERIFY2(room.left() <= frame.left() && frame.right() <= room.right() && room.top() <= frame.top(),
-             qPrintable(QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(room.width())
-                            .arg(room.height())));
-    // Taller than the screen, it hangs from the top; the print button is on the screen.
-    QVERIFY(frame.bottom() <= room.bottom() || frame.top() == room.top());
+    const auto whole = [&] {
+        const QRect frame = form.frameGeometry();
+        return room.contains(frame) ? QString()
+                                    : QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
+                                          .arg(frame.x())
+                                          .arg(frame.y())
+                                          .arg(frame.width())
+                                          .arg(frame.height())
+                                          .arg(room.width())
+                                          .arg(room.height());
+    };
+    QVERIFY2(whole().isEmpty(), qPrintable(whole()));
+    // Taller or wider than the screen, its client area scrolls; the print button is on it.
+    const QSize laidOut = form.clientSize() + QSize(0, form.clientOrigin().y());
+    if (laidOut.width() + 20 <= room.width() && laidOut.height() + 40 <= room.height())
+        QVERIFY(!form.scrolls());
+    if (laidOut.height() > room.height())
+        QVERIFY(form.scrolls());
     const QRect button(form.BitBtn1->mapToGlobal(QPoint(0, 0)), form.BitBtn1->size());
     QVERIFY(room.contains(button));
     // Started off the screen's right edge, it comes back whole.
@@ -159,7 +169,7 @@ void tst_EntryWindow::wholeOnTheScreen()
     form.hide();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(form.frameGeometry().right() <= room.right());
+    QTRY_VERIFY2(whole().isEmpty(), qPrintable(whole()));
 }
 
 void tst_EntryWindow::controls_data()
@@ -214,7 +224,8 @@ void tst_EntryWindow::controls()
     QWidget *w = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
-    QCOMPARE(w->parentWidget()->objectName(), parentName);
+    QWidget *parent = w->parentWidget() == m_form->clientArea() ? m_form.get() : w->parentWidget();
+    QCOMPARE(parent->objectName(), parentName);
     QVERIFY(w->isVisible());
 
     // Places are the client area's: below the menu bar for the window's own controls.
@@ -260,7 +271,10 @@ void tst_EntryWindow::creationOrder()
 {
     QFETCH(QStringList, children);
     QStringList created;
-    for (QObject *child : control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()))->children()) {
+    QWidget *parent = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
+    if (parent == m_form.get())
+        parent = m_form->clientArea();
+    for (QObject *child : parent->children()) {
         if (child->isWidgetType() && !qobject_cast<QMenuBar *>(child))
             created.append(child->objectName());
     }

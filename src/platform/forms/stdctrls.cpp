@@ -1,5 +1,7 @@
 #include "stdctrls.h"
 
+#include "screenfit.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -8,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextBlock>
 #include <QValidator>
@@ -180,6 +183,7 @@ void TForm::setMenuBar(QMenuBar *bar)
     bar->setGeometry(0, 0, client.width(), height);
     m_menuBar = bar;
     const QSize window(client.width(), client.height() + height);
+    m_laidOut = window;
     if (minimumSize() == maximumSize())
         setFixedSize(window);
     else
@@ -189,48 +193,79 @@ void TForm::setMenuBar(QMenuBar *bar)
 bool TForm::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        m_placing = true;
-        keepOnScreen();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        // The frame the window manager adds is known only once the window is mapped.
-        if (m_placing && isVisible()) {
-            keepOnScreen();
-            if (frameGeometry().size() != size())
-                m_placing = false;
-        }
-        break;
-    case QEvent::Hide:
-        m_placing = false;
-        break;
-    default:
-        break;
+    if (event->type() == QEvent::Show) {
+        forms::keepWhole(this);
+        forms::watchFrame(this);
     }
     return result;
 }
 
-void TForm::keepOnScreen()
+void TForm::fitTo(QSize most)
 {
-    if (isMaximized() || isFullScreen())
+    if (!m_laidOut.isValid())
+        m_laidOut = size();
+    const QSize full = m_laidOut;
+    QSize fitted = full.boundedTo(most);
+    if (fitted != full) {
+        scrollClientArea();
+        // A scroll bar along one edge takes room from the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        if (fitted.height() < full.height())
+            fitted.setWidth(std::min(most.width(), full.width() + bar));
+        if (fitted.width() < full.width())
+            fitted.setHeight(std::min(most.height(), full.height() + bar));
+    }
+    if (minimumSize() == maximumSize())
+        setFixedSize(fitted);
+    else
+        resize(fitted);
+}
+
+void TForm::scrollClientArea()
+{
+    if (m_scroll)
         return;
-    const QRect frame = frameGeometry();
-    const QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    // Scaled, the window manager's frame may be a fraction of a logical pixel wider than
-    // frameGeometry() says: keep one logical pixel in hand.
-    const int slack = devicePixelRatioF() > 1 ? 1 : 0;
-    const QRect room = screen->availableGeometry();
-    QPoint place = frame.topLeft();
-    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width() - slack)));
-    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height() - slack)));
-    if (place != frame.topLeft())
-        move(place);
+    QWidget *focus = QApplication::focusWidget();
+    const bool hadFocus = focus && isAncestorOf(focus);
+    const QPoint origin = clientOrigin();
+    const QSize client = m_laidOut - QSize(0, origin.y());
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("clientScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setFixedSize(client);
+    m_scroll->setWidget(m_client); // inside the window before the controls move: their tab order stays
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (control == m_menuBar || control == m_scroll || control->isWindow())
+            continue;
+        const bool shown = !control->isHidden();
+        const QPoint place = control->pos() - origin;
+        control->setParent(m_client);
+        control->move(place);
+        if (shown)
+            control->show();
+    }
+    m_scroll->setGeometry(QRect(origin, size() - QSize(0, origin.y())));
+    m_scroll->show();
+    // The control that takes the focus comes into view, however it takes it.
+    connect(qApp, &QApplication::focusChanged, m_scroll, [this](QWidget *, QWidget *now) {
+        if (now && m_client->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now, 4, 4);
+    });
+    if (hadFocus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_menuBar)
+        m_menuBar->resize(width(), m_menuBar->height());
+    if (m_scroll)
+        m_scroll->setGeometry(QRect(clientOrigin(), size() - QSize(0, clientOrigin().y())));
 }
 
 QPoint TForm::clientOrigin() const
@@ -240,7 +275,14 @@ QPoint TForm::clientOrigin() const
 
 QSize TForm::clientSize() const
 {
+    if (m_client)
+        return m_client->size();
     return size() - QSize(0, clientOrigin().y());
+}
+
+QWidget *TForm::clientArea() const
+{
+    return m_client ? m_client : const_cast<TForm *>(this);
 }
 
 TGroupBox::TGroupBox(QWidget *parent)

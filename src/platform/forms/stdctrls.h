@@ -36,12 +36,13 @@ void paintFlatBorder(QWidget *widget, int frameWidth);
 } // namespace forms
 
 class QMenuBar;
+class QScrollArea;
 
 // A window: button-face background; its font is inherited by every control. A menu bar
 // lies above the client area: the layout's places and size are the client area's. Places
-// and sizes are logical pixels (the desktop's scale applies). Shown at a place that would
-// put part of it off the screen, it moves just enough to be whole on that screen (its top
-// left kept on the screen where it cannot be whole).
+// and sizes are logical pixels (the desktop's scale applies). Shown on a screen too small
+// for it, frame included, it takes the screen's free area and its client area scrolls; it
+// is placed whole on the screen (forms/screenfit.h).
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -56,18 +57,28 @@ public:
     // keeps its place in the client area. Call once, after the layout is loaded.
     void setMenuBar(QMenuBar *bar);
     QMenuBar *menuBar() const { return m_menuBar; }
-    // The client area's top-left corner in the window, and its size.
+    // The client area's top-left corner in the window, and its size as laid out.
     QPoint clientOrigin() const;
     QSize clientSize() const;
+    // The parent of the layout's top controls: the window, or the client area scrolling in it.
+    QWidget *clientArea() const;
+    bool scrolls() const { return m_scroll != nullptr; }
+
+    // Takes at most `most` (without the frame): the whole layout where it fits, else that
+    // much of it, scrolling.
+    void fitTo(QSize most);
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void keepOnScreen();
+    void scrollClientArea();
 
     QMenuBar *m_menuBar = nullptr;
-    bool m_placing = false; // shown, the window manager's frame not yet known
+    QSize m_laidOut;                 // the window as laid out, menu bar included
+    QScrollArea *m_scroll = nullptr; // once the screen was too small
+    QWidget *m_client = nullptr;     // the client area inside m_scroll
 };
 
 class TGroupBox : public QGroupBox
