@@ -2,7 +2,7 @@
 // payee at 1,000, 10,000 and 100,000 characters of words, laid out (the fit) and drawn at
 // 96 dpi as the preview draws it. Milliseconds per page, best of a few rounds, and the
 // growth from each length to the next (10 for linear time, 100 for quadratic).
-// Usage: bench_fit [longest]
+// Usage: bench_fit [longest [rounds]]
 #include "report/pagelayout.h"
 #include "report/renderer.h"
 #include "samplenote.h"
@@ -54,6 +54,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int longest = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int givenRounds = argc > 2 ? std::max(1, atoi(argv[2])) : 0;
     samplenote::useSampleEnvironment();
     TForm1 form;
     samplenote::fill(form);
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
     std::printf("%10s %12s %12s %10s\n", "characters", "layout ms", "drawn ms", "growth");
     double previous = 0;
     for (int length = 1000; length <= longest; length *= 10) {
-        const int rounds = length >= 100000 ? 3 : 5;
+        const int rounds = givenRounds > 0 ? givenRounds : length >= 100000 ? 3 : 5;
         const double layout = bestOf(rounds, [&](int round) {
             form.qremissor->setCaption(payee(length, round));
             report::layoutPage(report);

@@ -60,6 +60,10 @@ TForm2::TForm2(QWidget *parent)
     forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
     forms::bindEvent(vencimento, &TDateEdit::change, this, &TForm2::vencimentoChange);
 
+    for (TEdit *field : {numero, cidade, estado, emissor, cnpj, emitente, cpf, static_cast<TEdit *>(VALOR), extenso})
+        connect(field, &TEdit::textCut, this, [](qsizetype offered) {
+            rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
+        });
     for (TEdit *field : {cnpj, cpf}) {
         connect(field, &TEdit::exit, this, [this, field] { markDocument(field, false); });
         connect(field, &QLineEdit::textChanged, this, [this, field] { markDocument(field, true); });

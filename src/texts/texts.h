@@ -50,6 +50,9 @@ inline const QString checkNoMaker = QStringLiteral("Falta o nome do emitente.");
 inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
 inline const QString checkPrintAnyway = QStringLiteral("&Sim");
 inline const QString checkBackToForm = QStringLiteral("&Não");
+// A paste cut to a single-line field's length.
+inline const QString fieldCut =
+    QStringLiteral("O texto colado tinha %1 caracteres; o campo guarda só os primeiros %2.");
 
 // Printing.
 // The job went to a stopped queue: accepted and held there (%1: the printer).

@@ -429,13 +429,31 @@ void tst_EntryWindow::fieldsTakeAnyText()
     };
     QCOMPARE(textOf(), typed);
 
-    // No length limit.
+    // The address takes any length; a single-line field 2,000 characters, and says so when a
+    // paste is cut (a text set is cut silently, a character typed at the limit not taken).
     const QString longText(40000, u'x');
-    if (auto *memo = qobject_cast<TMemo *>(w))
+    if (auto *memo = qobject_cast<TMemo *>(w)) {
         memo->setText(longText);
-    else
-        qobject_cast<QLineEdit *>(w)->setText(longText);
-    QCOMPARE(textOf(), longText);
+        QCOMPARE(textOf(), longText);
+        return;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    const QString kept(forms::kMaxFieldLength, u'x');
+    edit->setText(longText);
+    QCOMPARE(textOf(), kept);
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(longText);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(textOf(), kept);
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->onlyText(),
+             QStringLiteral("O texto colado tinha 40000 caracteres; o campo guarda só os "
+                            "primeiros 2000."));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Y);
+    QCOMPARE(textOf(), kept);
+    QTest::qWait(20);
+    QCOMPARE(m_boxes->count(), 1);
 }
 
 void tst_EntryWindow::singleLineFields_data()

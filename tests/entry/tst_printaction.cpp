@@ -7,7 +7,9 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +88,7 @@ private slots:
     void refusedValueDoesNotPrint_data();
     void refusedValueDoesNotPrint();
     void secondPressWhilePreviewingLosesNothing();
+    void longPayeePreviewsAtOnce();
     void closingTheEntryWindowEndsThePreview();
 
 private:
@@ -361,6 +364,32 @@ void tst_PrintAction::secondPressWhilePreviewingLosesNothing()
     QVERIFY(stillOpen);
     QCOMPARE(numberAfterSecondPress, QStringLiteral("2"));
     QCOMPARE(labelAfterSecondPress, QStringLiteral("1"));
+}
+
+// A pasted text of 100,000 characters: the field keeps 2,000 of them, says so, and the note
+// previews at once.
+void tst_PrintAction::longPayeePreviewsAtOnce()
+{
+    fillNote();
+    QString payee;
+    for (int i = 0; payee.size() < 100000; ++i)
+        payee += QStringLiteral("Distribuidora de Papéis %1 Ltda. ").arg(i);
+    Form2->emissor->setFocus();
+    Form2->emissor->selectAll();
+    QGuiApplication::clipboard()->setText(payee);
+    QTest::keyClick(Form2->emissor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form2->emissor->text(), payee.left(forms::kMaxFieldLength));
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QVERIFY(m_boxes->onlyText().startsWith(
+        QStringLiteral("O texto colado tinha %1 caracteres").arg(payee.size())));
+    QElapsedTimer timer;
+    qint64 shownAfter = -1;
+    whenPreviewOpens([&] { shownAfter = timer.elapsed(); });
+    timer.start();
+    press();
+    QVERIFY(shownAfter >= 0);
+    qInfo("a 2,000-character payee previewed %lld ms after the press", shownAfter);
+    QVERIFY2(shownAfter < 5000, qPrintable(QString::number(shownAfter)));
 }
 
 // Last: once the application has been told to exit, no event loop of this process runs again.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace forms {
 
@@ -120,20 +121,33 @@ QString memoLines(const QString &text)
     return result;
 }
 
-namespace {
-// Keeps a line edit's text on one line, whatever way it arrives (typed, pasted, dropped, set).
+// Keeps a field's text on one line and within kMaxFieldLength, whatever way it arrives
+// (typed, pasted, dropped, set).
 class SingleLineValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit SingleLineValidator(TEdit *edit)
+        : QValidator(edit)
+        , m_edit(edit)
+    {
+    }
+
     State validate(QString &input, int &position) const override
     {
         if (std::any_of(input.cbegin(), input.cend(), singleLineChanges))
             input = singleLine(input, &position);
+        if (input.size() > kMaxFieldLength) {
+            const qsizetype offered = input.size();
+            input.truncate(kMaxFieldLength);
+            position = std::min(position, kMaxFieldLength);
+            m_edit->cutTo(offered);
+        }
         return Acceptable;
     }
+
+private:
+    TEdit *m_edit;
 };
-} // namespace
 
 int fontHeight(const QWidget *widget)
 {
@@ -345,8 +359,10 @@ void TLabel::changeEvent(QEvent *event)
 TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    // The validator holds the length: QLineEdit's own limit would cut a paste silently.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new forms::SingleLineValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_length = text.size(); });
     // Focus moves are seen application-wide: a focus-out event alone cannot tell a move to
     // another control of the window from the window losing activation. The field stays the
     // window's current control while the window is inactive or a box is open, so a click on
@@ -369,9 +385,25 @@ TEdit::~TEdit()
     disconnect(m_focusWatch);
 }
 
+void TEdit::cutTo(qsizetype offered)
+{
+    // A typed character at the limit is simply not taken; more cut at once is said.
+    if (m_setting || offered - m_length <= 1 || std::exchange(m_cutPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, offered] {
+            m_cutPending = false;
+            emit textCut(offered);
+        },
+        Qt::QueuedConnection);
+}
+
 void TEdit::setText(const QString &text)
 {
+    m_setting = true;
     QLineEdit::setText(text);
+    m_setting = false;
     if (m_selectOnSet && hasFocus())
         selectAll();
     else

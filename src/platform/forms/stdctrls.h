@@ -119,9 +119,15 @@ protected:
     void changeEvent(QEvent *event) override;
 };
 
-// Single-line edit without a length limit; entered by keyboard, it selects its whole text,
-// also a text set while it is being entered so. Its text is always one line (singleLine):
-// what it shows is what it holds.
+namespace forms {
+// The most characters a single-line field holds, as a batch file's field.
+constexpr int kMaxFieldLength = 2000;
+class SingleLineValidator;
+} // namespace forms
+
+// Single-line edit; entered by keyboard, it selects its whole text, also a text set while it
+// is being entered so. Its text is always one line (singleLine): what it shows is what it
+// holds, at most kMaxFieldLength characters.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -141,6 +147,9 @@ signals:
     // window merely loses activation, another window (a message box) or the window's menu
     // bar takes the focus.
     void exit();
+    // A paste or drop of `offered` characters was cut to kMaxFieldLength (raised after the
+    // edit, not for setText()).
+    void textCut(qsizetype offered);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -150,7 +159,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    friend class forms::SingleLineValidator;
+    void cutTo(qsizetype offered);
+
     QMetaObject::Connection m_focusWatch;
+    qsizetype m_length = 0; // of the text before the edit under way
+    bool m_setting = false;
+    bool m_cutPending = false;
     bool m_entered = false;     // the window's current control: the next move elsewhere leaves it
     bool m_selectOnSet = false; // entered by keyboard, untouched since
 };
