@@ -13,6 +13,7 @@ set -euo pipefail
 program=$1 work=$2 docs=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
+source "$here/queue.sh"
 
 app=
 cleanup() {
@@ -29,18 +30,6 @@ start_x "$work/x"
 export LANG=C.UTF-8
 unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
 
-jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
-# wait_jobs N: until N jobs of the queue have completed; prints the newest job's id.
-wait_jobs() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    [ "$(jobs_done)" -ge "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
-  lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
-}
-page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 # print_and_close N: prints from the open preview, waits for the queue's Nth job, closes the
 # preview; prints that job's id.

@@ -17,6 +17,7 @@ set -euo pipefail
 program=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
+source "$here/queue.sh"
 
 app=
 cleanup() {
@@ -46,17 +47,6 @@ stop_program() {
 }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 
-jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
-wait_jobs() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    [ "$(jobs_done)" -ge "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
-  lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
-}
-page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
 
 # ---- the form by hand, on a 1280 x 1024 screen
 start_x "$work/x"
@@ -159,10 +149,14 @@ grep -E 'ERROR|runtime error' "$work/hand/program.log" && fail "sanitizer report
 long_path="$work/screens/$(head -c 32700 /dev/zero | tr '\0' a).sqlite"
 # check_whole TITLE WHERE: the visible window of that title is whole on the screen.
 check_whole() {
-  local id
+  local id i
   id=$(wait_window "$1" 10) || fail "$2: '$1' did not open"
-  sleep 1
-  whole_on_screen "$id" || fail "$2: '$1' is not whole on the screen: $(frame_geometry "$id")"
+  # Once the window manager has framed it (slow in a sanitizer build).
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    whole_on_screen "$id" && return 0
+  done
+  fail "$2: '$1' is not whole on the screen: $(frame_geometry "$id")"
 }
 screen_windows() {
   local where=$1 entry

@@ -194,8 +194,10 @@ void keepWhole(QWidget *window)
     const QPoint place(
         std::clamp(corner.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
         std::clamp(corner.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    // Not yet framed, the window manager puts the window itself where the frame was asked
+    // for: the frame would stand above it.
     if (place != corner)
-        window->move(place);
+        window->move(framed(window) ? place : place + QPoint(frame.left(), frame.top()));
 }
 
 void watchFrame(QWidget *window)
