@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -81,7 +80,8 @@ private:
         }
         if (!framed(m_window))
             return;
-        seenFrame() = knownFrame(m_window);
+        if (!m_window->isMaximized() && !m_window->isFullScreen())
+            seenFrame() = knownFrame(m_window);
         keepWhole(m_window);
         deleteLater();
     }

@@ -116,8 +116,8 @@ bool PreviewSession::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (watched->objectName() == u"printButton" && m_window &&
-            m_window->isAncestorOf(static_cast<QWidget *>(watched)))
+        if (auto *button = qobject_cast<QWidget *>(watched);
+            button && button->objectName() == u"printButton" && m_window && m_window->isAncestorOf(button))
             m_pressStamp = static_cast<QInputEvent *>(event)->timestamp();
         break;
     case QEvent::ShortcutOverride:
