@@ -54,7 +54,9 @@ bool wordsStateAmount(const QString &words, qint64 cents);
 
 // What speaks against printing `note` as it is, one Portuguese line per finding, in this
 // order: the payee's and the maker's document, the due date, the words, the amount, the
-// maker's name, the payee's name. An invalid issue date stands for `today`.
-QStringList noteFindings(const note::Note &note, QDate today, const rtl::RegionalSettings &settings);
+// maker's name, the payee's name. An invalid issue date stands for `today`. `typedDue` is the
+// due date as typed (the date editor's text): digits there that read as no date are found too.
+QStringList noteFindings(const note::Note &note, QDate today, const rtl::RegionalSettings &settings,
+                         QStringView typedDue = {});
 
 } // namespace checks

@@ -6,6 +6,7 @@
 #include "rtl/numbers.h"
 #include "texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace checks {
@@ -70,7 +71,8 @@ bool wordsStateAmount(const QString &words, qint64 cents)
     return expected && wordSequence(words) == wordSequence(*expected);
 }
 
-QStringList noteFindings(const note::Note &note, QDate today, const rtl::RegionalSettings &settings)
+QStringList noteFindings(const note::Note &note, QDate today, const rtl::RegionalSettings &settings,
+                         QStringView typedDue)
 {
     QStringList findings;
     addDocument(findings, texts::checkPayeeDocument, note.cnpj);
@@ -83,6 +85,9 @@ QStringList noteFindings(const note::Note &note, QDate today, const rtl::Regiona
         else if (note.dueDate < issue)
             findings << texts::checkDueBeforeIssue.arg(rtl::formatShortDate(note.dueDate, settings),
                                                          rtl::formatShortDate(issue, settings));
+    } else if (std::any_of(typedDue.begin(), typedDue.end(), [](QChar c) { return c.isDigit(); })) {
+        // Typed but not a date: the note would be payable at sight.
+        findings << texts::checkDueIncomplete.arg(typedDue.trimmed().toString());
     }
 
     const bool noAmount = note.valor.trimmed().isEmpty();

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 
+#include <optional>
+
 #include <utility>
 
 QString VencimentoTexto;
@@ -58,6 +60,10 @@ TForm2::TForm2(QWidget *parent)
     forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
     forms::bindEvent(vencimento, &TDateEdit::change, this, &TForm2::vencimentoChange);
 
+    for (TEdit *field : {numero, cidade, estado, emissor, cnpj, emitente, cpf, static_cast<TEdit *>(VALOR), extenso})
+        connect(field, &TEdit::textCut, this, [](qsizetype offered) {
+            rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
+        });
     for (TEdit *field : {cnpj, cpf}) {
         connect(field, &TEdit::exit, this, [this, field] { markDocument(field, false); });
         connect(field, &QLineEdit::textChanged, this, [this, field] { markDocument(field, true); });
@@ -87,14 +93,19 @@ void TForm2::BitBtn1Click(QObject *)
                                                              : texts::jobNote.arg(numero->text().trimmed());
     const auto untitle = qScopeGuard([report] { report->ReportTitle.clear(); });
 
-    // Only a note that left this preview (printed, or saved as PDF) is done with.
-    bool delivered = false;
-    const QMetaObject::Connection watch =
-        connect(report, &TQuickRep::Delivered, this, [&delivered] { delivered = true; });
+    // Only a note that left this preview (printed, or saved as PDF) is done with. A job
+    // prints the number on the note; the after-print step, just before Delivered, then puts
+    // the number field's text there for the next job.
+    std::optional<QString> printedNumber;
+    QString numberOnNote = Form1->qrnumero->Caption();
+    const QMetaObject::Connection watch = connect(report, &TQuickRep::Delivered, this, [&] {
+        printedNumber = numberOnNote;
+        numberOnNote = Form1->qrnumero->Caption();
+    });
     const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
     report->Preview();
-    if (delivered)
-        clearShownNote();
+    if (printedNumber)
+        clearShownNote(*printedNumber);
 }
 
 bool TForm2::raiseOpenPreview()
@@ -109,15 +120,15 @@ bool TForm2::raiseOpenPreview()
     return true;
 }
 
-void TForm2::clearShownNote()
+void TForm2::clearShownNote(const QString &printedNumber)
 {
     // A field changed while the preview was open holds the next note: it stays. The number
-    // is compared as the after-print step left it on the note.
+    // is compared with the one printed last, not with the label the after-print step rewrote.
     const auto clearIfShown = [](auto *field, const QString &shown) {
         if (field->text() == shown)
             field->clear();
     };
-    clearIfShown(numero, Form1->qrnumero->Caption());
+    clearIfShown(numero, printedNumber);
     if (VencimentoTexto == Form1->Qrvencimento->Caption())
         vencimento->clear();
     clearIfShown(emitente, Form1->qremitente2->Caption());
@@ -159,7 +170,8 @@ void TForm2::addPrePrintCheck(std::function<QStringList(const note::Note &)> che
 bool TForm2::confirmPrint()
 {
     const note::Note note = noteFromForm();
-    QStringList findings = checks::noteFindings(note, rtl::today(), rtl::regionalSettings());
+    QStringList findings =
+        checks::noteFindings(note, rtl::today(), rtl::regionalSettings(), vencimento->text());
     for (const auto &check : m_prePrintChecks)
         findings += check(note);
     if (findings.isEmpty())

@@ -53,8 +53,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // After a note has gone out: each of those fields that still holds what the note shows.
-    void clearShownNote();
+    // After a note has gone out: each of those fields that still holds what the note shows,
+    // the number field when it holds the number printed last.
+    void clearShownNote(const QString &printedNumber);
     // The preview that is open or printing, brought to the front; false when there is none.
     bool raiseOpenPreview();
     // Asks whether to print a note with findings; true to go on.

@@ -1,13 +1,15 @@
 #pragma once
 // Completion for a line edit by a case- and accent-insensitive prefix ("jose" offers "José
 // Lima"): the edit's own completer would compare the raw texts. The list is filtered on each
-// edit; choosing an entry writes its text and reports its row in the list given.
+// edit; choosing an entry writes its text and reports its row in the list given. A click
+// outside the open list closes it and reaches what it was aimed at, focus included.
 #include <QCompleter>
 #include <QStringList>
 
 #include <functional>
 
 class QLineEdit;
+class QMouseEvent;
 class QStringListModel;
 
 namespace registryui {
@@ -28,6 +30,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The press that closed the list, to the control under the mouse.
+    void passOn(const QMouseEvent &press);
+
     QLineEdit *m_edit;
     std::function<void(int)> m_chosen;
     QStringList m_entries;

@@ -1,5 +1,6 @@
 #include "issuednotes.h"
 
+#include "forms/elidinglabel.h"
 #include "registerdesk.h"
 #include "rtl/clock.h"
 #include "rtl/numbers.h"
@@ -105,7 +106,7 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     , m_from(new QDateEdit(this))
     , m_to(new QDateEdit(this))
     , m_view(new QTableView(this))
-    , m_total(new QLabel(this))
+    , m_total(new forms::ElidingLabel(this)) // a register's long path must not widen the window
     , m_showPage(new QPushButton(texts::registerShowPage, this))
     , m_newFrom(new QPushButton(texts::registerNewFrom, this))
     , m_typing(new QTimer(this))

@@ -38,6 +38,8 @@ inline const QString checkMakerDocument = QStringLiteral("Cpf / Cnpj do emitente
 inline const QString checkDueBeforeIssue = QStringLiteral("O vencimento (%1) é anterior à data de emissão (%2).");
 inline const QString checkDueYear =
     QStringLiteral("O ano do vencimento (%1) é anterior a 1900: a data parece incompleta.");
+inline const QString checkDueIncomplete =
+    QStringLiteral("Vencimento incompleto: “%1” não é uma data, e a nota sairia sem vencimento.");
 inline const QString checkWordsDiffer = QStringLiteral("O valor por extenso não corresponde ao valor %1.");
 inline const QString checkWordsOutOfRange =
     QStringLiteral("O valor %1 passa de 999.999,99 e não pode ser escrito por extenso.");
@@ -49,6 +51,9 @@ inline const QString checkNoPayee = QStringLiteral("Falta o nome do emissor, a q
 inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
 inline const QString checkPrintAnyway = QStringLiteral("&Sim");
 inline const QString checkBackToForm = QStringLiteral("&Não");
+// A paste cut to a single-line field's length.
+inline const QString fieldCut =
+    QStringLiteral("O texto colado tinha %1 caracteres; o campo guarda só os primeiros %2.");
 
 // Printing.
 // The job went to a stopped queue: accepted and held there (%1: the printer).

@@ -202,6 +202,12 @@ void tst_PrintChecks::question_data()
                               << QStringList{"O vencimento (21/12/2026) é anterior à data de emissão (22/12/2026)."};
     QTest::newRow("year typed short") << QStringList{"", "", "15/05/202 ", "10,00", "Dez Reais.", "José"}
                                       << QStringList{"O ano do vencimento (202) é anterior a 1900: a data parece incompleta."};
+    QTest::newRow("due date without its year")
+        << QStringList{"", "", "15/05/    ", "10,00", "Dez Reais.", "José"}
+        << QStringList{"Vencimento incompleto: “15/05/” não é uma data, e a nota sairia sem vencimento."};
+    QTest::newRow("impossible due date")
+        << QStringList{"", "", "31/02/2027", "10,00", "Dez Reais.", "José"}
+        << QStringList{"Vencimento incompleto: “31/02/2027” não é uma data, e a nota sairia sem vencimento."};
     QTest::newRow("words of an earlier amount")
         << QStringList{"", "", "", "20,00", "Dez Reais.", "José"}
         << QStringList{"O valor por extenso não corresponde ao valor 20,00."};

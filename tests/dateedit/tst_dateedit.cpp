@@ -108,6 +108,8 @@ private slots:
     void typingFillsTheTemplate_data();
     void typingFillsTheTemplate();
     void entryByKeyboardSelectsAll();
+    void clickThenTyping_data();
+    void clickThenTyping();
     void tabOrderAndButton();
     void leavingChecksNothing();
     void keys_data();
@@ -207,6 +209,67 @@ void tst_DateEdit::entryByKeyboardSelectsAll()
     QTest::keyClick(line, Qt::Key_3);
     QCOMPARE(host.edit->text(), QStringLiteral("3 /  /    "));
     QCOMPARE(host.edit->date(), QDate());
+}
+
+void tst_DateEdit::clickThenTyping_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("clickAt");  // the position the click puts the caret before
+    QTest::addColumn<int>("selected"); // characters then selected by Shift+Right
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("empty, clicked on the month: 15032027 from the left") << "" << 4 << 0 << "15032027"
+                                                                         << "15/03/2027" << 8;
+    QTest::newRow("empty, clicked on the year: 15032027 from the left") << "" << 8 << 0 << "15032027"
+                                                                        << "15/03/2027" << 8;
+    QTest::newRow("empty, clicked after the last position: 15032027 from the left")
+        << "" << 10 << 0 << "15032027"
+        << "15/03/2027" << 8;
+    QTest::newRow("day typed, clicked on the year: 032027 fills the month first")
+        << "15/  /    " << 8 << 0 << "032027"
+        << "15/03/2027" << 6;
+    QTest::newRow("filled, clicked on the month: 11 overwrites it") << "15/05/2024" << 3 << 0 << "11"
+                                                                    << "15/11/2024" << 2;
+    QTest::newRow("day blanked, clicked on the year: 2 goes to the day") << "  /05/2024" << 7 << 0 << "2"
+                                                                         << "2 /05/2024" << 1;
+    QTest::newRow("month missing, year selected: 0 blanks it and goes to the month")
+        << "15/  /2024" << 6 << 4 << "0"
+        << "15/0 /    " << 1;
+}
+
+// A click puts the caret where it lands; typing never leaves an unfilled position behind it.
+void tst_DateEdit::clickThenTyping()
+{
+    QFETCH(QString, start);
+    QFETCH(int, clickAt);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, changes);
+
+    Host host;
+    if (!start.isEmpty())
+        host.edit->setText(start);
+    QVERIFY(host.show());
+    host.before->setFocus(Qt::OtherFocusReason);
+    QLineEdit *line = host.edit->lineEdit();
+    // The point left of the character at `clickAt` (the edit's own idea of its text's places).
+    QPoint point(1, line->height() / 2);
+    while (point.x() < line->width() - 22 && line->cursorPositionAt(point) < clickAt)
+        point.rx() += 1;
+    QCOMPARE(line->cursorPositionAt(point), clickAt);
+    QTest::mouseClick(line, Qt::LeftButton, {}, point);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QCOMPARE(line->cursorPosition(), start.isEmpty() ? 0 : clickAt);
+    for (int i = 0; i < selected; ++i)
+        QTest::keyClick(line, Qt::Key_Right, Qt::ShiftModifier);
+
+    QSignalSpy spy(host.edit, &TDateEdit::change);
+    QTest::keyClicks(line, typed);
+    QCOMPARE(host.edit->text(), text);
+    QCOMPARE(spy.count(), changes);
 }
 
 void tst_DateEdit::tabOrderAndButton()

@@ -6,13 +6,14 @@
 # (so the page shows that nothing typed was lost), checks the printed page's text, then
 # refuses a bad figure at a click on the print button, prints a second note from the cleared
 # form after refusing and then accepting the question that its missing amount and maker
-# raise, and starts the program at 200 % scale. The first note, with a valid CPF and CNPJ, is
-# printed with no question before.
+# raise, and starts the program at 200 % scale, where it is whole on the screen. The first
+# note, with a valid CPF and CNPJ, is printed with no question before.
 # Usage: e2e_note.sh PROGRAM WORKDIR DOCSDIR
 set -euo pipefail
 program=$1 work=$2 docs=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
+source "$here/queue.sh"
 
 app=
 cleanup() {
@@ -29,18 +30,6 @@ start_x "$work/x"
 export LANG=C.UTF-8
 unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
 
-jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
-# wait_jobs N: until N jobs of the queue have completed; prints the newest job's id.
-wait_jobs() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    [ "$(jobs_done)" -ge "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
-  lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
-}
-page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 # print_and_close N: prints from the open preview, waits for the queue's Nth job, closes the
 # preview; prints that job's id.
@@ -195,15 +184,15 @@ wait "$app" || fail "the program ended with status $?"
 app=
 grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
 
-# At 200 % the window takes its logical size doubled, and its fixed place would push it off
-# the 1280 x 1024 screen: it stays whole across, hanging from the top.
+# At 200 % the window takes its logical size doubled, taller than the 1280 x 1024 screen with
+# its title bar: it takes the screen's height, whole on it, and its client area scrolls.
 LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 QT_SCALE_FACTOR=2 "$program" >"$work/scaled.log" 2>&1 &
 app=$!
 entry=$(wait_window "Emissão Nota Promissória")
 sleep 1
-read -r x y w h < <(xdotool getwindowgeometry --shell "$entry" | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}')
+read -r x y w h < <(frame_geometry "$entry")
 [ "$w" -ge 1058 ] || fail "the scaled window is $w pixels wide"
-[ "$x" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ "$y" -ge 0 ] || fail "the scaled window is off the screen: $x,$y ${w}x$h"
+whole_on_screen "$entry" || fail "the scaled window is off the screen: $x,$y ${w}x$h"
 xdotool windowactivate --sync "$entry"
 key alt+F4
 for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done

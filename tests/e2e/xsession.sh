@@ -9,13 +9,14 @@ x_cleanup() {
   for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 
-# start_x WORKDIR: sets DISPLAY; Xvfb picks a free display number itself.
+# start_x WORKDIR [WIDTHxHEIGHT]: sets DISPLAY; Xvfb picks a free display number itself. The
+# screen is 1280x1024 unless given.
 start_x() {
-  local work=$1 i
+  local work=$1 size=${2:-1280x1024} i
   mkdir -p "$work"
   export XDG_RUNTIME_DIR="$work/xdg" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   x_pids+=($!)
   local i
   for ((i = 0; i < 100; i++)); do
@@ -95,4 +96,24 @@ type_text() {
   done
   [ -n "$run" ] && xdotool type --delay 15 -- "$run"
   return 0
+}
+
+# frame_geometry ID: "X Y WIDTH HEIGHT" of the window with its window manager's frame (title
+# bar and borders, from _NET_FRAME_EXTENTS), in screen pixels. (xdotool's own position of a
+# framed window is off by the frame.)
+frame_geometry() {
+  local id=$1 x y w h left right top bottom
+  read -r x y w h < <(xwininfo -id "$id" | awk -F: '
+    /Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2} /Width/ {w=$2} /Height/ {h=$2}
+    END {print x+0, y+0, w+0, h+0}')
+  read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,/ /gp')
+  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))"
+}
+
+# whole_on_screen ID: true when the window, frame included, lies within the screen.
+whole_on_screen() {
+  local x y w h sw sh
+  read -r x y w h < <(frame_geometry "$1")
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
 }

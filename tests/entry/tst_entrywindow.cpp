@@ -118,7 +118,10 @@ void tst_EntryWindow::windowStartState()
     QCOMPARE(form.clientSize(), QSize(529, 513));
     QVERIFY(form.menuBar());
     QCOMPARE(form.clientOrigin(), QPoint(0, form.menuBar()->height()));
-    QCOMPARE(form.menuBar()->geometry(), QRect(0, 0, 529, form.clientOrigin().y()));
+    // On a screen too small for it the client area scrolls (a bar takes room beside it).
+    if (!form.scrolls())
+        QCOMPARE(form.width(), 529);
+    QCOMPARE(form.menuBar()->geometry(), QRect(0, 0, form.width(), form.clientOrigin().y()));
     QCOMPARE(form.childrenRect(), QRect(QPoint(0, 0), form.size()));
     form.resize(700, 600);
     QCOMPARE(form.clientSize(), QSize(529, 513));
@@ -141,13 +144,24 @@ void tst_EntryWindow::wholeOnTheScreen()
 {
     TForm2 &form = *m_form;
     const QRect room = form.screen()->availableGeometry();
-    const QRect frame = form.frameGeometry();
-    QVERIFY2(room.left() <= frame.left() && frame.right() <= room.right() && room.top() <= frame.top(),
-             qPrintable(QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
-                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                            .arg(room.width()).arg(room.height())));
-    // Taller than the screen, it hangs from the top; the print button is on the screen.
-    QVERIFY(frame.bottom() <= room.bottom() || frame.top() == room.top());
+    const auto whole = [&] {
+        const QRect frame = form.frameGeometry();
+        return room.contains(frame) ? QString()
+                                    : QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
+                                          .arg(frame.x())
+                                          .arg(frame.y())
+                                          .arg(frame.width())
+                                          .arg(frame.height())
+                                          .arg(room.width())
+                                          .arg(room.height());
+    };
+    QVERIFY2(whole().isEmpty(), qPrintable(whole()));
+    // Taller or wider than the screen, its client area scrolls; the print button is on it.
+    const QSize laidOut = form.clientSize() + QSize(0, form.clientOrigin().y());
+    if (laidOut.width() + 20 <= room.width() && laidOut.height() + 40 <= room.height())
+        QVERIFY(!form.scrolls());
+    if (laidOut.height() > room.height())
+        QVERIFY(form.scrolls());
     const QRect button(form.BitBtn1->mapToGlobal(QPoint(0, 0)), form.BitBtn1->size());
     QVERIFY(room.contains(button));
     // Started off the screen's right edge, it comes back whole.
@@ -155,7 +169,7 @@ void tst_EntryWindow::wholeOnTheScreen()
     form.hide();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(form.frameGeometry().right() <= room.right());
+    QTRY_VERIFY2(whole().isEmpty(), qPrintable(whole()));
 }
 
 void tst_EntryWindow::controls_data()
@@ -210,7 +224,8 @@ void tst_EntryWindow::controls()
     QWidget *w = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
-    QCOMPARE(w->parentWidget()->objectName(), parentName);
+    QWidget *parent = w->parentWidget() == m_form->clientArea() ? m_form.get() : w->parentWidget();
+    QCOMPARE(parent->objectName(), parentName);
     QVERIFY(w->isVisible());
 
     // Places are the client area's: below the menu bar for the window's own controls.
@@ -256,7 +271,10 @@ void tst_EntryWindow::creationOrder()
 {
     QFETCH(QStringList, children);
     QStringList created;
-    for (QObject *child : control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()))->children()) {
+    QWidget *parent = control(m_form.get(), QString::fromLatin1(QTest::currentDataTag()));
+    if (parent == m_form.get())
+        parent = m_form->clientArea();
+    for (QObject *child : parent->children()) {
         if (child->isWidgetType() && !qobject_cast<QMenuBar *>(child))
             created.append(child->objectName());
     }
@@ -411,13 +429,31 @@ void tst_EntryWindow::fieldsTakeAnyText()
     };
     QCOMPARE(textOf(), typed);
 
-    // No length limit.
+    // The address takes any length; a single-line field 2,000 characters, and says so when a
+    // paste is cut (a text set is cut silently, a character typed at the limit not taken).
     const QString longText(40000, u'x');
-    if (auto *memo = qobject_cast<TMemo *>(w))
+    if (auto *memo = qobject_cast<TMemo *>(w)) {
         memo->setText(longText);
-    else
-        qobject_cast<QLineEdit *>(w)->setText(longText);
-    QCOMPARE(textOf(), longText);
+        QCOMPARE(textOf(), longText);
+        return;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    const QString kept(forms::kMaxFieldLength, u'x');
+    edit->setText(longText);
+    QCOMPARE(textOf(), kept);
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(longText);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(textOf(), kept);
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->onlyText(),
+             QStringLiteral("O texto colado tinha 40000 caracteres; o campo guarda só os "
+                            "primeiros 2000."));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Y);
+    QCOMPARE(textOf(), kept);
+    QTest::qWait(20);
+    QCOMPARE(m_boxes->count(), 1);
 }
 
 void tst_EntryWindow::singleLineFields_data()
@@ -428,13 +464,23 @@ void tst_EntryWindow::singleLineFields_data()
     QTest::addColumn<QString>("holds");
     QTest::addColumn<int>("caret");
     const QString pasted = QStringLiteral("Comercial\r\nAraújo\tLtda\nME\rS/A\x01\x7f\u0085!");
-    const QString oneLine = QStringLiteral("Comercial Araújo Ltda ME S/A!");
+    const QString oneLine = QStringLiteral("Comercial Araújo Ltda ME S/A !");
     for (const char *field : {"emissor", "VALOR", "numero"}) {
         QTest::addRow("%s pasted", field) << field << "paste" << pasted << oneLine << int(oneLine.size());
         QTest::addRow("%s set", field) << field << "set" << pasted << oneLine << 0;
     }
-    QTest::newRow("emissor, inserted between") << "emissor" << "insert" << QStringLiteral("\t1\x02")
-                                               << QStringLiteral("ab 1cd") << 4;
+    QTest::newRow("emissor, inserted between")
+        << "emissor"
+        << "insert" << QStringLiteral("\t1\x02") << QStringLiteral("ab 1cd") << 4;
+    // Every other line break of Unicode, as a word processor or a web page copies it.
+    const QString breaks = QStringLiteral("Loja\u2028Central\u2029Ltda\u000bME\u000cS/A\u0085Filial");
+    const QString blanks = QStringLiteral("Loja Central Ltda ME S/A Filial");
+    QTest::newRow("emitente pasted with line and paragraph separators, VT, FF, NEL")
+        << "emitente"
+        << "paste" << breaks << blanks << int(blanks.size());
+    QTest::newRow("cidade set with line and paragraph separators, VT, FF, NEL")
+        << "cidade"
+        << "set" << breaks << blanks << 0;
 }
 
 // What a single-line field shows is what it holds (and what prints): one line.
@@ -483,6 +529,15 @@ void tst_EntryWindow::addressLines()
 
     memo->setText(QStringLiteral("a\r\nb\rc\nd"));
     QCOMPARE(memo->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    // Pasted, every line break keeps its line; a tab is one blank, other controls go.
+    memo->clear();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("Rua\t7\u2028Centro\u2029Quadra 2\u000bLote 4\u000cGoiás\u0085GO\x01"));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(memo->text(), QStringLiteral("Rua 7\r\nCentro\r\nQuadra 2\r\nLote 4\r\nGoiás\r\nGO"));
+    memo->setText(QStringLiteral("Rua\t7\u2029Centro"));
+    QCOMPARE(memo->text(), QStringLiteral("Rua 7\r\nCentro"));
     memo->clear();
     QCOMPARE(memo->text(), QString());
 }
@@ -546,6 +601,7 @@ void tst_EntryWindow::exitNotRaised_data()
     QTest::newRow("another window activated") << "window";
     QTest::newRow("message box opened and closed") << "box";
     QTest::newRow("focus set inside the field") << "self";
+    QTest::newRow("a menu opened by Alt+N and closed by Esc") << "menu";
 }
 
 void tst_EntryWindow::exitNotRaised()
@@ -574,6 +630,13 @@ void tst_EntryWindow::exitNotRaised()
         // The window manager gives the activation back to the window.
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    } else if (interruption == QLatin1String("menu")) {
+        pressKey(Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(exits.count(), 0);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        pressKey(Qt::Key_Escape); // the menu bar gives the focus back
     } else {
         m_form->VALOR->setFocus(Qt::MouseFocusReason);
     }

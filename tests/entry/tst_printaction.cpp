@@ -7,7 +7,9 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -59,10 +61,10 @@ void deliver()
 
 QStringList dataCaptions()
 {
-    return {Form1->qrnumero->Caption(),  Form1->Qrvencimento->Caption(), Form1->Qrvencimento2->Caption(),
-            Form1->Qrcidade->Caption(),  Form1->qrcidade2->Caption(),    Form1->qrestado->Caption(),
-            Form1->qrestado2->Caption(), Form1->qremissor->Caption(),    Form1->qremitente2->Caption(),
-            Form1->qrcpf->Caption(),     Form1->QRCPF2->Caption(),       Form1->qrextenso->Caption(),
+    return {Form1->qrnumero->Caption(),   Form1->Qrvencimento->Caption(), Form1->Qrvencimento2->Caption(),
+            Form1->Qrcidade->Caption(),   Form1->qrcidade2->Caption(),    Form1->qrestado->Caption(),
+            Form1->qrestado2->Caption(),  Form1->qremissor->Caption(),    Form1->qremitente2->Caption(),
+            Form1->qrcpf->Caption(),      Form1->QRCPF2->Caption(),       Form1->qrextenso->Caption(),
             Form1->qrendereco->Caption(), Form1->qrvalor->Caption()};
 }
 
@@ -80,11 +82,13 @@ private slots:
     void freshFormPrintsCityAndStateOnly();
     void copiesTheFormThenClearsIt();
     void closingWithoutPrintingKeepsTheForm();
+    void fieldsChangedWhilePreviewingStay_data();
     void fieldsChangedWhilePreviewingStay();
     void leavingTheValueRunsFirst();
     void refusedValueDoesNotPrint_data();
     void refusedValueDoesNotPrint();
     void secondPressWhilePreviewingLosesNothing();
+    void longPayeePreviewsAtOnce();
     void closingTheEntryWindowEndsThePreview();
 
 private:
@@ -113,9 +117,9 @@ void tst_PrintAction::fillNote()
 // The eleven fields, the due date as its editor shows it, and the due-date text.
 QStringList tst_PrintAction::fieldTexts() const
 {
-    return {Form2->numero->text(),   Form2->vencimento->text(), Form2->cidade->text(), Form2->estado->text(),
-            Form2->emissor->text(),  Form2->cnpj->text(),       Form2->emitente->text(), Form2->cpf->text(),
-            Form2->VALOR->text(),    Form2->extenso->text(),    Form2->endereco->text(), VencimentoTexto};
+    return {Form2->numero->text(),  Form2->vencimento->text(), Form2->cidade->text(),   Form2->estado->text(),
+            Form2->emissor->text(), Form2->cnpj->text(),       Form2->emitente->text(), Form2->cpf->text(),
+            Form2->VALOR->text(),   Form2->extenso->text(),    Form2->endereco->text(), VencimentoTexto};
 }
 
 void tst_PrintAction::initTestCase()
@@ -144,7 +148,8 @@ void tst_PrintAction::freshFormPrintsCityAndStateOnly()
     QStringList seen;
     whenPreviewOpens([&] { seen = dataCaptions(); });
     press();
-    const QStringList expected{{}, {}, {}, "Inhumas", "Inhumas", "Goiás", "Goiás", {}, {}, {}, {}, {}, {}, {}};
+    const QStringList expected{{}, {}, {}, "Inhumas", "Inhumas", "Goiás", "Goiás",
+                               {}, {}, {}, {},        {},        {},      {}};
     QCOMPARE(seen, expected);
 }
 
@@ -179,10 +184,11 @@ void tst_PrintAction::copiesTheFormThenClearsIt()
     QVERIFY(previewingWithFilledForm);
 
     // Printed, then closed: cleared, but for city and state; the labels keep the note.
-    for (QLineEdit *cleared : {static_cast<QLineEdit *>(Form2->numero), static_cast<QLineEdit *>(Form2->emitente),
-                               static_cast<QLineEdit *>(Form2->cpf), static_cast<QLineEdit *>(Form2->extenso),
-                               static_cast<QLineEdit *>(Form2->VALOR), static_cast<QLineEdit *>(Form2->emissor),
-                               static_cast<QLineEdit *>(Form2->cnpj)})
+    for (QLineEdit *cleared :
+         {static_cast<QLineEdit *>(Form2->numero), static_cast<QLineEdit *>(Form2->emitente),
+          static_cast<QLineEdit *>(Form2->cpf), static_cast<QLineEdit *>(Form2->extenso),
+          static_cast<QLineEdit *>(Form2->VALOR), static_cast<QLineEdit *>(Form2->emissor),
+          static_cast<QLineEdit *>(Form2->cnpj)})
         QCOMPARE(cleared->text(), QString());
     QCOMPARE(Form2->endereco->text(), QString());
     QVERIFY(!Form2->vencimento->date().isValid());
@@ -207,20 +213,40 @@ void tst_PrintAction::closingWithoutPrintingKeepsTheForm()
     QCOMPARE(fieldTexts(), before);
 }
 
+void tst_PrintAction::fieldsChangedWhilePreviewingStay_data()
+{
+    QTest::addColumn<QString>("steps"); // n: the number field set to the next note's, p: a job printed
+    QTest::addColumn<QString>("numberAfter");
+    QTest::newRow("next number typed, then printed once: the page had the old one, the new stays") << "np"
+                                                                                                   << "18";
+    QTest::newRow("printed, then the next number typed: it stays") << "pn"
+                                                                   << "18";
+    QTest::newRow("next number typed, printed twice: the second page had it, cleared") << "npp"
+                                                                                       << "";
+}
+
 void tst_PrintAction::fieldsChangedWhilePreviewingStay()
 {
+    QFETCH(QString, steps);
+    QFETCH(QString, numberAfter);
     fillNote();
-    whenPreviewOpens([] {
-        // The next note is begun while this one is previewed; the after-print step puts the
-        // new number on the note, so the number counts as printed.
-        Form2->numero->setText("18");
-        Form2->emitente->setText("Next Maker");
-        Form2->VALOR->setText("20,00");
-        deliver();
+    QStringList printedNumbers;
+    whenPreviewOpens([&] {
+        // The next note is begun while this one is previewed.
+        for (const QChar step : steps) {
+            if (step == u'n') {
+                Form2->numero->setText("18");
+                Form2->emitente->setText("Next Maker");
+                Form2->VALOR->setText("20,00");
+            } else {
+                printedNumbers << Form1->qrnumero->Caption();
+                deliver();
+            }
+        }
     });
     press();
-    QCOMPARE(Form1->qrnumero->Caption(), QStringLiteral("18"));
-    QCOMPARE(Form2->numero->text(), QString());
+    QCOMPARE(printedNumbers.front(), QStringLiteral("17"));
+    QCOMPARE(Form2->numero->text(), numberAfter);
     QCOMPARE(Form2->emitente->text(), QStringLiteral("Next Maker"));
     QCOMPARE(Form2->VALOR->text(), QStringLiteral("20,00"));
     QCOMPARE(Form2->emissor->text(), QString());
@@ -245,23 +271,34 @@ void tst_PrintAction::leavingTheValueRunsFirst()
 void tst_PrintAction::refusedValueDoesNotPrint_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QString>("how"); // click, action (Ctrl+P, the menu's click) or keys (Alt+N, I)
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("figureAfter");
-    QTest::newRow("conversion error, click") << "12.50" << false
-                                             << "'12.50' is not a valid floating point value."
-                                             << "12.50";
-    QTest::newRow("conversion error, menu") << "12.50" << true
-                                            << "'12.50' is not a valid floating point value."
-                                            << "12.50";
-    QTest::newRow("out of range, click") << "-5" << false << "O valor está fora" << "-5,00";
-    QTest::newRow("overflow, menu") << "1e400" << true << "Floating point overflow." << "1e400";
+    const QString conversion = QStringLiteral("'12.50' is not a valid floating point value.");
+    QTest::newRow("conversion error, click") << "12.50"
+                                             << "click" << conversion << "12.50";
+    QTest::newRow("conversion error, menu") << "12.50"
+                                            << "action" << conversion << "12.50";
+    QTest::newRow("conversion error, Alt+N then I") << "12.50"
+                                                    << "keys" << conversion << "12.50";
+    QTest::newRow("out of range, click") << "-5"
+                                         << "click"
+                                         << "O valor está fora"
+                                         << "-5,00";
+    QTest::newRow("out of range, Alt+N then I") << "-5"
+                                                << "keys"
+                                                << "O valor está fora"
+                                                << "-5,00";
+    QTest::newRow("overflow, menu") << "1e400"
+                                    << "action"
+                                    << "Floating point overflow."
+                                    << "1e400";
 }
 
 void tst_PrintAction::refusedValueDoesNotPrint()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, byMenu);
+    QFETCH(QString, how);
     QFETCH(QString, box);
     QFETCH(QString, figureAfter);
 
@@ -274,10 +311,16 @@ void tst_PrintAction::refusedValueDoesNotPrint()
     Form2->VALOR->setFocus();
     Form2->VALOR->selectAll();
     QTest::keyClicks(Form2->VALOR, typed);
-    if (byMenu)
+    if (how == u"action") {
         Form2->actionPrint->trigger();
-    else
+    } else if (how == u"keys") {
+        QTest::keyClick(Form2->VALOR, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(boxes.count(), 0); // opening the menu leaves nothing
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+    } else {
         press();
+    }
     QTest::qWait(100);
 
     QCOMPARE(boxes.count(), 1);
@@ -286,7 +329,8 @@ void tst_PrintAction::refusedValueDoesNotPrint()
     QCOMPARE(dataCaptions(), labelsBefore);
     QCOMPARE(Form2->VALOR->text(), figureAfter);
     QCOMPARE(Form2->numero->text(), QStringLiteral("17"));
-    QCOMPARE(QApplication::focusWidget(), Form2->VALOR);
+    // The window's focus (the offscreen platform leaves the activation with a closed menu).
+    QCOMPARE(Form2->focusWidget(), Form2->VALOR);
 
     // Corrected, the next click prints as usual.
     Form2->VALOR->selectAll();
@@ -320,6 +364,32 @@ void tst_PrintAction::secondPressWhilePreviewingLosesNothing()
     QVERIFY(stillOpen);
     QCOMPARE(numberAfterSecondPress, QStringLiteral("2"));
     QCOMPARE(labelAfterSecondPress, QStringLiteral("1"));
+}
+
+// A pasted text of 100,000 characters: the field keeps 2,000 of them, says so, and the note
+// previews at once.
+void tst_PrintAction::longPayeePreviewsAtOnce()
+{
+    fillNote();
+    QString payee;
+    for (int i = 0; payee.size() < 100000; ++i)
+        payee += QStringLiteral("Distribuidora de Papéis %1 Ltda. ").arg(i);
+    Form2->emissor->setFocus();
+    Form2->emissor->selectAll();
+    QGuiApplication::clipboard()->setText(payee);
+    QTest::keyClick(Form2->emissor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Form2->emissor->text(), payee.left(forms::kMaxFieldLength));
+    QTRY_COMPARE(m_boxes->count(), 1);
+    QVERIFY(m_boxes->onlyText().startsWith(
+        QStringLiteral("O texto colado tinha %1 caracteres").arg(payee.size())));
+    QElapsedTimer timer;
+    qint64 shownAfter = -1;
+    whenPreviewOpens([&] { shownAfter = timer.elapsed(); });
+    timer.start();
+    press();
+    QVERIFY(shownAfter >= 0);
+    qInfo("a 2,000-character payee previewed %lld ms after the press", shownAfter);
+    QVERIFY2(shownAfter < 5000, qPrintable(QString::number(shownAfter)));
 }
 
 // Last: once the application has been told to exit, no event loop of this process runs again.

@@ -1,5 +1,5 @@
 // The preview window: how Preview() opens, waits and returns, and the window's own functions.
-// Nothing here prints.
+// Only the presses of its print button print, on a private queue of their own ("preview").
 #include "pdftext.h"
 #include "messagecapture.h"
 #include "printsupport.h"
@@ -25,6 +25,8 @@
 #include <QGraphicsView>
 #include <QScrollBar>
 #include <QTest>
+#include <QStyleHints>
+#include <QThread>
 #include <QToolButton>
 
 #include <memory>
@@ -91,6 +93,8 @@ private slots:
     void savingAPdfThatCannotBeWritten_data();
     void savingAPdfThatCannotBeWritten();
     void destroyingTheReportEndsThePreview();
+    void secondPressTimedFromTheFirst_data();
+    void secondPressTimedFromTheFirst();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -397,8 +401,10 @@ void tst_Preview::savingAPdfThatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("missing folder") << "missing/note.pdf" << "No such file or directory";
-    QTest::newRow("full disk") << "note.pdf" << "File too large";
+    QTest::newRow("missing folder") << "missing/note.pdf"
+                                    << "No such file or directory";
+    QTest::newRow("full disk") << "note.pdf"
+                               << "File too large";
 }
 
 void tst_Preview::savingAPdfThatCannotBeWritten()
@@ -463,15 +469,72 @@ void tst_Preview::destroyingTheReportEndsThePreview()
             m_form.reset();
         }
     });
-    QTimer::singleShot(10000, this, [&] {
+    // Ends with this test: it refers to the test's own variables.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [&] {
         if (window)
             window->close();
     });
+    deadline.start(10000);
     poll.start(10);
     report->Preview();
     QVERIFY(!m_form);
     QVERIFY(window.isNull());
     m_form = std::make_unique<TForm1>();
+}
+
+void tst_Preview::secondPressTimedFromTheFirst_data()
+{
+    QTest::addColumn<int>("apart"); // ms between the presses, by the events' own clock
+    QTest::addColumn<int>("jobs");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("second press within the double-click interval: one note") << interval - 50 << 1;
+    QTest::newRow("second press beyond the double-click interval: two notes") << interval + 50 << 2;
+}
+
+// The first job takes long to hand over and the second click waits meanwhile: when it is
+// handled, more than the interval has passed, but it was made when its own time says.
+void tst_Preview::secondPressTimedFromTheFirst()
+{
+    QFETCH(int, apart);
+    QFETCH(int, jobs);
+    TQuickRep &report = *m_form->QuickRep2;
+    const auto jobsBefore = PrivateCups::jobs(QStringLiteral("preview")).size();
+    report.BeforeDelivery = [](const report::Delivery &) {
+        QThread::msleep(700); // a slow spooler: nothing is handled meanwhile
+        return true;
+    };
+    ulong stamp = 1000000;
+    const auto click = [&](QToolButton *button, ulong at) {
+        const QPointF centre = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(centre);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, {});
+        press.setTimestamp(at);
+        QCoreApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, {}, {});
+        release.setTimestamp(at + 60);
+        QCoreApplication::sendEvent(button, &release);
+    };
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        click(window.findChild<QToolButton *>(QStringLiteral("printButton")), stamp);
+    });
+    script.when(
+        [&] { return m_afterPrint == 1; },
+        [&] {
+            click(report::previewWindow(report)->findChild<QToolButton *>(QStringLiteral("printButton")),
+                  stamp + ulong(apart));
+        });
+    script.after(300, [] {});
+    script.close();
+    script.run();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(m_afterPrint, jobs);
+    QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("preview")).size(), jobsBefore + jobs);
+    report.BeforeDelivery = nullptr;
+    m_afterPrint = 0;
 }
 
 QTEST_MAIN(tst_Preview)

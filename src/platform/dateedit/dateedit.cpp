@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -89,8 +90,19 @@ protected:
             selectAll();
             break;
         default:
+            if (!holdsDigits())
+                setCursorPosition(0);
             break;
         }
+    }
+
+    // A click puts the caret where it lands, but an empty editor fills from its first
+    // position.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && !holdsDigits())
+            setCursorPosition(0);
     }
 
     void resizeEvent(QResizeEvent *event) override
@@ -108,6 +120,12 @@ protected:
     }
 
 private:
+    bool holdsDigits() const
+    {
+        const QString shown = displayText();
+        return std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
+    }
+
     void placeButton()
     {
         QStyleOptionFrame option;
@@ -350,7 +368,41 @@ bool TDateEdit::eventFilter(QObject *watched, QEvent *event)
     if (typing && typed.size() == 1 && typed.front().isPrint() && typed.front() != m_format.separator &&
         typed.front() != u' ' && !(typed.front() >= u'0' && typed.front() <= u'9'))
         return true;
+    if (typing && typed.size() == 1 && typed.front() >= u'0' && typed.front() <= u'9' &&
+        typeDigit(typed.front()))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool TDateEdit::typeDigit(QChar digit)
+{
+    // Typed digits fill the positions from the left: a digit never lands behind an unfilled
+    // position, wherever a click left the caret.
+    const QString pattern = m_format.displayFormat();
+    const QString shown = m_edit->displayText();
+    const bool selected = m_edit->hasSelectedText();
+    const int caret = selected ? m_edit->selectionStart() : m_edit->cursorPosition();
+    int first = 0;
+    while (first < caret && first < shown.size() &&
+           !(pattern.at(first).isLetter() && shown.at(first) == u' '))
+        ++first;
+    if (first >= caret || first >= shown.size())
+        return false; // at the caret, or over the selection, as QLineEdit types it
+    if (!selected) {
+        m_edit->setCursorPosition(first);
+        return false;
+    }
+    // The selection blanked and the digit in the first unfilled position, as one change.
+    QString text = shown;
+    const int end = std::min<int>(caret + int(m_edit->selectedText().size()), int(text.size()));
+    for (int i = caret; i < end; ++i) {
+        if (pattern.at(i).isLetter())
+            text[i] = u' ';
+    }
+    text[first] = digit;
+    m_edit->setText(text);
+    m_edit->setCursorPosition(first + 1);
+    return true;
 }
 
 void TDateEdit::textChanged()

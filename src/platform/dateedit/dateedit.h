@@ -2,9 +2,11 @@
 // Date editor: a masked line edit whose mask, order and year width follow the regional
 // short date format (read when the editor is created), with a button at its right end that
 // drops down a month calendar. Its date is read from its text each time it is asked for
-// (rtl::DateEditFormat); a null QDate is day 0, the absence of a date. Typing, the calendar,
-// the keys (keypad + and -, T) and clear() all change the text, and every real change of it
-// raises change().
+// (rtl::DateEditFormat); a null QDate is day 0, the absence of a date. Typed digits fill the
+// positions from the left, skipping the separators: a click keeps the caret where it lands,
+// in an empty editor on the first position, and a digit never lands behind an unfilled
+// position. Typing, the calendar, the keys (keypad + and -, T) and clear() all change the
+// text, and every real change of it raises change().
 #include <QDate>
 #include <QLocale>
 #include <QWidget>
@@ -44,6 +46,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Places a typed digit itself where QLineEdit would skip unfilled positions; false when
+    // QLineEdit may type it (the caret moved first where needed).
+    bool typeDigit(QChar digit);
     void textChanged();
     void takeFromCalendar(QDate date);
     void stepDays(int days);

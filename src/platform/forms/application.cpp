@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "events.h"
+#include "screenfit.h"
 
 #include "rtl/dialogs.h"
 #include "rtl/errors.h"
@@ -8,7 +9,10 @@
 #include <QGuiApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QLayout>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -16,6 +20,7 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     installMessageBoxes();
+    installScreenFit();
 }
 
 void TApplication::setTitle(const QString &title)
@@ -54,32 +59,58 @@ void showCurrentException() noexcept
 
 namespace {
 // A message box centred on the screen once its size is final: the box fits its text to the
-// screen's width when it is shown, after any placing done before.
+// screen's width when it is shown, after any placing done before. Where that leaves it
+// taller than the screen, it is made as wide as the screen allows, so that its text wraps
+// into fewer lines.
 class CentredMessageBox : public QMessageBox
 {
 public:
     using QMessageBox::QMessageBox;
 
 protected:
+    bool event(QEvent *event) override
+    {
+        // Widened, the box keeps its size: QMessageBox would narrow it again at the next
+        // layout request.
+        if (event->type() == QEvent::LayoutRequest && m_widened)
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
     void showEvent(QShowEvent *event) override
     {
+        m_widened = false;
         QMessageBox::showEvent(event);
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+        const QRect room = screenRoom(this);
+        const QSize most = largestClient(this, room);
+        if (height() > most.height() && width() < most.width() && layout() && layout()->hasHeightForWidth()) {
+            const int tall = layout()->totalHeightForWidth(most.width());
+            if (tall < height()) {
+                m_widened = true;
+                setFixedSize(most.width(), tall);
+            }
+        }
+        const QSize outer = size().grownBy(frameMargins(this));
+        move(std::max(room.left(), room.center().x() - outer.width() / 2),
+             std::max(room.top(), room.center().y() - outer.height() / 2));
     }
+
+private:
+    bool m_widened = false;
 };
 } // namespace
 
 void installMessageBoxes()
 {
     rtl::setMessageBoxHandler([](const rtl::MessageBoxRequest &request) {
-        const QMessageBox::Icon icon = request.icon == rtl::MessageIcon::Error         ? QMessageBox::Critical
-                                       : request.icon == rtl::MessageIcon::Warning     ? QMessageBox::Warning
-                                       : request.icon == rtl::MessageIcon::Information ? QMessageBox::Information
-                                                                                        : QMessageBox::NoIcon;
+        const QMessageBox::Icon icon = request.icon == rtl::MessageIcon::Error     ? QMessageBox::Critical
+                                       : request.icon == rtl::MessageIcon::Warning ? QMessageBox::Warning
+                                       : request.icon == rtl::MessageIcon::Information
+                                           ? QMessageBox::Information
+                                           : QMessageBox::NoIcon;
         const bool question = request.buttons == rtl::MessageButtons::YesNo;
         CentredMessageBox box(icon, request.caption, request.text,
-                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+                              question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
         box.setObjectName(QStringLiteral("messageBox"));
         if (question) {
             if (!request.yesText.isEmpty())
@@ -87,7 +118,7 @@ void installMessageBoxes()
             if (!request.noText.isEmpty())
                 box.button(QMessageBox::No)->setText(request.noText);
             box.setDefaultButton(request.defaultAnswer == rtl::MessageAnswer::Yes ? QMessageBox::Yes
-                                                                                   : QMessageBox::No);
+                                                                                  : QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
         }
         const int pressed = box.exec();

@@ -1,6 +1,7 @@
 #pragma once
-// Widget side of the platform: the application object with its default error box, and the
-// real message boxes behind the run-time layer's seam (rtl/dialogs.h).
+// Widget side of the platform: the application object with its default error box, the real
+// message boxes behind the run-time layer's seam (rtl/dialogs.h), and every window fitted to
+// the screen it opens on (screenfit.h).
 #include <QApplication>
 
 namespace forms {

@@ -1,18 +1,23 @@
 #include "stdctrls.h"
 
+#include "screenfit.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextBlock>
 #include <QValidator>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace forms {
 
@@ -46,6 +51,31 @@ void paintFlatBorder(QWidget *widget, int frameWidth)
         painter.drawRect(outer.adjusted(i, i, -i, -i));
 }
 
+namespace {
+// A line break of any kind, or a tab: one blank in a single-line field.
+bool breaksLine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool singleLineChanges(QChar c)
+{
+    return breaksLine(c) || c.category() == QChar::Other_Control;
+}
+} // namespace
+
 QString singleLine(const QString &text, int *position)
 {
     QString result;
@@ -60,7 +90,7 @@ QString singleLine(const QString &text, int *position)
                 *position = int(result.size()) + 1;
             result += u' ';
             ++i;
-        } else if (c == u'\r' || c == u'\n' || c == u'\t') {
+        } else if (breaksLine(c)) {
             result += u' ';
         } else if (c.category() != QChar::Other_Control) {
             result += c;
@@ -71,20 +101,53 @@ QString singleLine(const QString &text, int *position)
     return result;
 }
 
-namespace {
-// Keeps a line edit's text on one line, whatever way it arrives (typed, pasted, dropped, set).
+QString memoLines(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            result += u'\n';
+            ++i;
+        } else if (c == u'\t') {
+            result += u' ';
+        } else if (breaksLine(c)) {
+            result += u'\n';
+        } else if (c.category() != QChar::Other_Control) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// Keeps a field's text on one line and within kMaxFieldLength, whatever way it arrives
+// (typed, pasted, dropped, set).
 class SingleLineValidator : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit SingleLineValidator(TEdit *edit)
+        : QValidator(edit)
+        , m_edit(edit)
+    {
+    }
+
     State validate(QString &input, int &position) const override
     {
-        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        if (std::any_of(input.cbegin(), input.cend(), singleLineChanges))
             input = singleLine(input, &position);
+        if (input.size() > kMaxFieldLength) {
+            const qsizetype offered = input.size();
+            input.truncate(kMaxFieldLength);
+            position = std::min(position, kMaxFieldLength);
+            m_edit->cutTo(offered);
+        }
         return Acceptable;
     }
+
+private:
+    TEdit *m_edit;
 };
-} // namespace
 
 int fontHeight(const QWidget *widget)
 {
@@ -134,6 +197,7 @@ void TForm::setMenuBar(QMenuBar *bar)
     bar->setGeometry(0, 0, client.width(), height);
     m_menuBar = bar;
     const QSize window(client.width(), client.height() + height);
+    m_laidOut = window;
     if (minimumSize() == maximumSize())
         setFixedSize(window);
     else
@@ -143,48 +207,79 @@ void TForm::setMenuBar(QMenuBar *bar)
 bool TForm::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Show:
-        m_placing = true;
-        keepOnScreen();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        // The frame the window manager adds is known only once the window is mapped.
-        if (m_placing && isVisible()) {
-            keepOnScreen();
-            if (frameGeometry().size() != size())
-                m_placing = false;
-        }
-        break;
-    case QEvent::Hide:
-        m_placing = false;
-        break;
-    default:
-        break;
+    if (event->type() == QEvent::Show) {
+        forms::keepWhole(this);
+        forms::watchFrame(this);
     }
     return result;
 }
 
-void TForm::keepOnScreen()
+void TForm::fitTo(QSize most)
 {
-    if (isMaximized() || isFullScreen())
+    if (!m_laidOut.isValid())
+        m_laidOut = size();
+    const QSize full = m_laidOut;
+    QSize fitted = full.boundedTo(most);
+    if (fitted != full) {
+        scrollClientArea();
+        // A scroll bar along one edge takes room from the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        if (fitted.height() < full.height())
+            fitted.setWidth(std::min(most.width(), full.width() + bar));
+        if (fitted.width() < full.width())
+            fitted.setHeight(std::min(most.height(), full.height() + bar));
+    }
+    if (minimumSize() == maximumSize())
+        setFixedSize(fitted);
+    else
+        resize(fitted);
+}
+
+void TForm::scrollClientArea()
+{
+    if (m_scroll)
         return;
-    const QRect frame = frameGeometry();
-    const QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    // Scaled, the window manager's frame may be a fraction of a logical pixel wider than
-    // frameGeometry() says: keep one logical pixel in hand.
-    const int slack = devicePixelRatioF() > 1 ? 1 : 0;
-    const QRect room = screen->availableGeometry();
-    QPoint place = frame.topLeft();
-    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frame.width() - slack)));
-    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frame.height() - slack)));
-    if (place != frame.topLeft())
-        move(place);
+    QWidget *focus = QApplication::focusWidget();
+    const bool hadFocus = focus && isAncestorOf(focus);
+    const QPoint origin = clientOrigin();
+    const QSize client = m_laidOut - QSize(0, origin.y());
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("clientScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setFixedSize(client);
+    m_scroll->setWidget(m_client); // inside the window before the controls move: their tab order stays
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        if (control == m_menuBar || control == m_scroll || control->isWindow())
+            continue;
+        const bool shown = !control->isHidden();
+        const QPoint place = control->pos() - origin;
+        control->setParent(m_client);
+        control->move(place);
+        if (shown)
+            control->show();
+    }
+    m_scroll->setGeometry(QRect(origin, size() - QSize(0, origin.y())));
+    m_scroll->show();
+    // The control that takes the focus comes into view, however it takes it.
+    connect(qApp, &QApplication::focusChanged, m_scroll, [this](QWidget *, QWidget *now) {
+        if (now && m_client->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now, 4, 4);
+    });
+    if (hadFocus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_menuBar)
+        m_menuBar->resize(width(), m_menuBar->height());
+    if (m_scroll)
+        m_scroll->setGeometry(QRect(clientOrigin(), size() - QSize(0, clientOrigin().y())));
 }
 
 QPoint TForm::clientOrigin() const
@@ -194,7 +289,14 @@ QPoint TForm::clientOrigin() const
 
 QSize TForm::clientSize() const
 {
+    if (m_client)
+        return m_client->size();
     return size() - QSize(0, clientOrigin().y());
+}
+
+QWidget *TForm::clientArea() const
+{
+    return m_client ? m_client : const_cast<TForm *>(this);
 }
 
 TGroupBox::TGroupBox(QWidget *parent)
@@ -257,16 +359,20 @@ void TLabel::changeEvent(QEvent *event)
 TEdit::TEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    // The validator holds the length: QLineEdit's own limit would cut a paste silently.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new forms::SingleLineValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_length = text.size(); });
     // Focus moves are seen application-wide: a focus-out event alone cannot tell a move to
     // another control of the window from the window losing activation. The field stays the
     // window's current control while the window is inactive or a box is open, so a click on
     // another control that also activates the window still leaves it.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // The menu bar is no control: opening a menu from the keyboard leaves nothing, and
+        // the field stays current until the focus goes on from there to a control.
         if (now == this) {
             m_entered = true;
-        } else if (m_entered && now && now->window() == window()) {
+        } else if (m_entered && now && now->window() == window() && !qobject_cast<QMenuBar *>(now)) {
             m_entered = false;
             emit exit();
         }
@@ -279,9 +385,25 @@ TEdit::~TEdit()
     disconnect(m_focusWatch);
 }
 
+void TEdit::cutTo(qsizetype offered)
+{
+    // A typed character at the limit is simply not taken; more cut at once is said.
+    if (m_setting || offered - m_length <= 1 || std::exchange(m_cutPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, offered] {
+            m_cutPending = false;
+            emit textCut(offered);
+        },
+        Qt::QueuedConnection);
+}
+
 void TEdit::setText(const QString &text)
 {
+    m_setting = true;
     QLineEdit::setText(text);
+    m_setting = false;
     if (m_selectOnSet && hasFocus())
         selectAll();
     else
@@ -297,8 +419,10 @@ void TEdit::focusInEvent(QFocusEvent *event)
 
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
-    // Losing the focus to another window (a box) keeps the field as it was entered.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    // Losing the focus to another window (a box) or the menu bar keeps the field as it was
+    // entered.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::MenuBarFocusReason)
         m_selectOnSet = false;
     QLineEdit::focusOutEvent(event);
 }
@@ -352,9 +476,15 @@ bool TMemo::event(QEvent *event)
 
 void TMemo::setText(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    setPlainText(lines);
+    setPlainText(forms::memoLines(text));
+}
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (source->hasText() && !source->text().isEmpty())
+        insertPlainText(forms::memoLines(source->text()));
+    else
+        QPlainTextEdit::insertFromMimeData(source);
 }
 
 TBitBtn::TBitBtn(QWidget *parent)

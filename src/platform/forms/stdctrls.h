@@ -18,10 +18,14 @@ namespace forms {
 int fontHeight(const QWidget *widget);
 void setFontHeight(QWidget *widget, int height);
 
-// The text a single-line field holds for `text`: carriage returns, line feeds and tabs become
-// one blank each (a CR LF pair, one line break, one blank), other control characters go.
+// The text a single-line field holds for `text`: every line break (CR, LF, VT, FF, NEL, the
+// line and paragraph separators) and tab becomes one blank (a CR LF pair, one line break, one
+// blank), other control characters go.
 // `position`, an index into `text`, follows to the same place in the result.
 QString singleLine(const QString &text, int *position = nullptr);
+// The text of a memo for `text`, its lines joined by LF: every line break of singleLine()
+// breaks a line (a CR LF pair once), a tab becomes one blank, other control characters go.
+QString memoLines(const QString &text);
 
 // False inside a group box whose three-dimensional look is off.
 bool ctl3D(const QWidget *widget);
@@ -32,12 +36,13 @@ void paintFlatBorder(QWidget *widget, int frameWidth);
 } // namespace forms
 
 class QMenuBar;
+class QScrollArea;
 
 // A window: button-face background; its font is inherited by every control. A menu bar
 // lies above the client area: the layout's places and size are the client area's. Places
-// and sizes are logical pixels (the desktop's scale applies). Shown at a place that would
-// put part of it off the screen, it moves just enough to be whole on that screen (its top
-// left kept on the screen where it cannot be whole).
+// and sizes are logical pixels (the desktop's scale applies). Shown on a screen too small
+// for it, frame included, it takes the screen's free area and its client area scrolls; it
+// is placed whole on the screen (forms/screenfit.h).
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -52,18 +57,28 @@ public:
     // keeps its place in the client area. Call once, after the layout is loaded.
     void setMenuBar(QMenuBar *bar);
     QMenuBar *menuBar() const { return m_menuBar; }
-    // The client area's top-left corner in the window, and its size.
+    // The client area's top-left corner in the window, and its size as laid out.
     QPoint clientOrigin() const;
     QSize clientSize() const;
+    // The parent of the layout's top controls: the window, or the client area scrolling in it.
+    QWidget *clientArea() const;
+    bool scrolls() const { return m_scroll != nullptr; }
+
+    // Takes at most `most` (without the frame): the whole layout where it fits, else that
+    // much of it, scrolling.
+    void fitTo(QSize most);
 
 protected:
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void keepOnScreen();
+    void scrollClientArea();
 
     QMenuBar *m_menuBar = nullptr;
-    bool m_placing = false; // shown, the window manager's frame not yet known
+    QSize m_laidOut;                 // the window as laid out, menu bar included
+    QScrollArea *m_scroll = nullptr; // once the screen was too small
+    QWidget *m_client = nullptr;     // the client area inside m_scroll
 };
 
 class TGroupBox : public QGroupBox
@@ -104,9 +119,15 @@ protected:
     void changeEvent(QEvent *event) override;
 };
 
-// Single-line edit without a length limit; entered by keyboard, it selects its whole text,
-// also a text set while it is being entered so. Its text is always one line (singleLine):
-// what it shows is what it holds.
+namespace forms {
+// The most characters a single-line field holds, as a batch file's field.
+constexpr int kMaxFieldLength = 2000;
+class SingleLineValidator;
+} // namespace forms
+
+// Single-line edit; entered by keyboard, it selects its whole text, also a text set while it
+// is being entered so. Its text is always one line (singleLine): what it shows is what it
+// holds, at most kMaxFieldLength characters.
 class TEdit : public QLineEdit
 {
     Q_OBJECT
@@ -123,8 +144,12 @@ public:
 
 signals:
     // The focus moved from this edit to another control of its window. Not raised when the
-    // window merely loses activation or another window (a message box) takes the focus.
+    // window merely loses activation, another window (a message box) or the window's menu
+    // bar takes the focus.
     void exit();
+    // A paste or drop of `offered` characters was cut to kMaxFieldLength (raised after the
+    // edit, not for setText()).
+    void textCut(qsizetype offered);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -134,8 +159,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    friend class forms::SingleLineValidator;
+    void cutTo(qsizetype offered);
+
     QMetaObject::Connection m_focusWatch;
-    bool m_entered = false; // the window's current control: the next move elsewhere leaves it
+    qsizetype m_length = 0; // of the text before the edit under way
+    bool m_setting = false;
+    bool m_cutPending = false;
+    bool m_entered = false;     // the window's current control: the next move elsewhere leaves it
     bool m_selectOnSet = false; // entered by keyboard, untouched since
 };
 
@@ -149,6 +180,7 @@ public:
 
 // Multi-line edit wrapping at its right edge, without scroll bars; Enter breaks the line,
 // Tab leaves it. Its text joins the lines with CR LF; breaks made by wrapping are not in it.
+// Pasted, dropped or set, a text keeps its lines (memoLines): a tab in it is one blank.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -156,11 +188,12 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
 
     QString text() const;
-    // CR LF, a lone CR and a lone LF each break a line.
+    // Every line break of memoLines() breaks a line.
     void setText(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 };
 
 // Caption only; never the window's default button. Space and Enter click it.

@@ -17,11 +17,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyleHints>
 
 #include <optional>
+#include <utility>
 
 namespace report::detail {
 
@@ -68,6 +70,7 @@ PreviewSession *PreviewSession::of(const TQuickRep &report)
 void PreviewSession::run()
 {
     m_window = std::make_unique<TPreviewWindow>(*m_report, m_pagePrinter);
+    qApp->installEventFilter(this);
     connect(m_window.get(), &TPreviewWindow::printRequested, this, &PreviewSession::requestPrint);
     connect(m_window.get(), &TPreviewWindow::printerSetupRequested, this, &PreviewSession::printerSetup);
     connect(m_window.get(), &TPreviewWindow::savePdfRequested, this, &PreviewSession::savePdfAs);
@@ -109,15 +112,45 @@ void PreviewSession::reportDestroyed()
     windowClosed();
 }
 
+bool PreviewSession::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (auto *button = qobject_cast<QWidget *>(watched);
+            button && button->objectName() == u"printButton" && m_window && m_window->isAncestorOf(button))
+            m_pressStamp = static_cast<QInputEvent *>(event)->timestamp();
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!key->isAutoRepeat() && key->matches(QKeySequence::Print) && widget &&
+            widget->window() == m_window.get())
+            m_pressStamp = key->timestamp();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
 void PreviewSession::requestPrint()
 {
     // One press, one note: a second request within the desktop's double-click interval of
-    // the one that printed (a double click) is ignored.
-    if (m_lastPrint.isValid() && m_lastPrint.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    // the press that printed (a double click) is ignored. The presses are timed by their
+    // events' own clock, when they were made: a click handled late, once a slow job has
+    // been handed over, is still the second of a double click.
+    const ulong stamp = std::exchange(m_pressStamp, 0);
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (m_lastPrint.isValid() && m_lastPrint.elapsed() < interval)
+        return;
+    if (stamp && m_printedStamp && stamp >= m_printedStamp && stamp - m_printedStamp < ulong(interval))
         return;
     if (busy() || m_closed)
         return;
     m_lastPrint.start();
+    m_printedStamp = stamp;
     // Delivered by the waiting loop.
     QMetaObject::invokeMethod(this, &PreviewSession::print, Qt::QueuedConnection);
 }

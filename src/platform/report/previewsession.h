@@ -34,6 +34,10 @@ public:
     bool busy() const { return m_generating || m_printing; }
     TPreviewWindow *window() const { return m_window.get(); }
 
+protected:
+    // Notes when the press that may ask for a print was made (see requestPrint).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void requestPrint();
     void print();
@@ -49,7 +53,9 @@ private:
     QPrinter m_pagePrinter{QPrinter::ScreenResolution};
     std::unique_ptr<TPreviewWindow> m_window;
     QEventLoop *m_loop = nullptr;
-    QElapsedTimer m_lastPrint;
+    QElapsedTimer m_lastPrint; // since the request that printed was handled
+    ulong m_pressStamp = 0;    // the press on the print button or of Ctrl+P, by the event's clock
+    ulong m_printedStamp = 0;  // the press that printed, by the event's clock
     bool m_generating = false;
     bool m_printing = false;
     bool m_closed = false;

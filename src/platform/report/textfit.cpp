@@ -39,22 +39,51 @@ struct Break
     double widest = std::numeric_limits<double>::infinity();
 };
 
-// The break at a blank that gives the narrowest widest line.
+// The break at a blank that gives the narrowest widest line. Drawn without kerning, a line
+// is as wide as its words and blanks one by one, so each of them is measured once and every
+// break weighed from their sums: time linear in the text's length. The break found is
+// measured whole.
 Break evenBreak(const QFont &font, int pixelSize, const QString &text)
 {
-    Break best;
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        if (!text[i].isSpace() || text[i - 1].isSpace())
-            continue;
-        const QString first = text.left(i);
-        const QString second = text.mid(i).trimmed();
-        if (second.isEmpty())
-            continue;
-        const double widest = std::max(widthAt(font, pixelSize, first), widthAt(font, pixelSize, second));
-        if (widest < best.widest)
-            best = {first, second, widest};
+    const QFont sized = fontAtPixelSize(font, pixelSize);
+    // Runs of blanks and of other characters, in order, with the width of each.
+    struct Run
+    {
+        qsizetype start;
+        double before; // width of the text before the run
+    };
+    std::vector<Run> runs;
+    double total = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const bool blank = text[start].isSpace();
+        qsizetype end = start + 1;
+        while (end < text.size() && text[end].isSpace() == blank)
+            ++end;
+        runs.push_back({start, total});
+        total += referenceLineWidth(sized, text.sliced(start, end - start));
+        start = end;
     }
-    return best;
+    // A blank run after a word, and the word after it: the first line ends before the run,
+    // the second starts after it.
+    qsizetype best = -1;
+    double bestWidest = std::numeric_limits<double>::infinity();
+    for (size_t k = 1; k + 1 < runs.size(); ++k) {
+        const qsizetype start = runs[k].start;
+        if (!text[start].isSpace() || text[start - 1].isSpace())
+            continue;
+        const double widest = std::max(runs[k].before, total - runs[k + 1].before);
+        if (widest < bestWidest) {
+            bestWidest = widest;
+            best = qsizetype(k);
+        }
+    }
+    if (best < 0)
+        return {};
+    Break split;
+    split.first = text.left(runs[size_t(best)].start);
+    split.second = text.sliced(runs[size_t(best) + 1].start);
+    split.widest = std::max(widthAt(font, pixelSize, split.first), widthAt(font, pixelSize, split.second));
+    return split;
 }
 
 TextFit made(QStringList lines, int pixelSize, double widest, double room)
@@ -87,7 +116,8 @@ QFont fontAtPixelSize(QFont font, int pixelSize)
     };
     static std::vector<Sized> *const kept = new std::vector<Sized>; // never destroyed
     for (const Sized &entry : *kept) {
-        if (entry.pixelSize == pixelSize && entry.base == font && entry.base.resolveMask() == font.resolveMask())
+        if (entry.pixelSize == pixelSize && entry.base == font &&
+            entry.base.resolveMask() == font.resolveMask())
             return entry.font;
     }
     if (kept->size() >= 32)
@@ -156,8 +186,8 @@ struct FitKey
 
     bool operator==(const FitKey &other) const
     {
-        return room == other.room && freeAbove == other.freeAbove && width == other.width && text == other.text &&
-               font == other.font;
+        return room == other.room && freeAbove == other.freeAbove && width == other.width &&
+               text == other.text && font == other.font;
     }
 };
 

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The window as the hand uses it: the real program under Xvfb and a window manager, real
+# mouse clicks and keys, printing to the private CUPS queue "window" (CUPS_SERVER, NP_CUPS_DIR
+# and PRINTER come from the test's environment), under the real glibc pt_BR.UTF-8 locale
+# compiled into NP_LOCPATH. What each printed page says shows what the form held:
+#  - a click into the empty due-date editor, then the digits of a date: the date prints;
+#  - a click on another field while a completion list is open moves there, and what is typed
+#    then lands there (the number field and its next-number hint too);
+#  - Alt+N, I with a refused figure shows the error and puts the caret back into Valor;
+#  - two clicks 0.35 s apart on the preview's print button print one note, a later one anew;
+#  - every window (the entry window, "Notas emitidas", "Configurar registro", the carnê
+#    dialog, the question before printing, the about box) opens whole, title bar included,
+#    on 800x600 and 1280x1024 screens at 150 % and 200 %, with a 32,767-character register
+#    path in the settings.
+# Usage: e2e_window.sh PROGRAM WORKDIR
+set -euo pipefail
+program=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+source "$here/queue.sh"
+
+app=
+cleanup() {
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+  x_cleanup
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work" && mkdir -p "$work"
+export LANG=C.UTF-8
+unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
+
+# start_program NAME [ENV...]: the program with a settings folder and register of NAME.
+start_program() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name/data" "$work/$name/config"
+  env XDG_DATA_HOME="$work/$name/data" XDG_CONFIG_HOME="$work/$name/config" LOCPATH="$NP_LOCPATH" \
+    LANG=pt_BR.UTF-8 "$@" "$program" >>"$work/$name/program.log" 2>&1 &
+  app=$!
+}
+stop_program() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  app=
+}
+key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
+
+
+# ---- the form by hand, on a 1280 x 1024 screen
+start_x "$work/x"
+start_program hand
+entry=$(wait_window "Emissão Nota Promissória")
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+menu_height=18
+# click X Y: a click at X, Y of the client area (the layout's places, below the menu bar).
+click() {
+  xdotool mousemove --window "$entry" "$1" "$(($2 + menu_height))"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.2
+}
+at_numero="292 30" at_vencimento="140 106" at_emissor="300 181" at_emitente="300 259" at_valor="300 356"
+at_print="440 30"
+due_year=$(($(date +%Y) + 1))
+weekdays=(domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado)
+due_long="${weekdays[$(date -d "$due_year-03-15" +%w)]}, 15 de março de $due_year"
+
+# The first note: the due date typed after a click into the middle of its empty editor.
+# shellcheck disable=SC2086
+{
+  click $at_vencimento; type_text "1503$due_year"
+  click $at_emissor; type_text "Comercial Araújo Ltda"
+  click $at_emitente; type_text "Maria da Silva"
+  click $at_numero; type_text "4711"
+  click $at_valor; type_text "100"
+}
+before=$(jobs_done)
+# shellcheck disable=SC2086
+click $at_print # leaves Valor (its words) and prints: nothing to ask about
+preview=$(wait_window "Print Preview")
+sleep 1
+xdotool windowactivate --sync "$preview"
+key ctrl+p
+job=$(wait_jobs $((before + 1)))
+key Escape
+wait_gone "Print Preview"
+text=$(page_text "$job")
+for expected in "$due_long" "4711" "Comercial Araújo Ltda" "Maria da Silva" "Cem Reais."; do
+  grep -qF -- "$expected" <<<"$(tr -s ' \n' ' ' <<<"$text")" || { echo "$text"; fail "the first note lacks '$expected'"; }
+done
+
+# The second note, each field left by a click while its completion list is open: the number
+# field offers "4712", the payee and the maker the first note's.
+xdotool windowactivate --sync "$entry"
+sleep 0.3
+# shellcheck disable=SC2086
+{
+  click $at_numero; type_text "47"
+  click $at_emissor; type_text "Com"
+  click $at_emitente; type_text "Maria"
+  click $at_valor; type_text "12.50"
+}
+# Alt+N, I with a refused figure: the error, and the caret back in Valor for the correction.
+key alt+n
+sleep 0.3
+key i
+box=$(wait_window "Emissão de Notas Promissórias" 10)
+xdotool windowactivate --sync "$box"
+key Return
+wait_gone "Emissão de Notas Promissórias"
+sleep 0.5
+xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 && fail "a refused figure opened the preview"
+key ctrl+a
+type_text "60"
+key alt+n
+sleep 0.3
+key i
+preview=$(wait_window "Print Preview")
+sleep 1
+xdotool windowactivate --sync "$preview"
+# The preview's print button, beside "Printer setup" on its tool bar; a slow double click
+# prints once, a click after the double-click interval anew.
+before=$(jobs_done)
+xdotool mousemove --window "$preview" 400 19
+sleep 0.3
+xdotool click --repeat 2 --delay 350 1
+job=$(wait_jobs $((before + 1)))
+sleep 2
+[ "$(jobs_done)" -eq $((before + 1)) ] || fail "two clicks 0.35 s apart printed $(($(jobs_done) - before)) notes"
+xdotool click 1
+wait_jobs $((before + 2)) >/dev/null
+xdotool windowactivate --sync "$preview"
+key Escape
+wait_gone "Print Preview"
+text=$(tr -s ' \n' ' ' <<<"$(page_text "$job")")
+for expected in "47" "Com" "Maria" "60,00" "Sessenta Reais."; do
+  grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "the second note lacks '$expected'"; }
+done
+for absent in "4712" "47Com" "ComMaria" "Maria da Silva" "Araújo" "12.50" "12,50"; do
+  grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "the second note shows '$absent'"; }
+done
+stop_program
+grep -E 'ERROR|runtime error' "$work/hand/program.log" && fail "sanitizer report"
+
+# ---- every window whole on small and scaled screens
+long_path="$work/screens/$(head -c 32700 /dev/zero | tr '\0' a).sqlite"
+# check_whole TITLE WHERE: the visible window of that title is whole on the screen.
+check_whole() {
+  local id i
+  id=$(wait_window "$1" 10) || fail "$2: '$1' did not open"
+  # Once the window manager has framed it (slow in a sanitizer build).
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    whole_on_screen "$id" && return 0
+  done
+  fail "$2: '$1' is not whole on the screen: $(frame_geometry "$id")"
+}
+screen_windows() {
+  local where=$1 entry
+  entry=$(wait_window "Emissão Nota Promissória")
+  sleep 1
+  check_whole "Emissão Nota Promissória" "$where"
+  xdotool windowactivate --sync "$entry"
+  key alt+r; sleep 0.3; key n
+  check_whole "Notas emitidas" "$where"
+  key alt+F4; wait_gone "Notas emitidas"
+  xdotool windowactivate --sync "$entry"
+  key alt+r; sleep 0.3; key c
+  check_whole "Configurar registro" "$where"
+  key Escape; wait_gone "Configurar registro"
+  xdotool windowactivate --sync "$entry"
+  key alt+n; sleep 0.3; key c
+  check_whole "Carnê" "$where"
+  key Escape; wait_gone "Carnê"
+  xdotool windowactivate --sync "$entry"
+  key alt+j; sleep 0.3; key s
+  check_whole "Sobre o programa" "$where"
+  key Escape; wait_gone "Sobre o programa"
+  # The question before printing, with a finding on every line it can have.
+  xdotool windowactivate --sync "$entry"
+  key Tab Tab Tab; type_text "1"; key Tab Tab; type_text "123"; key Tab Tab; type_text "456"
+  key ctrl+p
+  check_whole "Emissão de Notas Promissórias" "$where"
+  key Escape; wait_gone "Emissão de Notas Promissórias"
+}
+for size in 800x600 1280x1024; do
+  x_cleanup
+  x_pids=()
+  start_x "$work/x-$size" "$size"
+  for scale in 1.5 2; do
+    name="screens-$size-$scale"
+    mkdir -p "$work/$name/config/notapromissoria"
+    printf '[register]\nbackend=sqlite\nsqlitePath=%s\n' "$long_path" >"$work/$name/config/notapromissoria/notapromissoria.conf"
+    start_program "$name" QT_SCALE_FACTOR="$scale"
+    screen_windows "$size at $scale"
+    stop_program
+    grep -E 'ERROR|runtime error' "$work/$name/program.log" && fail "sanitizer report"
+  done
+done
+echo "e2e window: 1 passed, 0 failed"

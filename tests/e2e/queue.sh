@@ -1,0 +1,19 @@
+# Sourced by the end-to-end tests: the jobs of the private CUPS queue $PRINTER (CUPS_SERVER and
+# NP_CUPS_DIR come from the test's environment). Uses fail() of the sourcing script.
+# shellcheck shell=bash
+
+jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
+
+# wait_jobs N: until N jobs of the queue have completed; prints the newest job's id.
+wait_jobs() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    [ "$(jobs_done)" -ge "$1" ] && break
+    sleep 0.05
+  done
+  [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
+  lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
+}
+
+# page_text JOB: the text of the job's first page, as pdftotext lays it out.
+page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
