@@ -60,6 +60,23 @@ inline const QString fieldCut =
 inline const QString printerStopped =
     QStringLiteral("A impressora \"%1\" está parada. A nota foi aceita e aguarda na fila dessa impressora "
                    "até que a impressora seja iniciada novamente.");
+// The printer cannot print near the paper's edge where the note's frame lies (%1: the
+// printer, %2: its margin there, %3: the frame's distance from that edge, in mm).
+inline const QString printerCutsFrame =
+    QStringLiteral("A impressora \"%1\" não imprime a menos de %2 mm da borda do papel: a moldura da nota, "
+                   "a %3 mm da borda, sai cortada.");
+
+// Printer setup of the preview.
+inline const QString printerSetupTitle = QStringLiteral("Configurar impressora");
+inline const QString printerSetupPrinter = QStringLiteral("&Impressora:");
+inline const QString printerSetupCopies = QStringLiteral("&Cópias:");
+inline const QString printerSetupOrientation = QStringLiteral("Orientação");
+inline const QString printerSetupPortrait = QStringLiteral("&Retrato");
+inline const QString printerSetupLandscape = QStringLiteral("&Paisagem");
+inline const QString printerSetupPages = QStringLiteral("Páginas");
+inline const QString printerSetupAllPages = QStringLiteral("&Todas");
+inline const QString printerSetupPagesFrom = QStringLiteral("&De");
+inline const QString printerSetupPagesTo = QStringLiteral("até");
 
 // Register.
 inline const QString registerNotRecorded = QStringLiteral("A nota foi impressa, mas não foi registrada: %1");

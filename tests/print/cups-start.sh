@@ -6,7 +6,13 @@
 #   pdf        the default queue
 #   disabled   stopped: accepts jobs and holds them
 #   rejecting  refuses every job
-#   QUEUE...   further queues named on the command line, like pdf
+#   QUEUE...   further queues named on the command line, like pdf; three names bring drivers
+#              of their own, each printing to DIR/out/NAME (a file the driver's output
+#              replaces at every job), each with US Letter as its default paper:
+#     letter-ps      CUPS's "Generic PostScript Printer" (PostScript)
+#     letter-raster  cups-filters' "Generic IPP Everywhere Printer" (PWG raster, 150 dpi, grey)
+#     narrow-top     the generic PostScript driver of a printer that cannot print the top
+#                    15 mm of A4 paper
 # With --no-queues instead of queue names it has no printer at all.
 # The scheduler's pid is in DIR/cupsd.pid; cups-stop.sh DIR ends it.
 set -euo pipefail
@@ -83,7 +89,22 @@ lpstat -r >/dev/null 2>&1 || { echo "$0: scheduler did not start, see $dir/log" 
 
 add_queue() {
   # "Printer drivers are deprecated": still the way to give a file queue a PPD.
-  lpadmin -p "$1" -E -v "file://$dir/out/$1.pdf" -P "$ppd" -o printer-error-policy=abort-job 2>/dev/null
+  case "$1" in
+  letter-ps)
+    lpadmin -p "$1" -E -v "file://$dir/out/$1" -m drv:///sample.drv/generic.ppd -o PageSize=Letter \
+      -o printer-error-policy=abort-job 2>/dev/null ;;
+  letter-raster)
+    lpadmin -p "$1" -E -v "file://$dir/out/$1" -m drv:///cupsfilters.drv/pwgrast.ppd -o PageSize=Letter \
+      -o Resolution=150dpi -o PwgRasterDocumentType=SGray_8 -o printer-error-policy=abort-job 2>/dev/null ;;
+  narrow-top)
+    # The generic driver's PPD, its A4 printable area starting 15 mm (42.5 points) below the top.
+    lpadmin -p "$1" -E -v "file://$dir/out/$1" -m drv:///sample.drv/generic.ppd 2>/dev/null
+    sed 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "12 12 583 799.4"|' "$dir/conf/ppd/$1.ppd" >"$dir/narrow-top.ppd"
+    grep -q '799.4' "$dir/narrow-top.ppd" || { echo "$0: no A4 printable area in the generic PPD" >&2; exit 1; }
+    lpadmin -p "$1" -P "$dir/narrow-top.ppd" -o PageSize=Letter -o printer-error-policy=abort-job 2>/dev/null ;;
+  *)
+    lpadmin -p "$1" -E -v "file://$dir/out/$1.pdf" -P "$ppd" -o printer-error-policy=abort-job 2>/dev/null ;;
+  esac
 }
 [ "${1:-}" = --no-queues ] && exit 0
 for queue in pdf disabled rejecting "$@"; do

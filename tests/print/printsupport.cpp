@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 
 #include <cups/cups.h>
+#include <cups/raster.h>
 
 #include <memory>
+#include <vector>
 
 PreviewScript::PreviewScript(TQuickRep &report, int deadlineMs)
     : m_report(report)
@@ -193,4 +197,105 @@ QList<PrintJob> PrivateCups::jobs(const QString &queue)
 QString PrivateCups::text(const PrintJob &job)
 {
     return pdfText(job.document);
+}
+
+int PrivateCups::waitForJob(const QString &queue, int id, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int state = 0;
+    do {
+        for (const PrintJob &job : jobs(queue)) {
+            if (job.id == id)
+                state = job.state;
+        }
+        if (state >= IPP_JSTATE_STOPPED)
+            return state;
+        QTest::qWait(100);
+    } while (clock.elapsed() < timeoutMs);
+    return state;
+}
+
+namespace {
+
+// The sheet of a device page at `dpi`: dark pixels in a row across half the paper or more
+// are the frame's top and bottom lines, in a column down a third of it or more its sides.
+PrintedSheet measured(const QImage &page, double dpi)
+{
+    PrintedSheet sheet;
+    if (page.isNull() || dpi <= 0)
+        return sheet;
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const int width = grey.width();
+    const int height = grey.height();
+    const double mm = 25.4 / dpi;
+    sheet.paper = QSizeF(width * mm, height * mm);
+    std::vector<int> rows(size_t(height), 0);
+    std::vector<int> columns(size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (line[x] < 128) {
+                ++rows[size_t(y)];
+                ++columns[size_t(x)];
+            }
+        }
+    }
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < height; ++y) {
+        if (rows[size_t(y)] > width / 2) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        if (columns[size_t(x)] > height / 3) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    if (top >= 0 && left >= 0)
+        sheet.frame = QRectF(QPointF(left * mm, top * mm), QPointF((right + 1) * mm, (bottom + 1) * mm));
+    return sheet;
+}
+
+} // namespace
+
+PrintedSheet PrivateCups::printedSheet(const QString &queue)
+{
+    const QString file = directory() + QStringLiteral("/out/") + queue;
+    QFile output(file);
+    if (!output.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    const QByteArray magic = output.read(2);
+    if (!output.seek(0))
+        return {};
+    if (magic == "%!") {
+        constexpr double dpi = 100;
+        QProcess gs;
+        gs.start(QStringLiteral("gs"),
+                 {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                  QStringLiteral("-dNOPAUSE"), QStringLiteral("-dFirstPage=1"),
+                  QStringLiteral("-dLastPage=1"), QStringLiteral("-sDEVICE=pgmraw"),
+                  QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=-"), file});
+        if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+            return {};
+        return measured(QImage::fromData(gs.readAllStandardOutput(), "PGM"), dpi);
+    }
+    // PWG raster, through libcups' reader.
+    cups_raster_t *raster = cupsRasterOpen(output.handle(), CUPS_RASTER_READ);
+    if (!raster)
+        return {};
+    PrintedSheet sheet;
+    cups_page_header2_t header;
+    if (cupsRasterReadHeader2(raster, &header) && header.cupsBitsPerPixel == 8 && header.cupsWidth > 0) {
+        QImage page(int(header.cupsWidth), int(header.cupsHeight), QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height(); ++y) {
+            if (cupsRasterReadPixels(raster, page.scanLine(y), header.cupsBytesPerLine) == 0)
+                break;
+        }
+        sheet = measured(page, header.HWResolution[1]);
+    }
+    cupsRasterClose(raster);
+    return sheet;
 }

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QList>
 #include <QObject>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -97,6 +99,14 @@ struct PrintJob
     QString document; // the job's document file in the spool
 };
 
+// A sheet as a printer's driver made it, read back from the device's output: its paper and
+// where the note's frame lies on it, in millimetres from the paper's top-left corner.
+struct PrintedSheet
+{
+    QSizeF paper;
+    QRectF frame; // the outer edges of the frame's lines; empty when none was found
+};
+
 class PrivateCups
 {
 public:
@@ -106,5 +116,11 @@ public:
     static QList<PrintJob> jobs(const QString &queue);
     // Text of the job's document, as pdftotext reads it, blanks and line breaks folded.
     static QString text(const PrintJob &job);
+    // Waits up to `timeoutMs` for the job to be done (completed, or stopped, cancelled or
+    // aborted); its state then.
+    static int waitForJob(const QString &queue, int id, int timeoutMs = 90000);
+    // The first sheet of the last job a queue with a file device printed (cups-start.sh:
+    // DIR/out/QUEUE): PostScript, rendered by Ghostscript, or PWG raster.
+    static PrintedSheet printedSheet(const QString &queue);
 };
 

@@ -5,6 +5,7 @@
 #include "printsupport.h"
 #include "report/preview.h"
 #include "report/printing.h"
+#include "report/reportpages.h"
 #include "rtl/clock.h"
 #include "rtl/errors.h"
 #include "rtl/dates.h"
@@ -119,6 +120,9 @@ private slots:
     void cancelStopsAManyPageJob();
     void printDocumentWithoutAWindow_data();
     void printDocumentWithoutAWindow();
+    void jobsSayTheirPaper_data();
+    void jobsSayTheirPaper();
+    void printerThatCutsTheFrameIsToldOnce();
 
 private:
     void print(report::TPreviewWindow &window);
@@ -676,6 +680,85 @@ void tst_Print::printDocumentWithoutAWindow()
     QCOMPARE(delivered.printer, QStringLiteral("pdf"));
     QCOMPARE(delivered.copies, 2);
     QCOMPARE(PrivateCups::text(printed[0]), QStringLiteral("Folha 1 de 3 Folha 2 de 3 Folha 3 de 3"));
+}
+
+void tst_Print::jobsSayTheirPaper_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::newRow("generic PostScript driver, US Letter by default") << "letter-ps";
+    QTest::newRow("PWG raster driver, US Letter by default") << "letter-raster";
+}
+
+// The note on A4 at full size and in place, on queues whose paper is Letter unless a job
+// says otherwise: the driver's output read back.
+void tst_Print::jobsSayTheirPaper()
+{
+    QFETCH(QString, queue);
+    report::PrinterSettings settings;
+    settings.printerName = queue;
+    report::ReportPages pages(*m_form->QuickRep2);
+    report::Delivery delivered;
+    QVERIFY(report::printDocument(settings, pages, &delivered));
+    QCOMPARE(PrivateCups::waitForJob(queue, delivered.jobId), int(IPP_JSTATE_COMPLETED));
+    const PrintedSheet sheet = PrivateCups::printedSheet(queue);
+    const auto near = [](double value, double expected, double tolerance) {
+        return std::abs(value - expected) <= tolerance;
+    };
+    const QString seen = QStringLiteral("paper %1 x %2 mm, frame at %3, %4 mm, %5 x %6 mm")
+                             .arg(sheet.paper.width())
+                             .arg(sheet.paper.height())
+                             .arg(sheet.frame.left())
+                             .arg(sheet.frame.top())
+                             .arg(sheet.frame.width())
+                             .arg(sheet.frame.height());
+    QVERIFY2(near(sheet.paper.width(), 210, 1) && near(sheet.paper.height(), 297, 1), qPrintable(seen));
+    QVERIFY2(near(sheet.frame.left(), 10, 0.5) && near(sheet.frame.top(), 10, 0.5), qPrintable(seen));
+    QVERIFY2(near(sheet.frame.width(), 190, 0.8) && near(sheet.frame.height(), 123.56, 0.8),
+             qPrintable(seen));
+}
+
+// A printer that cannot print the top 15 mm of the paper: the printer setup says so beside
+// it, the first print on it says so once, and the note prints as it is.
+void tst_Print::printerThatCutsTheFrameIsToldOnce()
+{
+    TQuickRep &report = *m_form->QuickRep2;
+    const QString queue = QStringLiteral("narrow-top");
+    const QString cut = texts::printerCutsFrame.arg(queue, QStringLiteral("15,0"), QStringLiteral("10,0"));
+    report.PrinterSettings.printerName = queue;
+    struct Told
+    {
+        QString beside;
+        bool hiddenForOthers = false;
+    } told;
+    PreviewScript script(report);
+    script.onPage([&](report::TPreviewWindow &window) {
+        answerModalDialog([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            QVERIFY(dialog && dialog->objectName() == u"printerSetupDialog");
+            auto *label = dialog->findChild<QLabel *>(QStringLiteral("frameCut"));
+            QVERIFY(label);
+            told.beside = label->isVisibleTo(dialog) ? label->text() : QString();
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("pdf")));
+            told.hiddenForOthers = !label->isVisibleTo(dialog);
+            dialog->reject();
+        });
+        previewAction(window, "printerSetup")->trigger();
+        print(window);
+    });
+    script.when([&] { return m_afterPrint == 1; }, [] {});
+    script.after(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50,
+                 [&] { print(*report::previewWindow(report)); });
+    script.when([&] { return m_afterPrint == 2; }, [] {});
+    script.close();
+    script.run();
+    QVERIFY(!script.timedOut());
+    QVERIFY(script.finished());
+    QCOMPARE(told.beside, cut);
+    QVERIFY(told.hiddenForOthers);
+    QCOMPARE(m_messages->count(), 1);
+    QCOMPARE(m_messages->requests().front().text, cut);
+    QCOMPARE(m_messages->requests().front().icon, rtl::MessageIcon::Information);
 }
 
 QTEST_MAIN(tst_Print)

@@ -1,11 +1,18 @@
-// report::writePdf: every page of a source in one PDF, without widgets or printing.
+// report::writePdf: every page of a source in one PDF, without widgets or printing, read
+// back by the readers users have.
+#include "notedocument.h"
 #include "pdftext.h"
+#include "report/pdfcanvas.h"
 #include "report/pdfwriter.h"
 #include "report/quickrep.h"
+#include "samplenote.h"
+#include "unit1.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -13,6 +20,8 @@
 #include <QTest>
 
 #include <cmath>
+
+Q_DECLARE_METATYPE(PdfReader)
 
 namespace {
 
@@ -76,6 +85,74 @@ public:
     }
 };
 
+// Pages 1, 3, … in the regular face only, pages 2, 4, … in the bold one as well.
+class AlternatingFacePages : public report::PageSource
+{
+public:
+    int pageCount() const override { return 4; }
+    void drawPage(int index, QPainter &painter, double dpi) override
+    {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(int(dpi / 6));
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi), QStringLiteral("Parcela %1").arg(index + 1));
+        if (index % 2 == 0)
+            return;
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QPointF(dpi, dpi * 2), QStringLiteral("Nota Promissória"));
+    }
+};
+
+// A line in the face of one font file, as the renderer hands it over: one glyph run.
+class FaceFilePage : public report::PageSource
+{
+public:
+    FaceFilePage(QString file, QString text)
+        : m_file(std::move(file))
+        , m_text(std::move(text))
+    {
+    }
+    int pageCount() const override { return 1; }
+    void drawPage(int, QPainter &painter, double dpi) override
+    {
+        const QRawFont font(m_file, dpi / 6);
+        const QList<quint32> glyphs = font.glyphIndexesForString(m_text);
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        QList<QPointF> positions;
+        QPointF pen;
+        for (const QPointF &advance : advances) {
+            positions.append(pen);
+            pen += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        report::PdfCanvas::of(painter)->drawGlyphRun(painter.combinedTransform(), QPointF(dpi, dpi), run,
+                                                     Qt::black, m_text);
+    }
+
+private:
+    QString m_file;
+    QString m_text;
+};
+
+// Notes whose data have blanks, one maker with a ligature that the note's font lacks.
+std::vector<note::Note> notesWithWords(TForm1 &form)
+{
+    samplenote::fill(form);
+    std::vector<note::Note> notes(3, form.currentNote());
+    notes[0].emitente = QStringLiteral("Maria da Silva Souza");
+    notes[1].emitente = QStringLiteral("Co\uFB00ee Torrado Ltda");
+    notes[2].emitente = QStringLiteral("José Antônio de Souza Filho");
+    for (size_t i = 0; i < notes.size(); ++i) {
+        notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
+        notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
+    }
+    return notes;
+}
+
 QImage rendered(const QString &pdf, int dpi)
 {
     QProcess pdftoppm;
@@ -97,8 +174,27 @@ private slots:
     void failureLeavesNoFileBehind();
     void paintsWhereThePainterPaints();
     void embedsEachFaceOnce();
+    void pagesNameOnlyTheirFonts();
     void manyPagesInTheTree();
+    void readersSeeEveryWord_data();
+    void readersSeeEveryWord();
+    void textStaysTextInAnyFace_data();
+    void textStaysTextInAnyFace();
 };
+
+namespace {
+
+void addReaderRows()
+{
+    QTest::addColumn<PdfReader>("reader");
+    QTest::newRow("poppler's pdftotext") << PdfReader::Poppler;
+    QTest::newRow("mupdf's mutool") << PdfReader::Mupdf;
+    QTest::newRow("pdfminer's pdf2txt with its defaults") << PdfReader::Pdfminer;
+    QTest::newRow("pdf.js") << PdfReader::Pdfjs;
+    QTest::newRow("pypdf") << PdfReader::Pypdf;
+}
+
+} // namespace
 
 void tst_PdfWriter::writesEveryPage()
 {
@@ -171,6 +267,19 @@ void tst_PdfWriter::embedsEachFaceOnce()
     QCOMPARE(pdfPageText(fileName, 40), QStringLiteral("Parcela 40 Nota Promissória"));
 }
 
+// Readers parse a page's resources for every page: each names only the fonts it uses.
+void tst_PdfWriter::pagesNameOnlyTheirFonts()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("pages.pdf"));
+    AlternatingFacePages pages;
+    QVERIFY(report::writePdf(pages, fileName, nullptr));
+    QCOMPARE(pdfFonts(fileName).size(), 2);
+    for (int page = 1; page <= pages.pageCount(); ++page)
+        QCOMPARE(pdfFonts(fileName, page).size(), page % 2 == 1 ? 1 : 2);
+    QCOMPARE(pdfPageText(fileName, 4), QStringLiteral("Parcela 4 Nota Promissória"));
+}
+
 // More pages than one node of the page tree holds, a text repeated on each (written once).
 void tst_PdfWriter::manyPagesInTheTree()
 {
@@ -187,6 +296,100 @@ void tst_PdfWriter::manyPagesInTheTree()
     QVERIFY(pdftops.waitForFinished(60000));
     QCOMPARE(pdftops.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(pdftops.readAllStandardError()), QString());
+}
+
+void tst_PdfWriter::readersSeeEveryWord_data()
+{
+    addReaderRows();
+}
+
+// The note's fixed wording and its data, each with its blanks, on every page, as each reader
+// finds them; also where the note's font is missing (the run under a fontconfig file that
+// rejects Liberation Sans).
+void tst_PdfWriter::readersSeeEveryWord()
+{
+    QFETCH(PdfReader, reader);
+    samplenote::useSampleEnvironment();
+    TForm1 form;
+    const std::vector<note::Note> notes = notesWithWords(form);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("notes.pdf"));
+    {
+        note::NoteDocument document(form, notes, 1);
+        QVERIFY(report::writePdf(document, fileName, nullptr));
+    }
+    for (const PdfFont &font : pdfFonts(fileName))
+        QVERIFY2(font.embedded && font.namesCharacters, qPrintable(font.name + u' ' + font.type));
+
+    const QStringList pages = pdfPageTexts(fileName, reader);
+    QCOMPARE(pages.size(), int(notes.size()));
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const note::Note &note = notes[size_t(page)];
+        const QStringList words = {QStringLiteral("Nota Promissória"),
+                                   QStringLiteral("pagar por esta única via de nota promissória na praça de"),
+                                   QStringLiteral("ou à sua ordem a quantia de"),
+                                   QStringLiteral("em moeda corrente deste país."),
+                                   note.numero,
+                                   note.cidade,
+                                   note.emissor,
+                                   note.extenso,
+                                   QString(note.emitente).replace(QChar(0xFB00), QStringLiteral("ff"))};
+        for (const QString &said : words)
+            QVERIFY2(
+                pages[page].contains(said),
+                qPrintable(QStringLiteral("page %1 lacks \"%2\": %3").arg(page + 1).arg(said, pages[page])));
+    }
+}
+
+void tst_PdfWriter::textStaysTextInAnyFace_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<PdfReader>("reader");
+    const struct
+    {
+        const char *name;
+        const char *file;
+        const char *type;
+    } faces[] = {
+        {"TrueType", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "CID TrueType"},
+        {"OpenType with CFF outlines", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+         "CID Type 0C (OT)"},
+        // No font file the writer can embed: its outlines as a font of their own.
+        {"Type 1", "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", "Type 3"},
+    };
+    const struct
+    {
+        const char *name;
+        PdfReader reader;
+    } readers[] = {{"pdftotext", PdfReader::Poppler},
+                   {"mutool", PdfReader::Mupdf},
+                   {"pdf2txt", PdfReader::Pdfminer},
+                   {"pdf.js", PdfReader::Pdfjs},
+                   {"pypdf", PdfReader::Pypdf}};
+    for (const auto &face : faces) {
+        for (const auto &reader : readers)
+            QTest::addRow("%s read by %s", face.name, reader.name)
+                << QString::fromLatin1(face.file) << QString::fromLatin1(face.type) << reader.reader;
+    }
+}
+
+void tst_PdfWriter::textStaysTextInAnyFace()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, type);
+    QFETCH(PdfReader, reader);
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("face.pdf"));
+    const QString text = QStringLiteral("Nota Promissória de São José");
+    FaceFilePage page(file, text);
+    QVERIFY(report::writePdf(page, fileName, nullptr));
+    const QList<PdfFont> fonts = pdfFonts(fileName);
+    QCOMPARE(fonts.size(), 1);
+    QCOMPARE(fonts[0].type, type);
+    QVERIFY(fonts[0].embedded && fonts[0].namesCharacters);
+    QCOMPARE(pdfPageTexts(fileName, reader), QStringList{text});
 }
 
 QTEST_MAIN(tst_PdfWriter)

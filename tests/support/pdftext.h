@@ -1,6 +1,8 @@
 #pragma once
-// Reading back what a page says: the text layer of a PDF, through pdftotext (poppler-utils).
+// Reading back what a page says: the text layer of a PDF, through pdftotext (poppler-utils)
+// and the other readers a user may have.
 #include <QString>
+#include <QStringList>
 
 // Blanks and line breaks folded into one blank; empty when the file cannot be read.
 QString pdfText(const QString &fileName);
@@ -30,9 +32,23 @@ int pdfPageCount(const QString &fileName);
 struct PdfFont
 {
     QString name;
+    QString type; // "CID TrueType", "CID Type 0C (OT)", "Type 3", …
     bool embedded = false;
     bool subset = false;
     bool namesCharacters = false; // a ToUnicode map
 };
-// Every font object of the file; empty when it cannot be read.
-QList<PdfFont> pdfFonts(const QString &fileName);
+// Every font object of the file, or those named by page `page` (from 1); empty when it
+// cannot be read.
+QList<PdfFont> pdfFonts(const QString &fileName, int page = 0);
+
+// The PDF readers a user may have, each with its own way of finding the words.
+enum class PdfReader {
+    Poppler,  // pdftotext
+    Mupdf,    // mutool draw -F txt
+    Pdfminer, // pdf2txt with its defaults
+    Pdfjs,    // pdf.js under Node, its text items joined as its find bar joins them
+    Pypdf,    // pypdf's extract_text
+};
+// Every page's text as `reader` reads it, blanks and line breaks folded into one blank;
+// empty when the reader fails.
+QStringList pdfPageTexts(const QString &fileName, PdfReader reader);

@@ -5,8 +5,10 @@
 #include <QScopeGuard>
 
 #include <cups/cups.h>
+#include <cups/pwg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 
 namespace report::cups {
@@ -40,11 +42,11 @@ QString printerForMessages(const QString &requested)
 [[noreturn]] void unreachable(const QString &printer, const QString &cause)
 {
     const QString name = printerForMessages(printer);
-    throw rtl::Exception(name.isEmpty()
-                             ? QStringLiteral("The print spooler cannot be reached for the default printer: %1")
-                                   .arg(cause)
-                             : QStringLiteral("The print spooler cannot be reached for the printer \"%1\": %2")
-                                   .arg(name, cause));
+    throw rtl::Exception(
+        name.isEmpty()
+            ? QStringLiteral("The print spooler cannot be reached for the default printer: %1").arg(cause)
+            : QStringLiteral("The print spooler cannot be reached for the printer \"%1\": %2")
+                  .arg(name, cause));
 }
 
 [[noreturn]] void lost(const QString &printer)
@@ -60,7 +62,8 @@ QString printerForMessages(const QString &requested)
     if (ipp_attribute_t *message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT))
         cause = QString::fromUtf8(ippGetString(message, 0, nullptr));
     ippDelete(response);
-    throw rtl::Exception(QStringLiteral("The printer \"%1\" did not accept the print job: %2").arg(printer, cause));
+    throw rtl::Exception(
+        QStringLiteral("The printer \"%1\" did not accept the print job: %2").arg(printer, cause));
 }
 
 } // namespace
@@ -86,11 +89,47 @@ std::optional<QString> jobPrinter(const QString &requested)
     }
     const cups_dest_t *standard = cupsGetDest(nullptr, nullptr, count, dests);
     if (!standard)
-        throw rtl::Exception(QStringLiteral("No default printer is set; choose a printer in the printer setup"));
+        throw rtl::Exception(
+            QStringLiteral("No default printer is set; choose a printer in the printer setup"));
     QString name = QString::fromUtf8(standard->name);
     if (standard->instance)
         name += u'/' + QString::fromUtf8(standard->instance);
     return name;
+}
+
+namespace {
+
+// The paper's PWG media name ("iso_a4_210x297mm").
+QByteArray mediaName(const QPageSize &paper)
+{
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    const pwg_media_t *media =
+        pwgMediaForSize(int(std::lround(size.width() * 100)), int(std::lround(size.height() * 100)));
+    return media && media->pwg ? QByteArray(media->pwg) : QByteArray("iso_a4_210x297mm");
+}
+
+} // namespace
+
+std::optional<QRectF> printableArea(const QString &printer, const QPageSize &paper)
+{
+    const QByteArray name = printer.section(u'/', 0, 0).toUtf8();
+    const QByteArray instance = printer.section(u'/', 1).toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest)
+        return std::nullopt;
+    const auto releaseDest = qScopeGuard([&] { cupsFreeDests(1, dest); });
+    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (!info)
+        return std::nullopt;
+    const auto releaseInfo = qScopeGuard([&] { cupsFreeDestInfo(info); });
+    cups_size_t size = {};
+    if (!cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, mediaName(paper).constData(),
+                                CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        return std::nullopt;
+    const QSizeF whole = paper.size(QPageSize::Millimeter);
+    return QRectF(QPointF(size.left / 100.0, size.top / 100.0),
+                  QPointF(whole.width() - size.right / 100.0, whole.height() - size.bottom / 100.0));
 }
 
 struct Job::State
@@ -130,7 +169,8 @@ int keepWaiting(http_t *, void *data)
 
 } // namespace
 
-Job::Job(const QString &printer, int copies, const QString &title, std::function<bool()> whileWaiting)
+Job::Job(const QString &printer, int copies, const QString &title, const QPageSize &paper,
+         std::function<bool()> whileWaiting)
     : m_state(std::make_unique<State>())
 {
     State &state = *m_state;
@@ -143,7 +183,7 @@ Job::Job(const QString &printer, int copies, const QString &title, std::function
     sigaction(SIGPIPE, &ignore, &state.previousPipe);
 
     try {
-        open(title, copies);
+        open(title, copies, paper);
     } catch (...) {
         if (state.http)
             httpClose(state.http);
@@ -152,35 +192,51 @@ Job::Job(const QString &printer, int copies, const QString &title, std::function
     }
 }
 
-void Job::open(const QString &title, int copies)
+void Job::open(const QString &title, int copies, const QPageSize &paper)
 {
     State &state = *m_state;
     const QString &printer = state.printer;
-    state.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    state.http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (!state.http)
         unreachable(printer, lastError());
     httpSetTimeout(state.http, 0.05, keepWaiting, &state);
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                     state.queue.constData());
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", state.queue.constData());
     state.uri = uri;
     state.resource = "/printers/" + state.queue;
 
     ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
     state.addTarget(request);
     if (!title.isEmpty())
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                     title.toUtf8().constData());
     if (copies > 1)
         ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
     // The options of a printer's instance, as lpoptions keeps them.
     const QByteArray instance = printer.section(u'/', 1).toUtf8();
+    bool ownMedia = false;
+    bool ownScaling = false;
     if (!instance.isEmpty()) {
         cups_dest_t *dests = nullptr;
         const int count = cupsGetDests2(state.http, &dests);
-        if (const cups_dest_t *dest = cupsGetDest(state.queue.constData(), instance.constData(), count, dests))
+        if (const cups_dest_t *dest =
+                cupsGetDest(state.queue.constData(), instance.constData(), count, dests)) {
             cupsEncodeOptions2(request, dest->num_options, dest->options, IPP_TAG_JOB);
+            ownMedia = cupsGetOption("media", dest->num_options, dest->options) ||
+                       cupsGetOption("PageSize", dest->num_options, dest->options);
+            ownScaling = cupsGetOption("print-scaling", dest->num_options, dest->options) ||
+                         cupsGetOption("fit-to-page", dest->num_options, dest->options);
+        }
         cupsFreeDests(count, dests);
     }
+    // The paper of the document, whatever the queue's default (Letter, on many), and its
+    // pages as they are: a queue left to its defaults shrinks or moves the note.
+    if (!ownMedia)
+        ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, mediaName(paper).constData());
+    if (!ownScaling)
+        ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr, "none");
     ipp_t *response = cupsDoRequest(state.http, request, state.resource.constData());
     if (!response) {
         if (state.gaveUp)
@@ -234,7 +290,8 @@ bool Job::send(const QByteArray &pdf)
         cupsStartDocument(state.http, state.queue.constData(), state.id, nullptr, format, 1);
     constexpr qsizetype chunk = 64 * 1024;
     for (qsizetype at = 0; status == HTTP_STATUS_CONTINUE && at < pdf.size(); at += chunk)
-        status = cupsWriteRequestData(state.http, pdf.constData() + at, size_t(std::min(chunk, pdf.size() - at)));
+        status =
+            cupsWriteRequestData(state.http, pdf.constData() + at, size_t(std::min(chunk, pdf.size() - at)));
     ipp_status_t answer = IPP_STATUS_ERROR_INTERNAL;
     bool answered = false;
     if (status == HTTP_STATUS_CONTINUE) {

@@ -4,6 +4,8 @@
 // reached, the printer is not available, it refused the job, or the spooler was lost while
 // the job was on its way (the job may then not have reached the queue).
 #include <QByteArray>
+#include <QPageSize>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -16,13 +18,21 @@ namespace report::cups {
 // is installed.
 std::optional<QString> jobPrinter(const QString &requested);
 
+// Where `printer` prints on `paper`: the paper less the margins it cannot print, in
+// millimetres from the paper's top-left corner, as the spooler knows it (the driver's
+// ImageableArea, or the printer's media-*-margin attributes); none when it does not say.
+std::optional<QRectF> printableArea(const QString &printer, const QPageSize &paper);
+
 // One job at the spooler, created at once (and so refused at once by a queue that takes no
-// jobs), its document sent later. While the spooler keeps the program waiting,
-// `whileWaiting` runs every 50 ms; it returns false to give up (the job is then cancelled).
+// jobs), its document sent later. The job asks for `paper` (IPP media) and for the pages as
+// they are, not fitted to the printable area, whatever the queue's defaults. While the
+// spooler keeps the program waiting, `whileWaiting` runs every 50 ms; it returns false to
+// give up (the job is then cancelled).
 class Job
 {
 public:
-    Job(const QString &printer, int copies, const QString &title, std::function<bool()> whileWaiting);
+    Job(const QString &printer, int copies, const QString &title, const QPageSize &paper,
+        std::function<bool()> whileWaiting);
     ~Job(); // cancels a job whose document was not delivered
     Job(const Job &) = delete;
     Job &operator=(const Job &) = delete;
@@ -40,7 +50,7 @@ public:
     struct State;
 
 private:
-    void open(const QString &title, int copies);
+    void open(const QString &title, int copies, const QPageSize &paper);
     std::unique_ptr<State> m_state;
 };
 

@@ -1,13 +1,20 @@
 #pragma once
-// A PDF written page by page straight to a device, for documents of many pages: each text
-// run is one string in an embedded font subset (glyph ids as they were shaped, with the
-// shaper's positions), fills are rectangles, and nothing of a finished page is kept.
+// A PDF written page by page straight to a device, for documents of many pages. Each page
+// is whole in itself: its content stream holds everything it shows, and its resources name
+// only the fonts it uses. Each text run is one string of an embedded font subset (glyph ids
+// as they were shaped, with the shaper's positions, a blank glyph wherever words stand
+// apart), fills are rectangles, and nothing of a finished page is kept.
 // A QPainter draws on it as on any paint device; the renderer hands it its glyph runs
 // directly (drawGlyphRun), which keeps the text whole and selectable. Other painting is
 // drawn as outlines.
+// Inside: pdfobjects (numbers, strings, the file of objects), pdffontfile (a font's own
+// tables and subsets), pdffont (the PDF fonts of the faces drawn), pdfpaint (the paint
+// engine) and this file (pages and text).
+#include <QList>
 #include <QPaintDevice>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -16,7 +23,12 @@ class QGlyphRun;
 class QIODevice;
 class QPainter;
 class QPointF;
+class QTextLine;
 class QTransform;
+
+namespace report::pdf {
+class PaintEngine;
+}
 
 namespace report {
 
@@ -37,10 +49,15 @@ public:
     bool finish();
 
     // Draws `run` at `origin`, mapped by `transform` (painter coordinates to device), in
-    // `color`. `text`, when given, is what the run says, for glyphs that the font's
-    // character map cannot name (ligatures).
+    // `color`. `text`, when given, is what the run says (runTexts), for glyphs that the
+    // font's character map cannot name (ligatures, faces without a map).
     void drawGlyphRun(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
                       const QColor &color, const QString &text = QString());
+
+    // What each of `runs`, the glyph runs of `line` (a line laid out from `text`), says: the
+    // characters whose glyphs it holds, in their order. A run of a line in several fonts
+    // holds only the characters of its font.
+    static QStringList runTexts(const QTextLine &line, const QString &text, const QList<QGlyphRun> &runs);
 
     // The canvas `painter` paints on, or null.
     static PdfCanvas *of(QPainter &painter);
@@ -51,10 +68,9 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 
 private:
-    class Engine;
     class Writer;
     std::unique_ptr<Writer> m_writer;
-    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<pdf::PaintEngine> m_engine;
 };
 
 } // namespace report

@@ -225,6 +225,8 @@ void PreviewSession::printJob()
         m_window->activateWindow();
     if (outcome.held)
         rtl::showInformation(texts::printerStopped.arg(*printer));
+    else if (const QString cut = m_report ? frameCutOnce(*printer, framedArea(*m_report), m_report->Orientation) : QString(); !cut.isEmpty())
+        rtl::showInformation(cut);
 }
 
 void PreviewSession::printerSetup()
@@ -232,7 +234,7 @@ void PreviewSession::printerSetup()
     if (busy() || m_closed || !m_report)
         return;
     TPrinterSetup dialog(m_report->PrinterSettings, m_report->Orientation, ReportPages(*m_report).pageCount(),
-                         m_window.get());
+                         m_window.get(), framedArea(*m_report));
     if (dialog.exec() != QDialog::Accepted || m_closed || !m_report)
         return;
     m_report->PrinterSettings = dialog.settings(m_report->PrinterSettings);

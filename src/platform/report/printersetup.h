@@ -1,11 +1,14 @@
 #pragma once
 // The preview's printer setup: only what a print honours — the printer, the number of
-// copies, the orientation and the page range. Its confirm button prints nothing.
+// copies, the orientation and the page range. Its confirm button prints nothing. Beside the
+// printer it says when that printer cannot print all of the note's frame.
 #include "quickrep.h"
 
 #include <QDialog>
+#include <QRectF>
 
 class QComboBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 
@@ -15,9 +18,11 @@ class TPrinterSetup : public QDialog
 {
     Q_OBJECT
 public:
-    // Preset from `settings` and `orientation`; `pageCount` bounds the page range.
+    // Preset from `settings` and `orientation`; `pageCount` bounds the page range. `frame`:
+    // the note's frame in millimetres from the page's corner, in `orientation`, which a
+    // printer should print.
     TPrinterSetup(const PrinterSettings &settings, QPageLayout::Orientation orientation, int pageCount,
-                  QWidget *parent);
+                  QWidget *parent, const QRectF &frame = {});
 
     // `base` with the choices made here.
     PrinterSettings settings(const PrinterSettings &base) const;
@@ -25,6 +30,7 @@ public:
 
 private:
     QComboBox *m_printers;
+    QLabel *m_frameCut;
     QSpinBox *m_copies;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;

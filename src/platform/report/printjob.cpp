@@ -1,15 +1,79 @@
 #include "printjob.h"
 
 #include "cupsadapter.h"
+#include "pagelayout.h"
 #include "pdfwriter.h"
 #include "rtl/errors.h"
+#include "texts.h"
 
 #include <QBuffer>
+#include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace report::detail {
+
+QPageSize jobPaper()
+{
+    return QPageSize(QPageSize::A4);
+}
+
+QRectF framedArea(TQuickRep &report)
+{
+    QRectF area;
+    for (const PlacedBand &band : layoutPage(report).bands)
+        area = area.united(band.box);
+    return QRectF(area.topLeft() / 10, area.size() / 10);
+}
+
+QString frameCut(const QString &printer, const QRectF &area, QPageLayout::Orientation orientation)
+{
+    if (area.isEmpty())
+        return {};
+    const std::optional<QRectF> printable = cups::printableArea(printer, jobPaper());
+    if (!printable)
+        return {};
+    const QSizeF sheet = jobPaper().size(QPageSize::Millimeter);
+    // The sheet's margins: top, left, right, bottom; as the page's sides when it is turned.
+    double top = printable->top();
+    double left = printable->left();
+    double right = sheet.width() - printable->right();
+    double bottom = sheet.height() - printable->bottom();
+    QSizeF page = sheet;
+    if (orientation == QPageLayout::Landscape) {
+        std::tie(top, left, right, bottom) = std::make_tuple(left, bottom, top, right);
+        page.transpose();
+    }
+    // Each side: the printer's margin there, and the frame's distance from that edge.
+    const std::pair<double, double> sides[] = {
+        {top, area.top()},
+        {left, area.left()},
+        {right, page.width() - area.right()},
+        {bottom, page.height() - area.bottom()},
+    };
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    for (const auto &[margin, distance] : sides) {
+        // Within a tenth of a millimetre: the same place.
+        if (margin > distance + 0.1)
+            return texts::printerCutsFrame.arg(printer, brazil.toString(margin, 'f', 1),
+                                               brazil.toString(distance, 'f', 1));
+    }
+    return {};
+}
+
+QString frameCutOnce(const QString &printer, const QRectF &area, QPageLayout::Orientation orientation)
+{
+    static QSet<QString> told;
+    if (told.contains(printer))
+        return {};
+    QString cut = frameCut(printer, area, orientation);
+    if (!cut.isEmpty())
+        told.insert(printer);
+    return cut;
+}
 
 PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
                         QPageLayout::Orientation orientation, const QString &title, PageSource &pages,
@@ -28,7 +92,7 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
                                  .arg(settings.lastPage));
 
     PrintOutcome outcome;
-    cups::Job job(printer, settings.copies, title, hooks.waiting);
+    cups::Job job(printer, settings.copies, title, jobPaper(), hooks.waiting);
     if (!job.id()) {
         outcome.cancelled = true;
         return outcome;

@@ -4,6 +4,7 @@
 #include "quickrep.h"
 
 #include <QPageLayout>
+#include <QRectF>
 
 #include <functional>
 
@@ -39,6 +40,20 @@ struct PrintOutcome
 PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
                         QPageLayout::Orientation orientation, const QString &title, PageSource &pages,
                         const PrintHooks &hooks);
+
+// The paper of every job and PDF: the report's page.
+QPageSize jobPaper();
+
+// The report's frames, its bands, in millimetres from the page's top-left corner as the
+// report is oriented.
+QRectF framedArea(TQuickRep &report);
+// What the user is told when `printer` cannot print all of `area` (millimetres from the
+// corner of a page of the job's paper in `orientation`; a landscape page lies on the sheet
+// turned a quarter counter-clockwise, as CUPS turns it): the margin that cuts it. Empty when
+// it prints it all or the spooler does not say.
+QString frameCut(const QString &printer, const QRectF &area, QPageLayout::Orientation orientation);
+// frameCut, the first time for `printer` in this run of the program; empty after that.
+QString frameCutOnce(const QString &printer, const QRectF &area, QPageLayout::Orientation orientation);
 
 // report::printDocument, in the module.
 bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,

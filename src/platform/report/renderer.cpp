@@ -58,8 +58,9 @@ struct Shaped
     QList<QGlyphRun> runs;
     double width = 0;
     double ascent = 0;
-    // What the line says, as typed.
+    // What the line says, as typed; and each run's part of it, for a line in several fonts.
     QString text;
+    QStringList runTexts;
     // A run of underscores, which draws the line data is written on, as the one rule its
     // strokes join into: from the baseline origin, unscaled. Empty: none.
     QRectF rule;
@@ -160,6 +161,8 @@ Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool 
     shaped.ascent = textLine.ascent();
     shaped.runs = textLine.glyphRuns();
     shaped.text = line;
+    if (design && shaped.runs.size() > 1)
+        shaped.runTexts = PdfCanvas::runTexts(textLine, line, shaped.runs);
     return shaped;
 }
 
@@ -276,10 +279,10 @@ void drawShaped(QPainter &painter, const Shaped &shaped, const QPointF &baseline
     // A PDF of the project's own takes each run whole, as one string.
     if (PdfCanvas *pdf = PdfCanvas::of(painter)) {
         const QTransform device = QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * painter.combinedTransform();
-        for (const QGlyphRun &run : shaped.runs) {
-            if (!run.glyphIndexes().isEmpty())
-                pdf->drawGlyphRun(device, QPointF(0, -shaped.ascent), run, painter.pen().color(),
-                                  shaped.runs.size() == 1 ? shaped.text : QString());
+        for (qsizetype i = 0; i < shaped.runs.size(); ++i) {
+            if (!shaped.runs[i].glyphIndexes().isEmpty())
+                pdf->drawGlyphRun(device, QPointF(0, -shaped.ascent), shaped.runs[i], painter.pen().color(),
+                                  shaped.runs.size() == 1 ? shaped.text : shaped.runTexts.value(i));
         }
         return;
     }
