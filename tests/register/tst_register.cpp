@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -109,6 +110,7 @@ private slots:
 
     void recordsWhatWasPrinted();
     void schemaMigratedOnce();
+    void olderRegisterMigrated();
     void reprintsLinkToTheFirstDelivery();
     void nextNumber_data();
     void nextNumber();
@@ -224,29 +226,74 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 2);
+        QCOMPARE(reg.schemaVersion(), 3);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 2);
+        QCOMPARE(query.value(0).toInt(), 3);
         QCOMPARE(rows(reg), run + 1);
     }
+}
+
+// A register as the first version left it (no search table, documents only by their digits,
+// no mark for reprints): migrated forward, its records kept, found by their documents in any
+// spelling and counted once.
+void TestRegister::olderRegisterMigrated()
+{
+    const Config config = configIn(m_dir->path());
     {
-        // A register left by the program before the search table: migrated forward, kept.
-        Register reg(configIn(m_dir->path()));
-        QVERIFY(reg.open());
-        QSqlQuery query(reg.database());
-        QVERIFY(query.exec(QStringLiteral("DROP TABLE note_search")));
-        QVERIFY(query.exec(QStringLiteral("DELETE FROM schema_version WHERE version = 2")));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(config.databaseFile());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *statement : {
+                 "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                 "INSERT INTO schema_version (version) VALUES (1)",
+                 "CREATE TABLE notes (id INTEGER PRIMARY KEY AUTOINCREMENT, uid VARCHAR(40) NOT NULL UNIQUE, "
+                 "recorded_at VARCHAR(30) NOT NULL, user_name TEXT NOT NULL, numero TEXT NOT NULL, "
+                 "vencimento TEXT NOT NULL, vencimento2 TEXT NOT NULL, cidade TEXT NOT NULL, cidade2 TEXT NOT NULL, "
+                 "estado TEXT NOT NULL, estado2 TEXT NOT NULL, emissor TEXT NOT NULL, cnpj TEXT NOT NULL, "
+                 "emitente TEXT NOT NULL, cpf TEXT NOT NULL, extenso TEXT NOT NULL, endereco TEXT NOT NULL, "
+                 "valor TEXT NOT NULL, cents BIGINT NOT NULL, due_date VARCHAR(10), issue_date VARCHAR(10) NOT NULL, "
+                 "kind VARCHAR(10) NOT NULL, printer TEXT, copies INTEGER NOT NULL, job_id INTEGER NOT NULL, "
+                 "file_name TEXT, sequence INTEGER NOT NULL, first_uid VARCHAR(40), carne_id BIGINT, "
+                 "search TEXT NOT NULL)",
+                 "CREATE INDEX notes_issue_date ON notes (issue_date)",
+                 "CREATE INDEX notes_payee_number ON notes (cnpj, numero)"})
+            QVERIFY2(query.exec(QString::fromLatin1(statement)), qPrintable(query.lastError().text()));
+        // The note, its reprint, and another note; their search texts as that version wrote them.
+        const QString row = QStringLiteral(
+            "INSERT INTO notes (uid, recorded_at, user_name, numero, vencimento, vencimento2, cidade, cidade2, "
+            "estado, estado2, emissor, cnpj, emitente, cpf, extenso, endereco, valor, cents, issue_date, kind, "
+            "printer, copies, job_id, sequence, first_uid, search) VALUES (?, '2027-03-12T10:00:00.000Z', 'ana', "
+            "?, '', '', 'Inhumas', 'Inhumas', 'GO', 'GO', 'Loja Nova', ?, 'Rui', '', '', '', '10,00', 1000, "
+            "'2027-03-12', 'printed', 'pdf', 1, 1, ?, ?, ?)");
+        for (const QStringList &values :
+             {QStringList{"one", "4711", "12.ABC.345/01DE-35", "1", "", "4711 loja nova rui 12.abc.345/01de-35 1234501 35"},
+              QStringList{"again", "4711", "12.ABC.345/01DE-35", "2", "one",
+                          "4711 loja nova rui 12.abc.345/01de-35 1234501 35"},
+              QStringList{"other", "4712", "11.222.333/0001-81", "1", "", "4712 loja nova rui 11.222.333/0001-81 11222333000181"}}) {
+            QVERIFY(query.prepare(row));
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, i == 4 && values[i].isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                                 : QVariant(values[i]));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
     }
-    Register reg(configIn(m_dir->path()));
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 2);
-    QCOMPARE(rows(reg), 2);
-    QSqlQuery index(reg.database());
-    QVERIFY(index.exec(QStringLiteral("SELECT COUNT(*) FROM note_search")) && index.next());
-    QCOMPARE(index.value(0).toInt(), 2);
-    QCOMPARE(reg.search({QStringLiteral("banco"), {}, {}}).size(), 2);
+    QCOMPARE(reg.schemaVersion(), 3);
+    QCOMPARE(rows(reg), 3);
+    QCOMPARE(reg.search({QStringLiteral("12abc34501de35"), {}, {}}).size(), 2);
+    QCOMPARE(reg.search({QStringLiteral("11222333/0001-81"), {}, {}}).size(), 1);
+    QCOMPARE(reg.totalCents({}), 2000); // the reprint is the same note
+    note::Note again = sampleNote(QStringLiteral("4711"));
+    again.cnpj = QStringLiteral("12ABC34501DE35 ");
+    QCOMPARE(reg.duplicateLines(again).size(), 1);
+    QVERIFY(reg.record(sampleNote(QStringLiteral("4713")), printed()).stored);
+    QCOMPARE(rows(reg), 4);
 }
 
 void TestRegister::reprintsLinkToTheFirstDelivery()
@@ -690,7 +737,7 @@ void TestRegister::killedMidRecord_data()
     QTest::addColumn<QString>("crash");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("killAfter"); // lines read, for a kill from outside
-    QTest::newRow("after the journal, before the database") << "journaled" << 3 << 0;
+    QTest::newRow("after the journal, before the database") << "sealed" << 3 << 0;
     QTest::newRow("inside the transaction") << "inserted" << 3 << 0;
     QTest::newRow("at a moment chosen from outside") << "" << 100000 << 40;
 }

@@ -172,7 +172,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     Register reg(config);
     QString error;
     QVERIFY2(reg.open(&error), qPrintable(error));
-    QCOMPARE(reg.schemaVersion(), 2);
+    QCOMPARE(reg.schemaVersion(), 3);
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     delivery.jobId = 99;
@@ -184,14 +184,14 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 2);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 3);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
     QCOMPARE(other.search({QStringLiteral("GOIAS"), {}, {}}).size(), 2);
     QCOMPARE(other.search({QStringLiteral("12345678000190"), QDate(2027, 3, 1), QDate(2027, 3, 31)}).size(), 2);
     QCOMPARE(other.search({QStringLiteral("_"), {}, {}}).size(), 0);
-    QCOMPARE(other.totalCents({}), 20000);
+    QCOMPARE(other.totalCents({}), 10000); // the reprint is the same note
     QCOMPARE(other.duplicateLines(sampleNote(QStringLiteral("4711"))).size(), 1);
     QCOMPARE(other.payees().size(), 1);
 }
@@ -203,7 +203,8 @@ void TestRegisterPg::searchWithAndWithoutIndex_data()
     QTest::newRow("payee without accent") << "goias" << QStringList{"2", "1"};
     QTest::newRow("maker in capitals") << "ARAÚJO" << QStringList{"H-77"};
     QTest::newRow("document digits only") << "22222222000122" << QStringList{"H-77"};
-    QTest::newRow("document as typed") << "11.111.111" << QStringList{"2", "1"};
+    // The decoy's "111.11.111" is the same characters.
+    QTest::newRow("document as typed") << "11.111.111" << QStringList{"2", "1", "D"};
     QTest::newRow("two words, both must match") << "goias jose" << QStringList{"1"};
     QTest::newRow("number across a hyphen") << "h-77" << QStringList{"H-77"};
     QTest::newRow("two letters, no trigram") << "ia" << QStringList{"2", "1"};
@@ -270,7 +271,7 @@ void TestRegisterPg::searchWithAndWithoutIndex()
             found << record.note.numero;
         QCOMPARE(found, numbers);
         qint64 cents = 0;
-        for (const note::Note &note : {one, two, three})
+        for (const note::Note &note : {decoy, one, two, three})
             if (numbers.contains(note.numero))
                 cents += note.cents;
         QCOMPARE(reg.totalCents(filter), cents);
@@ -285,7 +286,7 @@ void TestRegisterPg::extensionRefused()
         Register reg(config);
         QString error;
         QVERIFY2(reg.open(&error), qPrintable(error));
-        QCOMPARE(reg.schemaVersion(), 2);
+        QCOMPARE(reg.schemaVersion(), 3);
         QVERIFY(!hasTrigramIndex(reg));
         QVERIFY(reg.record(sampleNote(QStringLiteral("1")), {}).stored);
         QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 1);
@@ -298,7 +299,7 @@ void TestRegisterPg::extensionRefused()
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 2);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 3);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
@@ -310,7 +311,10 @@ void TestRegisterPg::refusedPassword()
     Register reg(config);
     QString error;
     QVERIFY(!reg.open(&error));
-    QVERIFY2(error.contains(QStringLiteral("senha")), qPrintable(error));
+    // The cause, and the server's own words for it.
+    QVERIFY2(error.startsWith(QStringLiteral("não foi possível conectar ao servidor do registro (")) &&
+                 error.contains(QStringLiteral("password")),
+             qPrintable(error));
     QSignalSpy failed(&reg, &Register::failed);
     const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("1")), {});
     QVERIFY(!outcome.stored);
