@@ -136,7 +136,7 @@ int runCommandLine(const QStringList &arguments)
         QString error;
         const QString fileName = parser.value(pdf);
         if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
-                              [&] { return intent->seal(&cause); })) {
+                              [&](const report::PendingFile &file) { return intent->seal(file, &cause); })) {
             intent->dropped();
             if (error.isEmpty())
                 return unrecordable();

@@ -19,7 +19,7 @@
 #include <cerrno>
 #include <cstring>
 
-Q_LOGGING_CATEGORY(lcIntent, "notapromissoria.register.intent")
+Q_LOGGING_CATEGORY(lcIntent, "notapromissoria.register.intent", QtWarningMsg)
 
 namespace registry {
 
@@ -330,8 +330,8 @@ bool Register::writeIntent(Intent &intent, bool uncertain, QString *error)
         return false;
     }
     if (seen != intent.m_count)
-        qCWarning(lcIntent) << "intent" << intent.m_id << "read back" << seen << "of" << intent.m_count
-                            << "records";
+        qCInfo(lcIntent) << "intent" << intent.m_id << "read back" << seen << "of" << intent.m_count
+                         << "records";
     int failure = 0;
     intent.m_journal->remove([&](const detail::JournalLine &line) { return line.intent == intent.m_id; },
                              &failure);

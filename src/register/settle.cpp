@@ -4,8 +4,9 @@
 //   outcome U, or sealed without an outcome for a job whose writer is gone
 //                                    written, marked uncertain: the job may have printed
 //   sealed PDF without an outcome    written when its file is in place (the same inode as
-//                                    the sealed temporary file), dropped when the temporary
-//                                    file is still there, else written as uncertain
+//                                    the sealed temporary file), else dropped: it never
+//                                    appeared (without the file's identity: uncertain when a
+//                                    file of that name is there)
 //   outcome X, not sealed and its writer gone, or sealed with records missing (the seal's
 //   flush never completed: it never left)
 //                                    dropped
@@ -29,7 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcSettle, "notapromissoria.register.settle")
+Q_LOGGING_CATEGORY(lcSettle, "notapromissoria.register.settle", QtWarningMsg)
 
 namespace registry {
 
@@ -107,16 +108,19 @@ Judged judge(const QByteArray &id, const detail::IntentLines &lines)
     if (lines.planned.kind == report::Delivery::Kind::Printed)
         return judged.verdict = Verdict::WriteUncertain, judged;
     const report::PendingFile &file = lines.planned.pending;
-    if (file.isValid() && sameFile(lines.planned.fileName, file)) {
-        judged.verdict = Verdict::Write;
-    } else if (file.isValid() && sameFile(file.path, file)) {
-        // Killed before the rename: the PDF never appeared. Its temporary file goes too.
-        ::unlink(QFile::encodeName(file.path).constData());
-        judged.verdict = Verdict::Drop;
-    } else if (!file.isValid() && !QFileInfo::exists(lines.planned.fileName)) {
-        judged.verdict = Verdict::Drop;
+    if (file.isValid()) {
+        // The PDF is in place when its name holds the sealed file; else it never appeared
+        // (killed before the rename), and a named temporary file left behind goes too.
+        if (sameFile(lines.planned.fileName, file)) {
+            judged.verdict = Verdict::Write;
+        } else {
+            if (sameFile(file.path, file))
+                ::unlink(QFile::encodeName(file.path).constData());
+            judged.verdict = Verdict::Drop;
+        }
     } else {
-        judged.verdict = Verdict::WriteUncertain;
+        // Nothing tells this PDF from a file of that name that was there before.
+        judged.verdict = QFileInfo::exists(lines.planned.fileName) ? Verdict::WriteUncertain : Verdict::Drop;
     }
     judged.delivery.pending = {};
     return judged;

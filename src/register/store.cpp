@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcStore, "notapromissoria.register.store")
+Q_LOGGING_CATEGORY(lcStore, "notapromissoria.register.store", QtWarningMsg)
 
 namespace registry {
 
