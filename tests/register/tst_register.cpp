@@ -929,9 +929,15 @@ void TestRegister::killedMidRecord_data()
     QTest::addColumn<QString>("crash");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("killAfter"); // lines read, for a kill from outside
-    QTest::newRow("after the journal, before the database") << "sealed" << 3 << 0;
-    QTest::newRow("inside the transaction") << "inserted" << 3 << 0;
-    QTest::newRow("at a moment chosen from outside") << "" << 100000 << 40;
+    QTest::addColumn<bool>("carne");    // the notes as one delivery written ahead
+    QTest::addColumn<int>("uncertain"); // of the carnê's notes
+    QTest::newRow("after the journal, before the database") << "sealed" << 3 << 0 << false << 0;
+    QTest::newRow("inside the transaction") << "inserted" << 3 << 0 << false << 0;
+    QTest::newRow("at a moment chosen from outside") << "" << 100000 << 40 << false << 0;
+    // A carnê of 120 printed from the window: all of its notes or none, never a part.
+    QTest::newRow("a carnê, sealed, before the spooler's answer") << "sealed" << 120 << 0 << true << 120;
+    QTest::newRow("a carnê, its outcome journaled") << "delivered" << 120 << 0 << true << 0;
+    QTest::newRow("a carnê, inside its transaction") << "inserted" << 120 << 0 << true << 0;
 }
 
 void TestRegister::killedMidRecord()
@@ -939,6 +945,8 @@ void TestRegister::killedMidRecord()
     QFETCH(QString, crash);
     QFETCH(int, count);
     QFETCH(int, killAfter);
+    QFETCH(bool, carne);
+    QFETCH(int, uncertain);
     const Config config = configIn(m_dir->path());
     QProcess child;
     QStringList arguments{QStringLiteral("--sqlite"), config.databaseFile(),   QStringLiteral("--journal"),
@@ -946,6 +954,8 @@ void TestRegister::killedMidRecord()
                           QStringLiteral("--count"),  QString::number(count)};
     if (!crash.isEmpty())
         arguments << QStringLiteral("--crash") << crash;
+    if (carne)
+        arguments << QStringLiteral("--carne");
     child.start(QStringLiteral(REGISTER_CHILD), arguments);
     QVERIFY(child.waitForStarted());
     QStringList reported;
@@ -972,15 +982,24 @@ void TestRegister::killedMidRecord()
         QCOMPARE(rows(after, line.mid(7)), 1);
     }
     if (!crash.isEmpty()) {
-        // The note that was being recorded when the desk died is there too, once.
-        QCOMPARE(reported.size(), count - 1);
+        // The notes that were being recorded when the desk died are there too, once.
+        QCOMPARE(reported.size(), carne ? 0 : count - 1);
         QCOMPARE(rows(after, QStringLiteral("K-%1").arg(count)), 1);
+    }
+    if (carne) {
+        QCOMPARE(rows(after), count);
+        QSqlQuery marked(after.database());
+        QVERIFY(marked.exec(QStringLiteral("SELECT SUM(uncertain), COUNT(DISTINCT carne_id) FROM notes")) &&
+                marked.next());
+        QCOMPARE(marked.value(0).toInt(), uncertain);
+        QCOMPARE(marked.value(1).toInt(), 1);
     }
     QSqlQuery duplicates(after.database());
     QVERIFY(duplicates.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT numero FROM notes GROUP BY numero "
                                            "HAVING COUNT(*) > 1) d")) &&
             duplicates.next());
     QCOMPARE(duplicates.value(0).toInt(), 0);
+    QVERIFY(!QFile::exists(config.journalFile()));
 }
 
 QTEST_GUILESS_MAIN(TestRegister)
