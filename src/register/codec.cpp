@@ -144,9 +144,11 @@ QString loginName()
 
 QString searchText(const note::Note &note)
 {
-    return fold(QStringList{note.numero, note.emissor, note.emitente, note.cnpj, note.cpf,
-                            documentKey(note.cnpj), documentKey(note.cpf)}
-                    .join(u' '));
+    // Documents by their characters alone: a search word that may be a document is looked
+    // for so too, masked or not (search.cpp), and every search reads this text whole.
+    return fold(
+        QStringList{note.numero, note.emissor, note.emitente, documentKey(note.cnpj), documentKey(note.cpf)}
+            .join(u' '));
 }
 
 void appendJson(QByteArray &out, const QString &text)

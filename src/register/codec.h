@@ -22,8 +22,8 @@ QString isoTime(const QDateTime &time);
 
 QString loginName();
 
-// What a search reads of a note: its folded number, payee, maker and documents, and each
-// document by its characters alone.
+// What a search reads of a note: its folded number, payee and maker, and its documents by
+// their characters alone.
 QString searchText(const note::Note &note);
 
 // JSON objects of the journal, as appended: {"uid":…,"first":…,"note":{…}} for a record, and

@@ -409,9 +409,8 @@ bool Journal::remove(const std::function<bool(const JournalLine &)> &drop, int *
     const bool onlyKept = keep.empty() || (keep.size() == 1 && keep.front().first == 0);
     if (onlyKept) {
         // Everything to go ends the file.
+        // Emptied, not removed: the next delivery writes into it without a flush of its folder.
         m_knownEnd = -1;
-        if (keptEnd == 0 && ::unlink(encoded(m_path).constData()) == 0)
-            return true;
         if (keptEnd < size && ::ftruncate(fd.get(), keptEnd) != 0) {
             *error = errno;
             return false;

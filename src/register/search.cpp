@@ -195,7 +195,14 @@ Register::Count Register::count(const Filter &filter)
     if (!m_open && !connectDatabase(nullptr))
         return count;
     QVariantList values;
-    QSqlQuery query(database());
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    // PostgreSQL's planner prices the trigram index's rechecks too high for a common word and
+    // reads the whole table instead, at about twice the time: for this count it takes the
+    // index wherever there is one.
+    const bool scoped = m_config.backend == Config::Backend::Postgres && db.transaction();
+    if (scoped)
+        query.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
     query.prepare(
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
                        "FROM note_search") +
@@ -205,6 +212,9 @@ Register::Count Register::count(const Filter &filter)
         count.records = query.value(0).toLongLong();
         count.cents = query.value(1).toLongLong();
     }
+    query.finish();
+    if (scoped)
+        db.commit();
     return count;
 }
 

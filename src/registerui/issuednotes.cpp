@@ -228,12 +228,11 @@ void IssuedNotesWindow::refresh()
             m_desk.reg().isOpen() ? m_model->error() : m_desk.reg().config().databaseFile()));
         return;
     }
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-    // Each note once: a reprint is shown, not added again. Up to the list's limit the rows
-    // shown give the total; at it the register counts and adds up every match.
+    // Each note once: a reprint is shown, not added again. When the model holds every match
+    // (its first fetch took them all) its rows give the total; else the register counts and
+    // adds up every match, and the view fetches the rows as they are scrolled to.
     QString total;
-    if (m_model->rowCount() < registry::Register::kListLimit) {
+    if (!m_model->canFetchMore()) {
         const int centsColumn = column("cents");
         qint64 cents = 0;
         for (int row = 0; row < m_model->rowCount(); ++row)
@@ -242,8 +241,10 @@ void IssuedNotesWindow::refresh()
         total = texts::registerTotal.arg(formatCents(cents));
     } else {
         const registry::Register::Count all = m_desk.reg().count(filter);
-        total = texts::registerTotalNewest.arg(formatCount(m_model->rowCount()), formatCount(all.records),
-                                               formatCents(all.cents));
+        total = all.records > registry::Register::kListLimit
+                    ? texts::registerTotalNewest.arg(formatCount(registry::Register::kListLimit),
+                                                     formatCount(all.records), formatCents(all.cents))
+                    : texts::registerTotal.arg(formatCents(all.cents));
     }
     if (cut)
         total = texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' + total;

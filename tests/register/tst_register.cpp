@@ -627,7 +627,7 @@ void TestRegister::faults()
     QCOMPARE(rows(next), 2);
     QCOMPARE(rows(next, QStringLiteral("2")), 1);
     QCOMPARE(pragma(next, QStringLiteral("integrity_check")), QStringLiteral("ok"));
-    QVERIFY(!QFileInfo::exists(config.fallbackJournalFile()));
+    QCOMPARE(QFileInfo(config.fallbackJournalFile()).size(), 0);
 }
 
 // Neither the data folder nor the state folder takes a line: a delivery cannot be written
@@ -717,7 +717,7 @@ void TestRegister::journalReplayedAtNextStart()
         numbers << record.note.numero;
     QCOMPARE(numbers, (QStringList{"L", "3", "2", "1"}));
     QCOMPARE(next.byUid(QStringLiteral("legacy-L"))->userName, QStringLiteral("ana"));
-    QVERIFY(!QFile::exists(config.journalPath));
+    QCOMPARE(QFileInfo(config.journalPath).size(), 0);
 }
 
 void TestRegister::manyNotesOfOneDelivery()
@@ -872,7 +872,7 @@ void TestRegister::tornJournal()
     QCOMPARE(query.value(2).toInt(), written);
     QCOMPARE(query.value(1).toInt(), uncertain ? written : 0);
     // Everything settled has left the journal.
-    QVERIFY(!QFile::exists(config.journalPath));
+    QCOMPARE(QFileInfo(config.journalPath).size(), 0);
 }
 
 // Only the owner reads the register, whatever the umask: the data folder 0700, the database,
@@ -999,7 +999,7 @@ void TestRegister::killedMidRecord()
                                            "HAVING COUNT(*) > 1) d")) &&
             duplicates.next());
     QCOMPARE(duplicates.value(0).toInt(), 0);
-    QVERIFY(!QFile::exists(config.journalFile()));
+    QCOMPARE(QFileInfo(config.journalFile()).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRegister)

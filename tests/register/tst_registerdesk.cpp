@@ -525,7 +525,7 @@ void TestRegisterDesk::carneWrittenAheadAsOneDelivery()
     QCOMPARE(sealed, 1);
     QCOMPARE(transactions, 1);
     QCOMPARE(m_desk->reg().search({}).size(), 12);
-    QVERIFY(!QFile::exists(journal)); // once in the database, its lines leave the journal
+    QCOMPARE(QFileInfo(journal).size(), 0); // once in the database, its lines leave the journal
     QCOMPARE(Form2->numero->placeholderText(), QStringLiteral("NP78"));
     QCOMPARE(m_messages->count(), 0);
 }
@@ -541,7 +541,7 @@ void TestRegisterDesk::jobWithoutAnswerRecordedUncertain()
     QVERIFY(Form1->QuickRep2->BeforeDelivery(planned));
     emit Form1->QuickRep2->DeliveryFailed(planned, false);
     QCOMPARE(m_desk->reg().search({}).size(), 0);
-    QVERIFY(!QFile::exists(m_desk->reg().config().journalFile()));
+    QCOMPARE(QFileInfo(m_desk->reg().config().journalFile()).size(), 0);
 
     QVERIFY(Form1->QuickRep2->BeforeDelivery(planned));
     emit Form1->QuickRep2->DeliveryFailed(planned, true);
@@ -730,9 +730,11 @@ void TestRegisterDesk::listSaysWhatItShows()
     QAbstractItemModelTester tester(window->view()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     auto *total = window->findChild<QLabel *>(QStringLiteral("total"));
-    QCOMPARE(window->view()->model()->rowCount(), 1000);
     QCOMPARE(total->text(),
              QStringLiteral("As 1.000 mais recentes de 1.006 notas encontradas. Total: R$ 1.005,00"));
+    while (window->model()->canFetchMore())
+        window->model()->fetchMore(); // as scrolling down does
+    QCOMPARE(window->view()->model()->rowCount(), 1000);
     const int status = int(registry::Register::columns().indexOf(QStringLiteral("uncertain")));
     QCOMPARE(window->view()->model()->index(0, status).data().toString(), QStringLiteral("reimpressão"));
 
