@@ -16,7 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -295,11 +298,39 @@ BENCHMARK_CAPTURE(search, postgres_no_match, true, kNothing)->Unit(benchmark::kM
 
 } // namespace
 
+// Peak memory of one delivery of `count` distinct notes written ahead a chunk at a time, as
+// the command line streams a batch: the journal holds them, not the process.
+int peakMemory(int count)
+{
+    const registry::Config config = sqliteConfig(QStringLiteral("memory"));
+    removeSqlite(config);
+    registry::Register reg(config);
+    reg.open();
+    const std::unique_ptr<registry::Intent> intent = reg.intend(delivery(), 1);
+    for (int start = 0; intent && start < count; start += 500) {
+        QList<note::Note> chunk;
+        for (int i = start; i < std::min(count, start + 500); ++i) {
+            note::Note note = sample(i);
+            note.endereco = QStringLiteral("Rua %1, %2\r\nCentro").arg(i).arg(i * 7 % 1000);
+            chunk << note;
+        }
+        intent->add(chunk);
+    }
+    const bool stored = intent && intent->seal() && intent->delivered(delivery()).stored;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d notes: %s, peak memory %.1f MiB\n", count, stored ? "stored" : "NOT stored",
+                double(usage.ru_maxrss) / 1024);
+    return stored ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QDir().mkpath(kDir);
+    if (argc == 3 && QByteArray(argv[1]) == "--memory")
+        return peakMemory(QByteArray(argv[2]).toInt());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -210,6 +211,16 @@ bool Register::transaction(const std::function<bool(QString *)> &work, QString *
             return false;
         {
             QSqlDatabase db = database();
+            // A write keeps few pages in memory before they go to the WAL, so that a batch of
+            // 10,000 notes needs no more than one of 1,000; searches have the large cache.
+            const bool sqlite = m_config.backend == Config::Backend::Sqlite;
+            QSqlQuery cache(db);
+            if (sqlite)
+                cache.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+            const auto searchCache = qScopeGuard([&] {
+                if (sqlite && db.isOpen())
+                    cache.exec(QStringLiteral("PRAGMA cache_size=-32000"));
+            });
             bool ok = db.transaction();
             if (!ok && error)
                 *error = describe(db.lastError());
