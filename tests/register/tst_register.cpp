@@ -117,6 +117,8 @@ private slots:
     void reprintsLinkToTheFirstDelivery();
     void nextNumber_data();
     void nextNumber();
+    void numberAfterACarne_data();
+    void numberAfterACarne();
     void search_data();
     void search();
     void duplicateNumberAnnounced();
@@ -363,6 +365,35 @@ void TestRegister::nextNumber()
     QFETCH(QString, number);
     QFETCH(QString, next);
     QCOMPARE(registry::nextNumber(number), next);
+}
+
+void TestRegister::numberAfterACarne_data()
+{
+    QTest::addColumn<QStringList>("numbers"); // of the last delivery, recorded as a carnê or not
+    QTest::addColumn<bool>("carne");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("NP77-01/12 .. 12/12: NP78") << QStringList{"NP77-01/12", "NP77-12/12"} << true << "NP78";
+    QTest::newRow("a typed number with a hyphen") << QStringList{"H-4711-1/2", "H-4711-2/2"} << true << "H-4712";
+    QTest::newRow("instalments without a typed number") << QStringList{"01/03", "03/03"} << true << "";
+    QTest::newRow("a batch's own numbers") << QStringList{"17", "18"} << true << "19";
+    QTest::newRow("one note numbered like an instalment") << QStringList{"12/2027"} << false << "12/2028";
+}
+
+void TestRegister::numberAfterACarne()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(bool, carne);
+    QFETCH(QString, next);
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    QList<note::Note> notes;
+    for (const QString &number : numbers)
+        notes << sampleNote(number);
+    reg.recordAll(notes, printed(), carne ? std::optional<qint64>(5) : std::nullopt);
+    // At the next start the hint comes from the register.
+    Register again(configIn(m_dir->path()));
+    QVERIFY(again.open());
+    QCOMPARE(registry::nextNumber(again.lastNumber()), next);
 }
 
 void TestRegister::search_data()
