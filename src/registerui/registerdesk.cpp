@@ -41,9 +41,8 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
         return m_showing.isEmpty() ? m_form2.numero->text() : m_form1.qrnumero->Caption();
     });
     // Written ahead: journaled just before the job or the PDF leaves, settled after.
-    m_form1.QuickRep2->BeforeDelivery = [this](const report::Delivery &planned) {
-        return beforeDelivery(planned);
-    };
+    m_report = m_form1.QuickRep2;
+    m_report->BeforeDelivery = [this](const report::Delivery &planned) { return beforeDelivery(planned); };
     connect(m_form1.QuickRep2, &TQuickRep::Delivered, this, &Desk::delivered);
     connect(m_form1.QuickRep2, &TQuickRep::DeliveryFailed, this, &Desk::deliveryFailed);
     // Records kept only in memory are lost when the program ends: quitting asks first.
@@ -74,7 +73,9 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
 
 Desk::~Desk()
 {
-    m_form1.QuickRep2->BeforeDelivery = nullptr;
+    // The report form may be gone already (the program deletes it first at its end).
+    if (m_report)
+        m_report->BeforeDelivery = nullptr;
 }
 
 bool Desk::eventFilter(QObject *watched, QEvent *event)

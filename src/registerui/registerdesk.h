@@ -83,6 +83,7 @@ private:
 
     TForm1 &m_form1;
     TForm2 &m_form2;
+    QPointer<TQuickRep> m_report; // m_form1's, whose BeforeDelivery asks this desk
     std::unique_ptr<registry::Register> m_register;
     QList<registry::Payee> m_payees;
     QList<registry::Maker> m_makers;
