@@ -21,16 +21,15 @@ FoldedCompleter::FoldedCompleter(QLineEdit *edit, std::function<void(int)> chose
     setWidget(edit);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, &FoldedCompleter::update);
-    connect(this, qOverload<const QModelIndex &>(&QCompleter::activated), this,
-            [this](const QModelIndex &index) {
-                const int row = index.row();
-                if (row < 0 || row >= m_shown.size())
-                    return;
-                const int entry = m_shown[row];
-                m_edit->setText(entry < 0 ? m_first : m_entries[entry]);
-                if (entry >= 0 && m_chosen)
-                    m_chosen(entry);
-            });
+    connect(this, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &index) {
+        const int row = index.row();
+        if (row < 0 || row >= m_shown.size())
+            return;
+        const int entry = m_shown[row];
+        m_edit->setText(entry < 0 ? m_first : m_entries[entry]);
+        if (entry >= 0 && m_chosen)
+            m_chosen(entry);
+    });
 }
 
 void FoldedCompleter::setEntries(const QStringList &entries)

@@ -41,9 +41,8 @@ RegisterSettingsDialog::RegisterSettingsDialog(const registry::Config &config, Q
 
     auto *browse = new QPushButton(texts::registerSettingsBrowse, this);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file =
-            QFileDialog::getSaveFileName(this, texts::registerSettingsTitle, m_file->text(), QString(),
-                                         nullptr, QFileDialog::DontConfirmOverwrite);
+        const QString file = QFileDialog::getSaveFileName(this, texts::registerSettingsTitle, m_file->text(),
+                                                          QString(), nullptr, QFileDialog::DontConfirmOverwrite);
         if (!file.isEmpty())
             m_file->setText(file);
     });
@@ -85,8 +84,7 @@ void RegisterSettingsDialog::updateEnabled()
 registry::Config RegisterSettingsDialog::config() const
 {
     registry::Config config = m_config;
-    config.backend =
-        m_sqlite->isChecked() ? registry::Config::Backend::Sqlite : registry::Config::Backend::Postgres;
+    config.backend = m_sqlite->isChecked() ? registry::Config::Backend::Sqlite : registry::Config::Backend::Postgres;
     // The default file stays the default, wherever the data folder is.
     config.sqlitePath = m_file->text() == registry::defaultSqlitePath() ? QString() : m_file->text();
     config.host = m_host->text().trimmed();
