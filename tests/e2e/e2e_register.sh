@@ -59,18 +59,26 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   entry=$(wait_window "Emissão Nota Promissória")
   xdotool windowactivate --sync "$entry"
   sleep 0.3
-  # Tab walks the form in its order: number, city, state, due date, payee, CNPJ, maker, CPF,
-  # value, words, address, the print button.
-  type_text "W$k"; key Tab; key Tab; key Tab; key Tab
-  type_text "Loja Central"; key Tab
-  type_text "12.345.678/0001-95"; key Tab
-  type_text "Jose da Silva"; key Tab
-  type_text "123.456.789-09"; key Tab
-  type_text "100"; key Tab
-  key Tab
-  type_text "Rua 1"; key Tab
-  key space
-  preview=$(wait_window "Print Preview")
+  # The focus starts in the number field. The print button's middle is at 440, 30 in the
+  # client area, below the menu bar; the question the checks ask of a note with only a number
+  # is answered "Sim".
+  type_text "W$k-A" # no trailing digits: no next-number hint to complete
+  xdotool mousemove --window "$entry" 440 48
+  sleep 0.2
+  xdotool click 1
+  preview=
+  for ((i = 0; i < 400; i++)); do
+    question=$(xdotool search --onlyvisible --name "$(title_pattern "Emissão de Notas Promissórias")" 2>/dev/null |
+      head -n 1) || true
+    if [ -n "$question" ]; then
+      xdotool windowactivate --sync "$question"
+      key alt+s
+    fi
+    preview=$(xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" 2>/dev/null | head -n 1) || true
+    [ -n "$preview" ] && break
+    sleep 0.05
+  done
+  [ -n "$preview" ] || { import -window root "$work/screen$k.png"; fail "no preview for W$k"; }
   sleep 0.5
   watch=
   if [ "$folder" != key ]; then
@@ -116,7 +124,7 @@ journal=$register.journal
 [ ! -s "$journal" ] || fail "the journal still holds $(wc -l <"$journal") lines"
 report=
 for ((k = 0; k < ${#moments[@]}; k++)); do
-  row=$(sqlite3 -separator ' ' "$register" "SELECT job_id, uncertain FROM notes WHERE numero = 'W$k'")
+  row=$(sqlite3 -separator ' ' "$register" "SELECT job_id, uncertain FROM notes WHERE numero = 'W$k-A'")
   printed=
   for job in $completed; do
     if [ "$job" -ge "${first_job[k]}" ] && [ "$job" -lt "${first_job[k + 1]}" ]; then printed=$job; fi
