@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -188,33 +187,6 @@ qint64 validEnd(int fd, qint64 size)
         end = start;
     }
     return 0;
-}
-
-QSet<QByteArray> &aliveIntents()
-{
-    static QSet<QByteArray> set;
-    return set;
-}
-
-QByteArray bootId()
-{
-    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-}
-
-// The start time of process `pid` in clock ticks since boot (field 22 of its stat), or empty.
-QByteArray startTime(const QByteArray &pid)
-{
-    QFile file(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray stat = file.readAll();
-    // The command name may hold blanks and parentheses: the fields follow its last ")".
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return QByteArray();
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 19 ? fields[19] : QByteArray(); // field 22 is the 20th after ")"
 }
 
 } // namespace
@@ -460,82 +432,6 @@ bool Journal::remove(const std::function<bool(const JournalLine &)> &drop, int *
     syncFolder(folder());
     m_knownEnd = -1;
     return true;
-}
-
-QByteArray processOwner()
-{
-    static const QByteArray owner = [] {
-        const QByteArray pid = QByteArray::number(qint64(::getpid()));
-        return bootId() + '/' + pid + '/' + startTime(pid);
-    }();
-    return owner;
-}
-
-bool ownerAlive(const QByteArray &owner, const QByteArray &intent)
-{
-    if (owner == processOwner())
-        return aliveIntents().contains(intent);
-    const QList<QByteArray> parts = owner.split('/');
-    if (parts.size() != 3 || parts[0] != bootId() || parts[2].isEmpty())
-        return false;
-    return startTime(parts[1]) == parts[2];
-}
-
-void setIntentAlive(const QByteArray &intent, bool alive)
-{
-    if (alive)
-        aliveIntents().insert(intent);
-    else
-        aliveIntents().remove(intent);
-}
-
-bool makePrivateFolder(const QString &folder, bool tighten, int *error)
-{
-    const QString path = QFileInfo(folder).absoluteFilePath();
-    struct stat info
-    {
-    };
-    if (::stat(encoded(path).constData(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode)) {
-            *error = ENOTDIR;
-            return false;
-        }
-        if (tighten && (info.st_mode & 077) && info.st_uid == geteuid())
-            ::chmod(encoded(path).constData(), info.st_mode & 0700);
-        return true;
-    }
-    const QString parent = QFileInfo(path).path();
-    if (parent != path && !makePrivateFolder(parent, false, error))
-        return false;
-    if (::mkdir(encoded(path).constData(), 0700) != 0 && errno != EEXIST) {
-        *error = errno;
-        return false;
-    }
-    return true;
-}
-
-bool makePrivateFile(const QString &file, int *error)
-{
-    const QByteArray path = encoded(file);
-    Fd fd(::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
-    struct stat info
-    {
-    };
-    if (!fd.ok() || ::fstat(fd.get(), &info) != 0) {
-        *error = errno;
-        return false;
-    }
-    if ((info.st_mode & 077) && info.st_uid == geteuid() && ::fchmod(fd.get(), info.st_mode & 0600) != 0) {
-        *error = errno;
-        return false;
-    }
-    return true;
-}
-
-bool syncFolder(const QString &folder)
-{
-    Fd fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.ok() && ::fsync(fd.get()) == 0;
 }
 
 } // namespace registry::detail

@@ -62,7 +62,7 @@ private:
     qint64 m_knownEnd = -1;
 };
 
-// Who writes an intent: "<boot id>/<pid>/<process start time>".
+// Who writes an intent: "<boot id>/<pid>/<process start time>" (writers.cpp).
 QByteArray processOwner();
 // Whether the writer of `intent`, `owner`, may still settle it itself: the intent is alive
 // in this process, or its process still runs.
@@ -71,7 +71,7 @@ bool ownerAlive(const QByteArray &owner, const QByteArray &intent);
 void setIntentAlive(const QByteArray &intent, bool alive);
 
 // A folder only its owner may enter: created 0700 where missing, made 0700 when `tighten`
-// and owned by this user.
+// and owned by this user (privatefiles.cpp).
 bool makePrivateFolder(const QString &folder, bool tighten, int *error);
 // An existing file of this user made 0600; a missing one created so.
 bool makePrivateFile(const QString &file, int *error);

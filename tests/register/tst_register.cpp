@@ -373,7 +373,8 @@ void TestRegister::numberAfterACarne_data()
     QTest::addColumn<bool>("carne");
     QTest::addColumn<QString>("next");
     QTest::newRow("NP77-01/12 .. 12/12: NP78") << QStringList{"NP77-01/12", "NP77-12/12"} << true << "NP78";
-    QTest::newRow("a typed number with a hyphen") << QStringList{"H-4711-1/2", "H-4711-2/2"} << true << "H-4712";
+    QTest::newRow("a typed number with a hyphen")
+        << QStringList{"H-4711-1/2", "H-4711-2/2"} << true << "H-4712";
     QTest::newRow("instalments without a typed number") << QStringList{"01/03", "03/03"} << true << "";
     QTest::newRow("a batch's own numbers") << QStringList{"17", "18"} << true << "19";
     QTest::newRow("one note numbered like an instalment") << QStringList{"12/2027"} << false << "12/2028";
