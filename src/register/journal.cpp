@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "fd.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,34 +27,6 @@ QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
 }
-
-// A file descriptor closed when it goes.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool ok() const { return m_fd >= 0; }
-    // Closes now, reporting a failure of the close itself.
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // An exclusive lock on a folder while alive (flock: released when the descriptor closes, also
 // when the process is killed).

@@ -1,6 +1,8 @@
 // Files only their owner reads: folders 0700, files 0600, whatever the umask.
 #include "journal.h"
 
+#include "fd.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,28 +20,6 @@ QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
 }
-
-// A file descriptor closed when it goes.
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool ok() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
