@@ -151,13 +151,19 @@ int runCommandLine(const QStringList &arguments)
             return ExitOutputFailed;
         }
     }
-    const auto sealed = [&](QString *why) { return intent ? intent->seal(why) : true; };
 
     NotesFromFile notes(*input, *command, check.notes, store.get(), intent.get(), settings);
     TForm1 form;
     note::NoteDocument document(form, notes, command->perPage);
-    // Nothing leaves when the file changed since it was checked, or the journal failed.
-    const auto beforeLeaving = [&] { return notes.finish(&cause) && sealed(&cause); };
+    // Nothing leaves when the file changed since it was checked, or the journal failed. A PDF's
+    // journal knows the temporary file that becomes it.
+    const auto beforeLeavingAs = [&](const report::PendingFile *file) {
+        if (!notes.finish(&cause))
+            return false;
+        if (!intent)
+            return true;
+        return file ? intent->seal(*file, &cause) : intent->seal(&cause);
+    };
     const auto refusedToLeave = [&] {
         if (intent)
             intent->dropped();
@@ -174,7 +180,8 @@ int runCommandLine(const QStringList &arguments)
             spool.emplace();
         const QString fileName = spool ? spool->filePath(QStringLiteral("notas.pdf")) : command->pdf;
         QString error;
-        if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait, beforeLeaving)) {
+        if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
+                              [&](const report::PendingFile &file) { return beforeLeavingAs(&file); })) {
             if (error.isEmpty())
                 return refusedToLeave();
             if (intent)
@@ -205,7 +212,7 @@ int runCommandLine(const QStringList &arguments)
     hooks.title = command->input == kStandardStream
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
-    hooks.before = [&](const report::Delivery &) { return beforeLeaving(); };
+    hooks.before = [&](const report::Delivery &) { return beforeLeavingAs(nullptr); };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
         if (!intent)
             return;

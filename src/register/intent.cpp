@@ -1,71 +1,423 @@
+// A delivery written ahead: its lines in the journal (the data folder's, or the state
+// folder's when that one cannot be written), the seal flushed to the disk before the delivery
+// leaves, the outcome after it, and then its records read back into one transaction. Also the
+// register's recording of a delivery that already left.
+#include "codec.h"
+#include "journal.h"
 #include "noteregister.h"
+#include "texts.h"
 
+#include "rtl/clock.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcIntent, "notapromissoria.register.intent", QtWarningMsg)
 
 namespace registry {
 
-// Interim: the records are kept until the outcome and then recorded as one delivery.
+namespace {
+
+// Lines gathered before they are written: a window's carnê goes in one write at the seal,
+// a batch of thousands of notes a chunk at a time.
+constexpr qsizetype kBufferBytes = 512 * 1024;
+// Records per statement batch when read back.
+constexpr int kChunkRecords = 500;
+
+// Why a journal could not be written, for people.
+QString journalCause(const detail::Journal &journal, int error)
+{
+    const QString folder = QDir::toNativeSeparators(journal.folder());
+    switch (error) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return texts::registerCauseReadOnly.arg(folder);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return texts::registerCauseDiskFullIn.arg(folder);
+    default:
+        return texts::registerCauseJournal.arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+} // namespace
 
 Intent::Intent(Register &owner, const report::Delivery &planned, std::optional<qint64> carneId)
     : m_owner(owner)
+    , m_id(QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0'))
     , m_planned(planned)
     , m_carneId(carneId)
+    , m_userName(detail::loginName())
 {
+    QRandomGenerator::system()->fillRange(m_uidBase);
+    m_uidBase[1] = (m_uidBase[1] & 0xffff0fffu) | 0x4000u; // a version 4 UUID
+    m_uidBase[2] = (m_uidBase[2] & 0x3fffffffu) | 0x80000000u;
+    detail::setIntentAlive(m_id, true);
+    QByteArray begin = "{\"owner\":";
+    detail::appendJson(begin, QString::fromLatin1(detail::processOwner()));
+    begin += ",\"user\":";
+    detail::appendJson(begin, m_userName);
+    if (m_carneId)
+        begin += ",\"carne\":" + QByteArray::number(*m_carneId);
+    begin += ",\"planned\":" + detail::deliveryJson(m_planned) + '}';
+    m_buffer = detail::Journal::line('I', m_id, begin);
 }
 
-Intent::~Intent() = default;
-
-bool Intent::add(const QList<note::Note> &notes, QString *, const QStringList &reprintOf)
+Intent::~Intent()
 {
-    m_notes << notes;
-    for (qsizetype i = 0; i < notes.size(); ++i) {
-        m_reprintOf << reprintOf.value(i);
-        m_uids << QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-    return true;
+    // Left without an outcome, it waits in the journal for the next start, as after a kill.
+    detail::setIntentAlive(m_id, false);
 }
 
-bool Intent::seal(QString *)
+QString Intent::uidAt(int index) const
 {
-    return true;
-}
-
-Outcome Intent::delivered(const report::Delivery &delivery)
-{
-    m_settled = true;
-    Outcome outcome;
-    for (const Outcome &one : m_owner.recordAll(m_notes, delivery, m_carneId)) {
-        if (!one.stored && outcome.error.isEmpty())
-            outcome.error = one.error;
-        outcome.uid = one.uid;
-    }
-    outcome.stored = outcome.error.isEmpty();
-    return outcome;
-}
-
-void Intent::dropped()
-{
-    m_settled = true;
-}
-
-Outcome Intent::uncertain(const report::Delivery &planned)
-{
-    return delivered(planned);
+    const auto hex = [](quint32 value, int width) {
+        return QString::number(value, 16).rightJustified(width, u'0');
+    };
+    return hex(m_uidBase[0], 8) + u'-' + hex(m_uidBase[1] >> 16, 4) + u'-' + hex(m_uidBase[1] & 0xffff, 4) +
+           u'-' + hex(m_uidBase[2] >> 16, 4) + u'-' + hex(m_uidBase[2] & 0xffff, 4) +
+           hex(m_uidBase[3] + quint32(index), 8);
 }
 
 int Intent::count() const
 {
-    return int(m_notes.size());
+    return m_count;
 }
 
 QStringList Intent::uids() const
 {
-    return m_uids;
+    QStringList list;
+    list.reserve(m_count);
+    for (int i = 0; i < m_count; ++i)
+        list << uidAt(i);
+    return list;
 }
 
-std::unique_ptr<Intent> Register::intend(const report::Delivery &planned, std::optional<qint64> carneId, QString *)
+bool Intent::add(const QList<note::Note> &notes, QString *error, const QStringList &reprintOf)
 {
-    return std::unique_ptr<Intent>(new Intent(*this, planned, carneId));
+    if (m_sealed || m_settled)
+        return false;
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        note::Note note = notes[i];
+        if (!note.issueDate.isValid()) {
+            // Once for all: the local date costs a look at the time zone file each time.
+            if (!m_today.isValid())
+                m_today = rtl::today();
+            note.issueDate = m_today;
+        }
+        const QString uid = uidAt(m_count++);
+        QString first = reprintOf.value(i);
+        if (first.isEmpty() && m_planned.sequence > 1)
+            first = m_owner.m_firstUid;
+        else if (first.isEmpty())
+            m_owner.m_firstUid = uid;
+        m_buffer += detail::Journal::line('R', m_id, detail::recordJson(uid, first, note));
+        if (m_buffer.size() >= kBufferBytes) {
+            if (!write(m_buffer, false, error))
+                return false;
+            m_buffer.clear();
+        }
+    }
+    return true;
+}
+
+bool Intent::seal(QString *error)
+{
+    return seal(m_planned.pending, error);
+}
+
+bool Intent::seal(const report::PendingFile &file, QString *error)
+{
+    if (m_sealed || m_settled)
+        return m_sealed;
+    m_planned.pending = file;
+    QByteArray seal = "{\"count\":" + QByteArray::number(m_count) +
+                      ",\"planned\":" + detail::deliveryJson(m_planned, QDateTime::currentDateTimeUtc()) +
+                      '}';
+    m_buffer += detail::Journal::line('S', m_id, seal);
+    if (!write(m_buffer, true, error)) {
+        m_buffer.chop(detail::Journal::line('S', m_id, seal).size());
+        return false;
+    }
+    m_buffer.clear();
+    m_sealed = true;
+    if (m_owner.m_stageHook)
+        m_owner.m_stageHook(Register::Stage::Sealed);
+    return true;
+}
+
+// Appends to the journal this intent writes to; when that fails, moves the intent to the
+// fallback journal with the lines it wrote so far.
+bool Intent::write(const QByteArray &lines, bool sync, QString *error)
+{
+    int failure = 0;
+    QStringList causes;
+    const std::shared_ptr<detail::Journal> fallback = m_owner.journal(true);
+    if (!m_journal) {
+        const std::shared_ptr<detail::Journal> primary = m_owner.journal(false);
+        if (primary->append(lines, sync, &failure, &m_firstOffset, &m_inode)) {
+            m_journal = primary;
+            return true;
+        }
+        causes << journalCause(*primary, failure);
+    } else {
+        if (m_journal->append(lines, sync, &failure))
+            return true;
+        causes << journalCause(*m_journal, failure);
+    }
+    if (m_journal != fallback) {
+        qint64 firstOffset = -1;
+        quint64 inode = 0;
+        QByteArray moved;
+        bool ok = true;
+        const auto put = [&](const QByteArray &data, bool last) {
+            qint64 offset = -1;
+            ok = ok && fallback->append(data, last && sync, &failure, &offset, &inode);
+            if (ok && firstOffset < 0)
+                firstOffset = offset;
+            return ok;
+        };
+        if (m_journal)
+            m_journal->read(
+                [&](const detail::JournalLine &line) {
+                    if (line.intent != m_id)
+                        return true;
+                    moved += detail::Journal::line(line.tag, line.intent, line.body);
+                    if (moved.size() < kBufferBytes)
+                        return true;
+                    put(moved, false);
+                    moved.clear();
+                    return ok;
+                },
+                m_firstOffset, m_inode);
+        if (put(moved + lines, true)) {
+            qCDebug(lcIntent) << "intent" << m_id << "moved to" << fallback->path();
+            m_journal = fallback;
+            m_firstOffset = firstOffset;
+            m_inode = inode;
+            return true;
+        }
+        causes << journalCause(*fallback, failure);
+    }
+    if (error)
+        *error = causes.join(QStringLiteral(" e "));
+    return false;
+}
+
+Outcome Intent::delivered(const report::Delivery &delivery)
+{
+    return settle('D', delivery);
+}
+
+Outcome Intent::uncertain(const report::Delivery &planned)
+{
+    return settle('U', planned);
+}
+
+void Intent::dropped()
+{
+    settle('X', m_planned);
+}
+
+Outcome Intent::settle(char tag, const report::Delivery &delivery)
+{
+    Outcome outcome;
+    if (m_settled)
+        return outcome;
+    outcome.uid = m_count ? uidAt(m_count - 1) : QString();
+    if (tag != 'X' && !m_sealed) {
+        // It left although it was never sealed: sealed now, with its outcome.
+        QString cause;
+        if (!seal(&cause)) {
+            m_settled = true;
+            outcome.error = cause;
+            emit m_owner.failed(cause);
+            return outcome;
+        }
+    }
+    m_settled = true;
+    if (!m_journal)
+        return outcome; // nothing was written anywhere
+    report::Delivery final = delivery;
+    final.pending = {};
+    const QByteArray body =
+        tag == 'X' ? QByteArrayLiteral("{}") : detail::deliveryJson(final, QDateTime::currentDateTimeUtc());
+    QString cause;
+    if (!write(detail::Journal::line(tag, m_id, body), false, &cause))
+        qCDebug(lcIntent) << "outcome of" << m_id << "not journaled:" << cause;
+    if (tag == 'X') {
+        int failure = 0;
+        m_journal->remove([this](const detail::JournalLine &line) { return line.intent == m_id; }, &failure);
+        return outcome;
+    }
+    if (m_owner.m_stageHook)
+        m_owner.m_stageHook(Register::Stage::Delivered);
+    m_planned = final;
+    outcome.stored = m_owner.writeIntent(*this, tag == 'U', &outcome.error);
+    return outcome;
+}
+
+std::unique_ptr<Intent> Register::intend(const report::Delivery &planned, std::optional<qint64> carneId,
+                                         QString *error)
+{
+    // Truthful from the start: a journal must take it now.
+    QStringList causes;
+    for (const bool fallback : {false, true}) {
+        int failure = 0;
+        const std::shared_ptr<detail::Journal> journal = this->journal(fallback);
+        if (journal->open(&failure))
+            return std::unique_ptr<Intent>(new Intent(*this, planned, carneId));
+        causes << journalCause(*journal, failure);
+    }
+    if (error)
+        *error = causes.join(QStringLiteral(" e "));
+    return nullptr;
+}
+
+bool Register::writeIntent(Intent &intent, bool uncertain, QString *error)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int seen = 0;
+    const auto work = [&](QString *error) {
+        QList<Record> chunk;
+        bool ok = true;
+        seen = 0;
+        const bool read = intent.m_journal->read(
+            [&](const detail::JournalLine &line) {
+                if (line.tag != 'R' || line.intent != intent.m_id)
+                    return true;
+                Record record;
+                if (!detail::readRecordJson(QJsonDocument::fromJson(line.body).object(), record))
+                    return true;
+                record.recordedAt = now;
+                record.userName = intent.m_userName;
+                record.delivery = intent.m_planned;
+                record.carneId = intent.m_carneId;
+                record.uncertain = uncertain;
+                chunk << record;
+                ++seen;
+                if (chunk.size() >= kChunkRecords) {
+                    ok = writeRows(chunk, error);
+                    chunk.clear();
+                }
+                return ok;
+            },
+            intent.m_firstOffset, intent.m_inode);
+        return ok && read && writeRows(chunk, error);
+    };
+    QString cause;
+    m_recording = true;
+    const bool written = transaction(work, &cause);
+    m_recording = false;
+    if (!written) {
+        // The outcome stays in the journal, flushed, for the next attempt.
+        int failure = 0;
+        intent.m_journal->sync(&failure);
+        m_pendingJournaled += intent.m_count;
+        noteFailure(cause);
+        if (error)
+            *error = cause;
+        emit failed(cause);
+        return false;
+    }
+    if (seen != intent.m_count)
+        qCInfo(lcIntent) << "intent" << intent.m_id << "read back" << seen << "of" << intent.m_count
+                         << "records";
+    int failure = 0;
+    intent.m_journal->remove([&](const detail::JournalLine &line) { return line.intent == intent.m_id; },
+                             &failure);
+    // The next record also writes what an earlier run or failure left.
+    if (m_failing || m_pendingJournaled > 0)
+        flush();
+    return true;
+}
+
+QList<Outcome> Register::recordAll(const QList<note::Note> &notes, const report::Delivery &delivery,
+                                   std::optional<qint64> carneId, const QStringList &reprintOf)
+{
+    QList<Outcome> outcomes;
+    if (notes.isEmpty())
+        return outcomes;
+    QString cause;
+    std::unique_ptr<Intent> intent = intend(delivery, carneId, &cause);
+    if (intent && intent->add(notes, &cause, reprintOf)) {
+        // It left already: sealed with its outcome in one flushed write.
+        report::Delivery final = delivery;
+        final.pending = {};
+        intent->m_buffer += detail::Journal::line('S', intent->m_id,
+                                                  "{\"count\":" + QByteArray::number(intent->m_count) +
+                                                      ",\"planned\":" + detail::deliveryJson(final) + '}');
+        intent->m_buffer += detail::Journal::line(
+            'D', intent->m_id, detail::deliveryJson(final, QDateTime::currentDateTimeUtc()));
+        if (intent->write(intent->m_buffer, true, &cause)) {
+            intent->m_buffer.clear();
+            intent->m_sealed = intent->m_settled = true;
+            intent->m_planned = final;
+            if (m_stageHook) {
+                m_stageHook(Stage::Sealed);
+                m_stageHook(Stage::Delivered);
+            }
+            Outcome all;
+            all.stored = writeIntent(*intent, false, &all.error);
+            for (const QString &uid : intent->uids())
+                outcomes << Outcome{uid, all.stored, all.error};
+            return outcomes;
+        }
+    }
+    // No journal takes it: it waits in memory, and is lost if the program ends first.
+    const QStringList uids = intent ? intent->uids() : QStringList();
+    const QString journalFailure =
+        texts::registerJournalFailed.arg(QDir::toNativeSeparators(m_config.journalFile()), cause);
+    if (intent)
+        intent->m_settled = true;
+    const QDate today = rtl::today();
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        Record record;
+        record.uid = uids.value(i, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        record.note = notes[i];
+        if (!record.note.issueDate.isValid())
+            record.note.issueDate = today;
+        record.recordedAt = QDateTime::currentDateTimeUtc();
+        record.userName = detail::loginName();
+        record.delivery = delivery;
+        record.delivery.pending = {};
+        record.carneId = carneId;
+        record.firstUid = reprintOf.value(i);
+        if (record.firstUid.isEmpty() && delivery.sequence > 1)
+            record.firstUid = m_firstUid;
+        else if (record.firstUid.isEmpty())
+            m_firstUid = record.uid;
+        m_unjournaled << record;
+        outcomes << Outcome{record.uid, false, QString()};
+    }
+    QString dbCause;
+    m_recording = true;
+    const bool stored = flush(&dbCause);
+    m_recording = false;
+    for (Outcome &outcome : outcomes) {
+        outcome.stored = stored;
+        if (!stored)
+            outcome.error = dbCause + journalFailure;
+    }
+    if (!stored)
+        emit failed(outcomes.front().error);
+    return outcomes;
+}
+
+Outcome Register::record(const note::Note &note, const report::Delivery &delivery,
+                         std::optional<qint64> carneId, const QString &reprintOf)
+{
+    return recordAll({note}, delivery, carneId, reprintOf.isEmpty() ? QStringList() : QStringList{reprintOf})
+        .front();
 }
 
 } // namespace registry

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -37,10 +38,10 @@ RecordModel::RecordModel(registry::Register &reg, QObject *parent)
 {
 }
 
-void RecordModel::setFilter(const registry::Filter &filter)
+bool RecordModel::setFilter(const registry::Filter &filter)
 {
     m_filter = filter;
-    run();
+    return run();
 }
 
 void RecordModel::sort(int column, Qt::SortOrder order)
@@ -51,13 +52,15 @@ void RecordModel::sort(int column, Qt::SortOrder order)
     run();
 }
 
-void RecordModel::run()
+bool RecordModel::run()
 {
     QSqlQuery query;
     if (!m_register.prepareList(query, m_filter, m_column, m_descending)) {
+        m_error = query.lastError().text();
         clear();
-        return;
+        return false;
     }
+    m_error.clear();
     setQuery(std::move(query));
     const QStringList titles = {QString(),
                                 texts::registerColumnRecorded,
@@ -73,9 +76,12 @@ void RecordModel::run()
                                 texts::registerColumnFile,
                                 texts::registerColumnCopies,
                                 texts::registerColumnUser,
+                                texts::registerColumnStatus,
+                                QString(),
                                 QString()};
     for (int i = 0; i < titles.size(); ++i)
         setHeaderData(i, Qt::Horizontal, titles[i]);
+    return true;
 }
 
 QVariant RecordModel::data(const QModelIndex &index, int role) const
@@ -89,7 +95,21 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return QDateTime::fromString(value.toString(), Qt::ISODateWithMs)
             .toLocalTime()
             .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (index.column() == column("uncertain")) {
+        const QSqlRecord row = record(index.row());
+        if (value.toInt() != 0)
+            return row.value(QStringLiteral("file_name")).toString().isEmpty()
+                       ? texts::registerStatusUncertain
+                       : texts::registerStatusUncertainPdf;
+        return row.value(QStringLiteral("first_uid")).toString().isEmpty() ? QString()
+                                                                           : texts::registerStatusReprint;
+    }
     return value;
+}
+
+bool RecordModel::isReprint(int row) const
+{
+    return !record(row).value(QStringLiteral("first_uid")).toString().isEmpty();
 }
 
 QString RecordModel::uidAt(int row) const
@@ -173,6 +193,24 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     refresh();
 }
 
+namespace {
+
+// A count with the regional thousands separator ("12.345").
+QString formatCount(qint64 count)
+{
+    QString digits = QString::number(count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, rtl::regionalSettings().thousandSeparator);
+    return digits;
+}
+
+QString formatCents(qint64 cents)
+{
+    return rtl::formatNumber(rtl::Extended(cents) / 100, rtl::regionalSettings());
+}
+
+} // namespace
+
 void IssuedNotesWindow::refresh()
 {
     registry::Filter filter;
@@ -181,26 +219,37 @@ void IssuedNotesWindow::refresh()
         filter.from = m_from->date();
         filter.to = m_to->date();
     }
-    m_model->setFilter(filter);
-    for (const char *hidden : {"id", "cents", "uid"})
+    bool cut = false;
+    registry::Register::searchWords(filter.text, &cut);
+    const bool listed = m_model->setFilter(filter);
+    for (const char *hidden : {"id", "cents", "first_uid", "uid"})
         m_view->setColumnHidden(column(hidden), true);
-    if (!m_desk.reg().isOpen()) {
-        m_total->setText(texts::registerUnavailable.arg(m_desk.reg().config().databaseFile()));
+    if (!m_desk.reg().isOpen() || !listed) {
+        m_total->setText(texts::registerUnavailable.arg(
+            m_desk.reg().isOpen() ? m_model->error() : m_desk.reg().config().databaseFile()));
         return;
     }
-    // Up to the list's limit the rows shown give the total; beyond it the register adds up.
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-    qint64 cents = 0;
-    if (m_model->rowCount() < registry::Register::kListLimit) {
+    // Each note once: a reprint is shown, not added again. When the model holds every match
+    // (its first fetch took them all) its rows give the total; else the register counts and
+    // adds up every match, and the view fetches the rows as they are scrolled to.
+    QString total;
+    if (!m_model->canFetchMore()) {
         const int centsColumn = column("cents");
+        qint64 cents = 0;
         for (int row = 0; row < m_model->rowCount(); ++row)
-            cents += qMax<qint64>(0, m_model->record(row).value(centsColumn).toLongLong());
+            if (!m_model->isReprint(row))
+                cents += qMax<qint64>(0, m_model->record(row).value(centsColumn).toLongLong());
+        total = texts::registerTotal.arg(formatCents(cents));
     } else {
-        cents = m_desk.reg().totalCents(filter);
+        const registry::Register::Count all = m_desk.reg().count(filter);
+        total = all.records > registry::Register::kListLimit
+                    ? texts::registerTotalNewest.arg(formatCount(registry::Register::kListLimit),
+                                                     formatCount(all.records), formatCents(all.cents))
+                    : texts::registerTotal.arg(formatCents(all.cents));
     }
-    m_total->setText(texts::registerTotal.arg(
-        rtl::formatNumber(rtl::Extended(cents) / 100, rtl::regionalSettings())));
+    if (cut)
+        total = texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' + total;
+    m_total->setText(total);
 }
 
 std::optional<registry::Record> IssuedNotesWindow::selected() const

@@ -1,7 +1,9 @@
 #pragma once
 // "Notas emitidas": the records newest first, sortable by any column, filtered by a text over
 // number, payee, maker and documents and by a period of dates of issue, with the total of the
-// amounts shown; for the selected note its page as printed and a new note from its parties.
+// notes found (each note once; at the list's limit it says how many it shows of how many) and
+// a mark on reprints and on jobs that may not have printed; for the selected note its page as
+// printed and a new note from its parties.
 #include "noteregister.h"
 
 #include <QSqlQueryModel>
@@ -25,17 +27,21 @@ class RecordModel : public QSqlQueryModel
     Q_OBJECT
 public:
     explicit RecordModel(registry::Register &reg, QObject *parent = nullptr);
-    void setFilter(const registry::Filter &filter);
+    // False (an empty model, error() says why) when the register cannot be read.
+    bool setFilter(const registry::Filter &filter);
     void sort(int column, Qt::SortOrder order) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QString uidAt(int row) const;
+    bool isReprint(int row) const;
+    QString error() const { return m_error; }
 
 private:
-    void run();
+    bool run();
     registry::Register &m_register;
     registry::Filter m_filter;
     int m_column = 0;
     bool m_descending = true;
+    QString m_error;
 };
 
 class IssuedNotesWindow : public QWidget

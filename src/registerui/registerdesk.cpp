@@ -1,6 +1,7 @@
 #include "registerdesk.h"
 
 #include "appsettings.h"
+#include "checks.h"
 #include "foldedcompleter.h"
 #include "issuednotes.h"
 #include "registersettings.h"
@@ -15,26 +16,11 @@
 #include "unit2.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QTimer>
 
 namespace registryui {
-
-namespace {
-
-qint64 centsOf(const QString &figure)
-{
-    if (figure.trimmed().isEmpty())
-        return -1;
-    try {
-        const auto cents = rtl::roundedCents(rtl::strToFloat(figure, rtl::regionalSettings()));
-        return cents ? qint64(*cents) : -1;
-    } catch (const rtl::Exception &) {
-        return -1;
-    }
-}
-
-} // namespace
 
 Desk::Desk(TForm1 &form1, TForm2 &form2, QObject *parent)
     : Desk(form1, form2, registry::Config::load(*appsettings::open()), parent)
@@ -54,10 +40,17 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
         m_havePrintedNumero = true;
         return m_showing.isEmpty() ? m_form2.numero->text() : m_form1.qrnumero->Caption();
     });
+    // Written ahead: journaled just before the job or the PDF leaves, settled after.
+    m_report = m_form1.QuickRep2;
+    m_report->BeforeDelivery = [this](const report::Delivery &planned) { return beforeDelivery(planned); };
     connect(m_form1.QuickRep2, &TQuickRep::Delivered, this, &Desk::delivered);
+    connect(m_form1.QuickRep2, &TQuickRep::DeliveryFailed, this, &Desk::deliveryFailed);
+    // Records kept only in memory are lost when the program ends: quitting asks first.
+    m_form2.installEventFilter(this);
 
     m_numero = new FoldedCompleter(m_form2.numero, {});
-    m_emissor = new FoldedCompleter(m_form2.emissor, [this](int i) { m_form2.cnpj->setText(m_payees[i].cnpj); });
+    m_emissor =
+        new FoldedCompleter(m_form2.emissor, [this](int i) { m_form2.cnpj->setText(m_payees[i].cnpj); });
     m_cnpj = new FoldedCompleter(m_form2.cnpj, [this](int i) { m_form2.emissor->setText(m_payees[i].name); });
     m_emitente = new FoldedCompleter(m_form2.emitente, [this](int i) {
         m_form2.cpf->setText(m_makers[i].document);
@@ -78,7 +71,26 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
     start();
 }
 
-Desk::~Desk() = default;
+Desk::~Desk()
+{
+    // The report form may be gone already (the program deletes it first at its end).
+    if (m_report)
+        m_report->BeforeDelivery = nullptr;
+}
+
+bool Desk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_form2 && event->type() == QEvent::Close && m_register->unjournaled() > 0) {
+        m_register->flush();
+        const int lost = m_register->unjournaled();
+        if (lost > 0 && rtl::askYesNo(texts::registerAskQuitUnrecorded.arg(lost), rtl::MessageIcon::Warning,
+                                      rtl::MessageAnswer::No) != rtl::MessageAnswer::Yes) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void Desk::start()
 {
@@ -115,55 +127,134 @@ void Desk::setNextNumber(const QString &last)
     m_numero->setFirst(next);
 }
 
-void Desk::delivered(const report::Delivery &delivery)
+// The notes a delivery records, as the report holds them now: the one note of its labels
+// (with the number the job printed), or each note of a document of many (a carnê), linked to
+// its carnê; nothing for a document whose notes cannot be read.
+std::optional<Desk::Going> Desk::whatLeaves(const report::Delivery &delivery)
 {
+    Going going;
     note::Note note = m_form1.currentNote();
     if (delivery.kind == report::Delivery::Kind::Printed && m_havePrintedNumero)
         note.numero = m_printedNumero;
     m_havePrintedNumero = false;
     if (note.cents < 0)
-        note.cents = centsOf(note.valor);
+        note.cents = checks::amountCents(note.valor, rtl::regionalSettings()).value_or(-1);
     if (!note.dueDate.isValid()) {
         const QDate date = m_form2.vencimento->date();
         if (date.isValid() && rtl::formatLongDate(date, rtl::regionalSettings()) + u' ' == note.vencimento)
             note.dueDate = date;
     }
-    // A document of many notes (a carnê, a batch: QuickRep2->document() is then a
-    // note::NoteDocument) records each of its notes, one record per note, linked to its carnê.
-    QList<note::Note> notes{note};
-    std::optional<qint64> carne;
+    going.notes = {note};
     if (report::PageSource *document = m_form1.QuickRep2->document()) {
         if (!m_documentNotes) {
             qWarning("register: a document was delivered without a way to read its notes");
-            return;
+            return std::nullopt;
         }
-        notes = m_documentNotes(*document);
+        going.notes = m_documentNotes(*document);
+        going.document = true;
         // The first delivery of a preview starts a carnê; a reprint from it belongs to it.
         if (delivery.sequence <= 1 || !m_documentCarne)
             m_documentCarne = m_carneId ? *m_carneId : QDateTime::currentMSecsSinceEpoch();
-        carne = m_documentCarne;
+        going.carne = m_documentCarne;
+        // A reprint of a document links each note to that note's first record.
+        going.documentReprint = delivery.sequence > 1 && m_documentFirstUids.size() == going.notes.size();
+        if (going.documentReprint)
+            going.reprintOf = m_documentFirstUids;
     }
-    // One box for the whole delivery, however many notes it held.
-    // A reprint of a document links each note to that note's first record, not to the last
-    // record written.
-    const bool documentReprint = carne && delivery.sequence > 1 && m_documentFirstUids.size() == notes.size();
-    if (carne && !documentReprint)
-        m_documentFirstUids.clear();
+    if (!m_showing.isEmpty() && !going.documentReprint)
+        for (qsizetype i = 0; i < going.notes.size(); ++i)
+            going.reprintOf << m_showing;
+    return going;
+}
+
+bool Desk::beforeDelivery(const report::Delivery &planned)
+{
+    std::optional<Going> going = whatLeaves(planned);
+    m_going.reset();
+    if (!going)
+        return true;
+    QString cause;
+    going->intent = m_register->intend(planned, going->carne, &cause);
+    if (going->intent && going->intent->add(going->notes, &cause, going->reprintOf) &&
+        going->intent->seal(&cause)) {
+        m_going = std::move(going);
+        return true;
+    }
+    if (going->intent) {
+        going->intent->dropped();
+        going->intent.reset();
+    }
+    const QString &question = planned.kind == report::Delivery::Kind::SavedPdf
+                                  ? texts::registerAskSaveUnrecorded
+                                  : texts::registerAskPrintUnrecorded;
+    if (rtl::askYesNo(question.arg(cause), rtl::MessageIcon::Warning, rtl::MessageAnswer::No) !=
+        rtl::MessageAnswer::Yes)
+        return false;
+    // With the user's consent: recorded once it left, kept in memory if need be.
+    m_going = std::move(going);
+    return true;
+}
+
+void Desk::delivered(const report::Delivery &delivery)
+{
+    // Without BeforeDelivery (a report that did not ask), recorded after the fact.
+    std::optional<Going> going = m_going ? std::move(m_going) : whatLeaves(delivery);
+    m_going.reset();
+    m_havePrintedNumero = false; // the number this job printed is in its records already
+    if (!going)
+        return;
+    const bool pdf = delivery.kind == report::Delivery::Kind::SavedPdf;
+    if (going->intent) {
+        const registry::Outcome outcome = going->intent->delivered(delivery);
+        recorded(*going, going->intent->uids(), outcome.stored ? QString() : outcome.error, pdf);
+        return;
+    }
+    QStringList uids;
     QString failure;
-    for (qsizetype i = 0; i < notes.size(); ++i) {
-        const QString reprintOf = documentReprint ? m_documentFirstUids[i] : m_showing;
-        const registry::Outcome outcome = m_register->record(notes[i], delivery, carne, reprintOf);
-        if (carne && !documentReprint)
-            m_documentFirstUids << outcome.uid;
+    for (const registry::Outcome &outcome :
+         m_register->recordAll(going->notes, delivery, going->carne, going->reprintOf)) {
+        uids << outcome.uid;
         if (!outcome.stored && failure.isEmpty())
             failure = outcome.error;
     }
+    recorded(*going, uids, failure, pdf);
+}
+
+void Desk::deliveryFailed(const report::Delivery &planned, bool uncertain)
+{
+    std::optional<Going> going = std::move(m_going);
+    m_going.reset();
+    if (!going)
+        return;
+    if (!uncertain) {
+        if (going->intent)
+            going->intent->dropped();
+        return;
+    }
+    // The job may have reached the spooler: recorded, marked as uncertain.
+    if (going->intent) {
+        const registry::Outcome outcome = going->intent->uncertain(planned);
+        recorded(*going, going->intent->uids(), outcome.stored ? QString() : outcome.error, false);
+    } else {
+        delivered(planned);
+    }
+}
+
+// After the records of a delivery: one box for the whole delivery when they could not be
+// written, the next number of the series, and the completions again.
+void Desk::recorded(const Going &going, const QStringList &uids, const QString &failure, bool pdf)
+{
+    if (going.document && !going.documentReprint)
+        m_documentFirstUids = uids;
     if (!failure.isEmpty())
-        rtl::showErrorBox((delivery.kind == report::Delivery::Kind::SavedPdf ? texts::registerPdfNotRecorded
-                                                                             : texts::registerNotRecorded)
-                              .arg(failure));
-    if (m_showing.isEmpty())
-        setNextNumber(note.numero);
+        rtl::showErrorBox((pdf ? texts::registerPdfNotRecorded : texts::registerNotRecorded).arg(failure));
+    if (m_showing.isEmpty() && !going.notes.isEmpty()) {
+        // After a carnê the series goes on from its base number, not from its last instalment.
+        const QString last = going.notes.back().numero;
+        const QString base = going.document ? registry::carneBaseNumber(last) : last;
+        if (!base.isEmpty() || !going.document)
+            setNextNumber(base);
+    }
     QTimer::singleShot(0, this, &Desk::reloadCompletions);
 }
 

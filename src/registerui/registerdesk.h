@@ -1,9 +1,12 @@
 #pragma once
-// The register at the desk: watches the report's deliveries and records each note printed
-// or saved as PDF, says at once when a record could not be written, offers completions from
-// the register in the entry window and the next number of the series, and opens the list of
-// issued notes and the register's settings from the entry window's menu. attach() is called
-// once the entry window is shown: opening the database never delays the start.
+// The register at the desk: writes each delivery of the report ahead (its notes journaled in
+// TQuickRep::BeforeDelivery, just before the job goes to the spooler or the PDF is put in
+// place; the outcome on Delivered or DeliveryFailed), asks before anything leaves unrecorded
+// and before quitting with records only in memory, says at once when a record could not be
+// written, offers completions from the register in the entry window and the next number of
+// the series, and opens the list of issued notes and the register's settings from the entry
+// window's menu. attach() is called once the entry window is shown: opening the database
+// never delays the start.
 #include "noteregister.h"
 #include "report/quickrep.h"
 
@@ -56,13 +59,31 @@ public:
     // id per previewed document.
     void setCarneId(std::optional<qint64> id) { m_carneId = id; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A delivery on its way: what it records, and its intent once journaled.
+    struct Going
+    {
+        QList<note::Note> notes;
+        std::optional<qint64> carne;
+        QStringList reprintOf;
+        bool document = false;
+        bool documentReprint = false;
+        std::unique_ptr<registry::Intent> intent;
+    };
     void start();
+    std::optional<Going> whatLeaves(const report::Delivery &delivery);
+    bool beforeDelivery(const report::Delivery &planned);
     void delivered(const report::Delivery &delivery);
+    void deliveryFailed(const report::Delivery &planned, bool uncertain);
+    void recorded(const Going &going, const QStringList &uids, const QString &failure, bool pdf);
     void setNextNumber(const QString &last);
 
     TForm1 &m_form1;
     TForm2 &m_form2;
+    QPointer<TQuickRep> m_report; // m_form1's, whose BeforeDelivery asks this desk
     std::unique_ptr<registry::Register> m_register;
     QList<registry::Payee> m_payees;
     QList<registry::Maker> m_makers;
@@ -74,11 +95,12 @@ private:
     QPointer<IssuedNotesWindow> m_list;
     QString m_printedNumero; // qrnumero as the last job printed it, before the after-print step
     bool m_havePrintedNumero = false;
-    QString m_showing;       // uid of the record whose page is previewed
+    QString m_showing; // uid of the record whose page is previewed
     DocumentNotes m_documentNotes;
     std::optional<qint64> m_carneId;
     std::optional<qint64> m_documentCarne; // the carnê of the document being delivered
     QStringList m_documentFirstUids;       // its notes' records from the preview's first delivery
+    std::optional<Going> m_going;          // let go by BeforeDelivery, not yet settled
 };
 
 // Creates the desk's register hooks for the program's two forms (owned by form2).

@@ -90,7 +90,29 @@ inline const QString registerCauseDiskFull = QStringLiteral("disco cheio");
 inline const QString registerCauseReadOnly = QStringLiteral("sem permissão de escrita em %1");
 inline const QString registerCausePassword = QStringLiteral("o servidor recusou a senha ou o usuário");
 inline const QString registerCauseServer = QStringLiteral("o servidor do registro não responde");
+inline const QString registerCauseConnect = QStringLiteral("não foi possível conectar ao servidor do registro");
 inline const QString registerCauseDisk = QStringLiteral("o disco não aceitou a gravação (cheio ou com defeito)");
+inline const QString registerCauseDiskFullIn = QStringLiteral("disco cheio em %1");
+inline const QString registerCauseJournal = QStringLiteral("não foi possível gravar em %1 (%2)");
+inline const QString registerCauseDamaged = QStringLiteral("o arquivo %1 está danificado");
+inline const QString registerCauseRefused =
+    QStringLiteral("o usuário do banco não tem permissão de gravar nas tabelas do registro");
+// Asked before a delivery that cannot be written ahead (%1: why); "Não" is the default.
+inline const QString registerAskPrintUnrecorded = QStringLiteral("O registro não pode ser gravado: %1; imprimir sem registrar?");
+inline const QString registerAskSaveUnrecorded =
+    QStringLiteral("O registro não pode ser gravado: %1; salvar o PDF sem registrar?");
+// Asked before quitting while records wait only in memory (%1: how many).
+inline const QString registerAskQuitUnrecorded =
+    QStringLiteral("%1 nota(s) impressa(s) ainda não registrada(s) serão perdidas se o programa for fechado agora; "
+                   "sair assim mesmo?");
+inline const QString registerStatusUncertain = QStringLiteral("pode não ter sido impressa");
+inline const QString registerStatusUncertainPdf = QStringLiteral("pode não ter sido salva");
+inline const QString registerStatusReprint = QStringLiteral("reimpressão");
+inline const QString registerColumnStatus = QStringLiteral("Situação");
+// The list at its limit (%1: the rows shown, %2: all matches, %3: their total).
+inline const QString registerTotalNewest = QStringLiteral("As %1 mais recentes de %2 notas encontradas. Total: R$ %3");
+// A search of more words than it looks for (%1: how many it looks for).
+inline const QString registerSearchCut = QStringLiteral("Só as primeiras %1 palavras foram procuradas.");
 inline const QString registerListTitle = QStringLiteral("Notas emitidas");
 inline const QString registerSearch = QStringLiteral("Procurar número, favorecido, emitente ou documento");
 inline const QString registerPeriod = QStringLiteral("Emitidas de");

@@ -456,20 +456,17 @@ void tst_BatchCommand::unwritableRegister()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"), rows(2));
-    // A file where the data folder should be: no folder can be made under it, not even by root.
+    // A file where the data folder and the state folder should be: no folder can be made under
+    // them, not even by root, so neither the journal nor its fallback can be written.
     writeFile(dir.filePath("data"), "");
-    const QStringList blocked{QStringLiteral("XDG_DATA_HOME=") + dir.filePath("data")};
+    const QStringList blocked{QStringLiteral("XDG_DATA_HOME=") + dir.filePath("data"),
+                              QStringLiteral("XDG_STATE_HOME=") + dir.filePath("data")};
     const Run refused = runProgram(dir.path(), {"--pdf", "OUT.pdf", "NOTAS.csv"}, Setting::Desktop, blocked);
-    // The register's interim intent keeps its notes in memory and never refuses.
-    QEXPECT_FAIL("", "the register's intent does not journal ahead yet", Continue);
     QCOMPARE(refused.status, 1);
-    if (refused.status != 1)
-        QFile::remove(dir.filePath("OUT.pdf"));
-    else
-        QVERIFY2(refused.err.startsWith("notapromissoria: O registro não pode ser gravado: ") &&
-                     refused.err.contains("(com --sem-registro as notas saem sem registro)") &&
-                     !QFile::exists(dir.filePath("OUT.pdf")),
-                 qPrintable(refused.err));
+    QVERIFY2(refused.err.startsWith("notapromissoria: O registro não pode ser gravado: ") &&
+                 refused.err.contains("(com --sem-registro as notas saem sem registro)"),
+             qPrintable(refused.err));
+    QVERIFY(!QFile::exists(dir.filePath("OUT.pdf")));
 
     const Run alone = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"},
                                  Setting::Desktop, blocked);

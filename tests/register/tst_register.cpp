@@ -2,6 +2,7 @@
 // the duplicate announcement, completions, and the faults: a read-only folder, a full disk,
 // an unreachable file replayed at the next start (also a delivery of many notes, over rows a
 // run wrote before it died), and a desk killed in the middle of a record.
+#include "appsettings.h"
 #include "journalreplay.h"
 #include "noteregister.h"
 
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 
 #include <linux/magic.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -49,7 +52,8 @@ note::Note sampleNote(const QString &numero, const QString &emissor = QStringLit
     note.cnpj = cnpj;
     note.emitente = emitente;
     note.cpf = QStringLiteral("123.456.789-09");
-    note.extenso = QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
+    note.extenso =
+        QStringLiteral("Dois Mil, e Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos.");
     note.endereco = QStringLiteral("Rua 1, 23\r\nCentro");
     note.valor = QStringLiteral("2.345,67");
     note.cents = cents;
@@ -109,17 +113,24 @@ private slots:
 
     void recordsWhatWasPrinted();
     void schemaMigratedOnce();
+    void olderRegisterMigrated();
     void reprintsLinkToTheFirstDelivery();
     void nextNumber_data();
     void nextNumber();
+    void numberAfterACarne_data();
+    void numberAfterACarne();
     void search_data();
     void search();
     void duplicateNumberAnnounced();
     void completionsMostRecentFirst();
     void faults_data();
     void faults();
+    void nothingJournaledAnywhere();
     void journalReplayedAtNextStart();
     void manyNotesOfOneDelivery();
+    void tornJournal_data();
+    void tornJournal();
+    void onlyTheOwnerReads();
     void killedMidRecord_data();
     void killedMidRecord();
 
@@ -143,6 +154,8 @@ void TestRegister::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    // Where a journal goes when the data folder takes none.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("state"))));
     rtl::setClock([] { return QDate(2027, 3, 12); });
 }
 
@@ -208,7 +221,7 @@ void TestRegister::recordsWhatWasPrinted()
     const QList<registry::Record> all = again.search({});
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[0].note.numero, QStringLiteral("0043")); // newest first
-    QCOMPARE(all[0].note.issueDate, QDate(2027, 3, 12));   // the day of generation
+    QCOMPARE(all[0].note.issueDate, QDate(2027, 3, 12));  // the day of generation
     QVERIFY(!all[0].note.dueDate.isValid());
     QCOMPARE(all[0].delivery.kind, report::Delivery::Kind::SavedPdf);
     QCOMPARE(all[0].delivery.fileName, pdf.fileName);
@@ -224,29 +237,81 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 2);
+        QCOMPARE(reg.schemaVersion(), 3);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 2);
+        QCOMPARE(query.value(0).toInt(), 3);
         QCOMPARE(rows(reg), run + 1);
     }
+}
+
+// A register as the first version left it (no search table, documents only by their digits,
+// no mark for reprints): migrated forward, its records kept, found by their documents in any
+// spelling and counted once.
+void TestRegister::olderRegisterMigrated()
+{
+    const Config config = configIn(m_dir->path());
     {
-        // A register left by the program before the search table: migrated forward, kept.
-        Register reg(configIn(m_dir->path()));
-        QVERIFY(reg.open());
-        QSqlQuery query(reg.database());
-        QVERIFY(query.exec(QStringLiteral("DROP TABLE note_search")));
-        QVERIFY(query.exec(QStringLiteral("DELETE FROM schema_version WHERE version = 2")));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(config.databaseFile());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *statement :
+             {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+              "INSERT INTO schema_version (version) VALUES (1)",
+              "CREATE TABLE notes (id INTEGER PRIMARY KEY AUTOINCREMENT, uid VARCHAR(40) NOT NULL UNIQUE, "
+              "recorded_at VARCHAR(30) NOT NULL, user_name TEXT NOT NULL, numero TEXT NOT NULL, "
+              "vencimento TEXT NOT NULL, vencimento2 TEXT NOT NULL, cidade TEXT NOT NULL, cidade2 TEXT NOT "
+              "NULL, "
+              "estado TEXT NOT NULL, estado2 TEXT NOT NULL, emissor TEXT NOT NULL, cnpj TEXT NOT NULL, "
+              "emitente TEXT NOT NULL, cpf TEXT NOT NULL, extenso TEXT NOT NULL, endereco TEXT NOT NULL, "
+              "valor TEXT NOT NULL, cents BIGINT NOT NULL, due_date VARCHAR(10), issue_date VARCHAR(10) NOT "
+              "NULL, "
+              "kind VARCHAR(10) NOT NULL, printer TEXT, copies INTEGER NOT NULL, job_id INTEGER NOT NULL, "
+              "file_name TEXT, sequence INTEGER NOT NULL, first_uid VARCHAR(40), carne_id BIGINT, "
+              "search TEXT NOT NULL)",
+              "CREATE INDEX notes_issue_date ON notes (issue_date)",
+              "CREATE INDEX notes_payee_number ON notes (cnpj, numero)"})
+            QVERIFY2(query.exec(QString::fromLatin1(statement)), qPrintable(query.lastError().text()));
+        // The note, its reprint, and another note; their search texts as that version wrote them.
+        const QString row = QStringLiteral(
+            "INSERT INTO notes (uid, recorded_at, user_name, numero, vencimento, vencimento2, cidade, "
+            "cidade2, "
+            "estado, estado2, emissor, cnpj, emitente, cpf, extenso, endereco, valor, cents, issue_date, "
+            "kind, "
+            "printer, copies, job_id, sequence, first_uid, search) VALUES (?, '2027-03-12T10:00:00.000Z', "
+            "'ana', "
+            "?, '', '', 'Inhumas', 'Inhumas', 'GO', 'GO', 'Loja Nova', ?, 'Rui', '', '', '', '10,00', 1000, "
+            "'2027-03-12', 'printed', 'pdf', 1, 1, ?, ?, ?)");
+        for (const QStringList &values :
+             {QStringList{"one", "4711", "12.ABC.345/01DE-35", "1", "",
+                          "4711 loja nova rui 12.abc.345/01de-35 1234501 35"},
+              QStringList{"again", "4711", "12.ABC.345/01DE-35", "2", "one",
+                          "4711 loja nova rui 12.abc.345/01de-35 1234501 35"},
+              QStringList{"other", "4712", "11.222.333/0001-81", "1", "",
+                          "4712 loja nova rui 11.222.333/0001-81 11222333000181"}}) {
+            QVERIFY(query.prepare(row));
+            for (int i = 0; i < values.size(); ++i)
+                query.bindValue(i, i == 4 && values[i].isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                                 : QVariant(values[i]));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
     }
-    Register reg(configIn(m_dir->path()));
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 2);
-    QCOMPARE(rows(reg), 2);
-    QSqlQuery index(reg.database());
-    QVERIFY(index.exec(QStringLiteral("SELECT COUNT(*) FROM note_search")) && index.next());
-    QCOMPARE(index.value(0).toInt(), 2);
-    QCOMPARE(reg.search({QStringLiteral("banco"), {}, {}}).size(), 2);
+    QCOMPARE(reg.schemaVersion(), 3);
+    QCOMPARE(rows(reg), 3);
+    QCOMPARE(reg.search({QStringLiteral("12abc34501de35"), {}, {}}).size(), 2);
+    QCOMPARE(reg.search({QStringLiteral("11222333/0001-81"), {}, {}}).size(), 1);
+    QCOMPARE(reg.totalCents({}), 2000); // the reprint is the same note
+    note::Note again = sampleNote(QStringLiteral("4711"));
+    again.cnpj = QStringLiteral("12ABC34501DE35 ");
+    QCOMPARE(reg.duplicateLines(again).size(), 1);
+    QVERIFY(reg.record(sampleNote(QStringLiteral("4713")), printed()).stored);
+    QCOMPARE(rows(reg), 4);
 }
 
 void TestRegister::reprintsLinkToTheFirstDelivery()
@@ -275,15 +340,24 @@ void TestRegister::nextNumber_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("next");
-    QTest::newRow("0042") << "0042" << "0043";
-    QTest::newRow("H-4711") << "H-4711" << "H-4712";
-    QTest::newRow("0099 keeps the width") << "0099" << "0100";
-    QTest::newRow("99 grows") << "99" << "100";
-    QTest::newRow("A9 grows") << "A9" << "A10";
-    QTest::newRow("only trailing digits count") << "12/2027-7" << "12/2027-8";
-    QTest::newRow("long series beyond 64 bits") << "99999999999999999999" << "100000000000000000000";
-    QTest::newRow("no trailing digits") << "12-A" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("0042") << "0042"
+                          << "0043";
+    QTest::newRow("H-4711") << "H-4711"
+                            << "H-4712";
+    QTest::newRow("0099 keeps the width") << "0099"
+                                          << "0100";
+    QTest::newRow("99 grows") << "99"
+                              << "100";
+    QTest::newRow("A9 grows") << "A9"
+                              << "A10";
+    QTest::newRow("only trailing digits count") << "12/2027-7"
+                                                << "12/2027-8";
+    QTest::newRow("long series beyond 64 bits") << "99999999999999999999"
+                                                << "100000000000000000000";
+    QTest::newRow("no trailing digits") << "12-A"
+                                        << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestRegister::nextNumber()
@@ -291,6 +365,36 @@ void TestRegister::nextNumber()
     QFETCH(QString, number);
     QFETCH(QString, next);
     QCOMPARE(registry::nextNumber(number), next);
+}
+
+void TestRegister::numberAfterACarne_data()
+{
+    QTest::addColumn<QStringList>("numbers"); // of the last delivery, recorded as a carnê or not
+    QTest::addColumn<bool>("carne");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("NP77-01/12 .. 12/12: NP78") << QStringList{"NP77-01/12", "NP77-12/12"} << true << "NP78";
+    QTest::newRow("a typed number with a hyphen")
+        << QStringList{"H-4711-1/2", "H-4711-2/2"} << true << "H-4712";
+    QTest::newRow("instalments without a typed number") << QStringList{"01/03", "03/03"} << true << "";
+    QTest::newRow("a batch's own numbers") << QStringList{"17", "18"} << true << "19";
+    QTest::newRow("one note numbered like an instalment") << QStringList{"12/2027"} << false << "12/2028";
+}
+
+void TestRegister::numberAfterACarne()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(bool, carne);
+    QFETCH(QString, next);
+    Register reg(configIn(m_dir->path()));
+    QVERIFY(reg.open());
+    QList<note::Note> notes;
+    for (const QString &number : numbers)
+        notes << sampleNote(number);
+    reg.recordAll(notes, printed(), carne ? std::optional<qint64>(5) : std::nullopt);
+    // At the next start the hint comes from the register.
+    Register again(configIn(m_dir->path()));
+    QVERIFY(again.open());
+    QCOMPARE(registry::nextNumber(again.lastNumber()), next);
 }
 
 void TestRegister::search_data()
@@ -363,8 +467,8 @@ void TestRegister::duplicateNumberAnnounced()
 
     note::Note again = sampleNote(QStringLiteral("4711"));
     QCOMPARE(reg.duplicateLines(again),
-             QStringList{QStringLiteral(
-                 "A nota nº 4711 já foi emitida em 12/03/2027 para Banco do Cerrado S.A.; imprimir assim mesmo?")});
+             QStringList{QStringLiteral("A nota nº 4711 já foi emitida em 12/03/2027 para Banco do Cerrado "
+                                        "S.A.; imprimir assim mesmo?")});
     again.cnpj = QStringLiteral("98.765.432/0001-10");
     QCOMPARE(reg.duplicateLines(again), QStringList{});
     QCOMPARE(reg.duplicateLines(sampleNote(QStringLiteral("4712"))), QStringList{});
@@ -398,15 +502,15 @@ void TestRegister::completionsMostRecentFirst()
     QCOMPARE(makers[1].name, QStringLiteral("Maria Souza"));
 }
 
-// A fault makes the database unwritable after a first good record; undoing it lets the queued
-// record through, once.
+// A fault makes the data folder unwritable after a first good record: the database and the
+// journal beside it. The record is journaled in the state folder instead, and undoing the
+// fault lets it through, once.
 struct Fault
 {
-    QString skip;                    // why this row cannot run here
+    QString skip; // why this row cannot run here
     std::function<bool()> apply;
     std::function<void()> undo;
-    bool journalOnSameDisk = false;  // else the journal lives elsewhere and must work
-    bool mounted = false;            // a tmpfs on the folder, unmounted at the end
+    QStringList mounted; // folders with a file system of the test's own, unmounted at the end
 };
 Q_DECLARE_METATYPE(std::function<Fault(const QString &)>)
 
@@ -425,6 +529,34 @@ void unmount(const QString &folder)
     run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
 }
 
+// `folder` read-only whoever writes: permission bits do not stop root, a read-only bind mount
+// of the folder on itself does.
+Fault readOnly(const QString &folder)
+{
+    Fault fault;
+    if (geteuid() == 0) {
+        fault.apply = [folder] {
+            return run(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder}) &&
+                   run(QStringLiteral("mount"),
+                       {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), folder});
+        };
+        fault.undo = [folder] { unmount(folder); };
+        return fault;
+    }
+    fault.apply = [folder] {
+        bool ok = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            ok = ok && QFile::setPermissions(folder + u'/' + name, QFile::ReadOwner);
+        return ok;
+    };
+    fault.undo = [folder] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            QFile::setPermissions(folder + u'/' + name, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    return fault;
+}
+
 } // namespace
 
 void TestRegister::faults_data()
@@ -432,38 +564,7 @@ void TestRegister::faults_data()
     QTest::addColumn<FaultMaker>("make");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("read-only folder") << FaultMaker([](const QString &folder) {
-        Fault fault;
-        if (geteuid() == 0) {
-            // Permission bits do not stop root: look at the folder as an ordinary user, who
-            // may read root's files but not write them. The journal's folder is writable.
-            fault.apply = [folder] {
-                QFile::setPermissions(QFileInfo(folder).absolutePath(), QFile::ReadOwner | QFile::WriteOwner |
-                                      QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                          QFile::ReadOther | QFile::ExeOther);
-                const QDir journal(QFileInfo(folder).absolutePath() + QStringLiteral("/journal"));
-                bool ok = ::chown(QFile::encodeName(journal.path()).constData(), 65534, 65534) == 0;
-                for (const QString &name : journal.entryList(QDir::Files))
-                    ok = ok && ::chown(QFile::encodeName(journal.filePath(name)).constData(), 65534, 65534) == 0;
-                return ok && seteuid(65534) == 0;
-            };
-            fault.undo = [] {
-                if (seteuid(0) != 0)
-                    qWarning("could not become root again");
-            };
-            return fault;
-        }
-        fault.apply = [folder] {
-            const QString db = folder + QStringLiteral("/registro.sqlite");
-            return QFile::setPermissions(db, QFile::ReadOwner) &&
-                   QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        };
-        fault.undo = [folder] {
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::setPermissions(folder + QStringLiteral("/registro.sqlite"), QFile::ReadOwner | QFile::WriteOwner);
-        };
-        return fault;
-    }) << QStringLiteral("permissão");
+    QTest::newRow("read-only data folder") << FaultMaker(readOnly) << QStringLiteral("permissão");
 
     QTest::newRow("disk full: file-size limit") << FaultMaker([](const QString &) {
         Fault fault;
@@ -482,18 +583,14 @@ void TestRegister::faults_data()
         return fault;
     }) << QStringLiteral("disco");
 
-    QTest::newRow("disk full: tmpfs") << FaultMaker([](const QString &folder) {
+    QTest::newRow("disk full: a small file system") << FaultMaker([](const QString &folder) {
         Fault fault;
-        fault.journalOnSameDisk = true;
-        if (geteuid() != 0 || !mountTmpfs(folder, QStringLiteral("512k"))) {
-            fault.skip = QStringLiteral("tmpfs cannot be mounted here");
-            return fault;
-        }
-        fault.mounted = true;
         const QString filler = folder + QStringLiteral("/filler");
         fault.apply = [folder, filler] {
             // Never fill anything but the small tmpfs just mounted.
-            struct statfs info {};
+            struct statfs info
+            {
+            };
             if (statfs(QFile::encodeName(folder).constData(), &info) != 0 || info.f_type != TMPFS_MAGIC ||
                 qint64(info.f_blocks) * qint64(info.f_bsize) > 1024 * 1024)
                 return false;
@@ -506,6 +603,10 @@ void TestRegister::faults_data()
             return true;
         };
         fault.undo = [filler] { QFile::remove(filler); };
+        if (geteuid() != 0 || !mountTmpfs(folder, QStringLiteral("512k")))
+            fault.skip = QStringLiteral("tmpfs cannot be mounted here");
+        else
+            fault.mounted << folder;
         return fault;
     }) << QStringLiteral("disco");
 }
@@ -517,18 +618,14 @@ void TestRegister::faults()
     const QString folder = m_dir->filePath(QStringLiteral("db"));
     QVERIFY(QDir().mkpath(folder));
     Fault fault = make(folder);
+    const auto unmountAtEnd = qScopeGuard([&] {
+        for (const QString &mounted : std::as_const(fault.mounted))
+            unmount(mounted);
+    });
     if (!fault.skip.isEmpty())
         QSKIP(qPrintable(fault.skip));
-    const auto unmountAtEnd = qScopeGuard([&] {
-        if (fault.mounted)
-            unmount(folder);
-    });
 
-    Config config = configIn(folder);
-    if (!fault.journalOnSameDisk) {
-        config.journalPath = m_dir->filePath(QStringLiteral("journal/registro.journal"));
-        QVERIFY(QDir().mkpath(QFileInfo(config.journalPath).absolutePath()));
-    }
+    const Config config = configIn(folder); // the journal next to the database
     {
         Register reg(config);
         QVERIFY(reg.open());
@@ -542,26 +639,67 @@ void TestRegister::faults()
         reg.setRetryInterval(3600 * 1000);
         reg.open();
         QSignalSpy failed(&reg, &Register::failed);
-        QSignalSpy recovered(&reg, &Register::recovered);
-        const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("2")), printed());
-        fault.undo();
+        QString error;
+        const std::unique_ptr<registry::Intent> intent = reg.intend(printed(), std::nullopt, &error);
+        QVERIFY2(intent, qPrintable(error));
+        QVERIFY2(intent->add({sampleNote(QStringLiteral("2"))}, &error) && intent->seal(&error),
+                 qPrintable(error));
+        const registry::Outcome outcome = intent->delivered(printed());
         QVERIFY(!outcome.stored);
         QVERIFY2(outcome.error.toLower().contains(cause), qPrintable(outcome.error));
-        if (!fault.journalOnSameDisk) // on a full disk the journal's last page may still take the line
-            QVERIFY(!outcome.error.contains(QStringLiteral("diário")));
         QCOMPARE(failed.size(), 1);
         QCOMPARE(reg.pending(), 1);
-
-        QString error;
-        QVERIFY2(reg.flush(&error), qPrintable(error));
-        QCOMPARE(reg.pending(), 0);
-        QCOMPARE(recovered.size(), 1);
-        QCOMPARE(rows(reg, QStringLiteral("2")), 1);
+        QCOMPARE(reg.unjournaled(), 0); // it waits in a journal, not only in memory
+        // The program ends with the fault still there.
     }
+    fault.undo();
     Register next(config);
     QVERIFY(next.open());
+    QCOMPARE(next.pending(), 0);
     QCOMPARE(rows(next), 2);
+    QCOMPARE(rows(next, QStringLiteral("2")), 1);
     QCOMPARE(pragma(next, QStringLiteral("integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(QFileInfo(config.fallbackJournalFile()).size(), 0);
+}
+
+// Neither the data folder nor the state folder takes a line: a delivery cannot be written
+// ahead, and says why; a record of one that left waits in memory until the database takes it.
+void TestRegister::nothingJournaledAnywhere()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("db"));
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/notapromissoria");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(state));
+    const Config config = configIn(folder);
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        QVERIFY(reg.record(sampleNote(QStringLiteral("1")), printed()).stored);
+    }
+    Fault data = readOnly(folder);
+    Fault fallback = readOnly(state);
+    QVERIFY(data.apply() && fallback.apply());
+    auto undo = qScopeGuard([&] {
+        fallback.undo();
+        data.undo();
+    });
+    Register reg(config);
+    reg.setRetryInterval(3600 * 1000);
+    reg.open();
+    QString error;
+    QVERIFY(!reg.intend(printed(), std::nullopt, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(folder)) &&
+                 error.contains(QDir::toNativeSeparators(state)),
+             qPrintable(error));
+    const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("2")), printed());
+    QVERIFY(!outcome.stored);
+    QVERIFY2(outcome.error.contains(QStringLiteral("diário")), qPrintable(outcome.error));
+    QCOMPARE(reg.unjournaled(), 1);
+    undo.dismiss();
+    fallback.undo();
+    data.undo();
+    QVERIFY(reg.flush(&error));
+    QCOMPARE(reg.unjournaled(), 0);
+    QCOMPARE(rows(reg, QStringLiteral("2")), 1);
 }
 
 void TestRegister::journalReplayedAtNextStart()
@@ -611,7 +749,7 @@ void TestRegister::journalReplayedAtNextStart()
         numbers << record.note.numero;
     QCOMPARE(numbers, (QStringList{"L", "3", "2", "1"}));
     QCOMPARE(next.byUid(QStringLiteral("legacy-L"))->userName, QStringLiteral("ana"));
-    QVERIFY(!QFile::exists(config.journalPath));
+    QCOMPARE(QFileInfo(config.journalPath).size(), 0);
 }
 
 void TestRegister::manyNotesOfOneDelivery()
@@ -639,7 +777,8 @@ void TestRegister::manyNotesOfOneDelivery()
         QVERIFY(QFile::copy(config.journalPath, firstPart));
         outcomes += reg.recordAll(notes.mid(300), printed(), 11);
         QCOMPARE(outcomes.size(), notes.size());
-        QVERIFY(std::none_of(outcomes.cbegin(), outcomes.cend(), [](const registry::Outcome &o) { return o.stored; }));
+        QVERIFY(std::none_of(outcomes.cbegin(), outcomes.cend(),
+                             [](const registry::Outcome &o) { return o.stored; }));
         QCOMPARE(reg.pending(), 560);
         QVERIFY(QFile::copy(config.journalPath, whole));
     }
@@ -685,14 +824,152 @@ void TestRegister::manyNotesOfOneDelivery()
     QCOMPARE(reg.search({QStringLiteral("zé \"quote\""), {}, {}}).size(), 2); // recorded twice
 }
 
+// The journal as a run left it while the database could not be reached: one delivery of 300
+// notes written ahead (sealed, then its outcome), cut short or damaged where a crash or a bad
+// sector would. The next record goes on a line of its own; at the next start the delivery is
+// written whole, marked uncertain, or not at all, as far as its lines tell.
+void TestRegister::tornJournal_data()
+{
+    QTest::addColumn<QByteArray>("tear"); // the line torn: R (a record, the 150th), S or D
+    QTest::addColumn<bool>("cut");        // cut short there, else one byte of it changed
+    QTest::addColumn<int>("written");     // of the 300
+    QTest::addColumn<bool>("uncertain");
+    QTest::newRow("whole") << QByteArray() << true << 300 << false;
+    QTest::newRow("cut inside a record: never sealed, never left") << QByteArray("R") << true << 0 << false;
+    QTest::newRow("cut inside the seal: never left") << QByteArray("S") << true << 0 << false;
+    QTest::newRow("cut inside the outcome: the job may have printed")
+        << QByteArray("D") << true << 300 << true;
+    QTest::newRow("a changed byte in a record of a delivered note")
+        << QByteArray("R") << false << 299 << false;
+    QTest::newRow("a changed byte in the outcome") << QByteArray("D") << false << 300 << true;
+}
+
+void TestRegister::tornJournal()
+{
+    QFETCH(QByteArray, tear);
+    QFETCH(bool, cut);
+    QFETCH(int, written);
+    QFETCH(bool, uncertain);
+    Config config;
+    QVERIFY(blockedRegister(config));
+    {
+        Register reg(config);
+        reg.setRetryInterval(3600 * 1000);
+        QVERIFY(!reg.open());
+        QList<note::Note> notes;
+        for (int i = 1; i <= 300; ++i)
+            notes << sampleNote(QStringLiteral("T-%1").arg(i));
+        const std::unique_ptr<registry::Intent> intent = reg.intend(printed(), 5);
+        QVERIFY(intent && intent->add(notes) && intent->seal());
+        QVERIFY(!intent->delivered(printed()).stored);
+    }
+    QFile journal(config.journalPath);
+    QVERIFY(journal.open(QIODevice::ReadWrite));
+    QByteArray bytes = journal.readAll();
+    if (!tear.isEmpty()) {
+        // Lines are "<length> <crc> <tag> <intent> <json>".
+        qsizetype at = 0;
+        int records = 0;
+        for (qsizetype end; (end = bytes.indexOf('\n', at)) >= 0; at = end + 1) {
+            const QByteArray tag = bytes.mid(at, end - at).split(' ').value(2);
+            if (tag == tear && (tag != "R" || ++records == 150))
+                break;
+        }
+        const qsizetype middle = at + (bytes.indexOf('\n', at) - at) / 2;
+        if (cut)
+            bytes.truncate(middle);
+        else
+            bytes[middle] = bytes[middle] == 'x' ? 'y' : 'x';
+        QVERIFY(journal.resize(0));
+        journal.write(bytes);
+    }
+    journal.close();
+    {
+        // A record appended after the tear: on a line of its own, not glued to the torn one.
+        Register reg(config);
+        reg.setRetryInterval(3600 * 1000);
+        QVERIFY(!reg.open());
+        QVERIFY(!reg.record(sampleNote(QStringLiteral("after")), printed()).stored);
+    }
+    QVERIFY(unblockRegister());
+    Register next(config);
+    QVERIFY(next.open());
+    QCOMPARE(next.pending(), 0);
+    QCOMPARE(rows(next, QStringLiteral("after")), 1);
+    QSqlQuery query(next.database());
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*), SUM(uncertain), COUNT(DISTINCT numero) FROM notes "
+                                      "WHERE numero LIKE 'T-%'")) &&
+            query.next());
+    QCOMPARE(query.value(0).toInt(), written);
+    QCOMPARE(query.value(2).toInt(), written);
+    QCOMPARE(query.value(1).toInt(), uncertain ? written : 0);
+    // Everything settled has left the journal.
+    QCOMPARE(QFileInfo(config.journalPath).size(), 0);
+}
+
+// Only the owner reads the register, whatever the umask: the data folder 0700, the database,
+// its -wal and -shm, the journal and the settings file 0600, also where an earlier version
+// left them readable by all.
+void TestRegister::onlyTheOwnerReads()
+{
+    const mode_t umaskBefore = umask(022);
+    QStandardPaths::setTestModeEnabled(false);
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        umask(umaskBefore);
+        qputenv("XDG_DATA_HOME", dataBefore);
+        qputenv("XDG_CONFIG_HOME", configBefore);
+        QStandardPaths::setTestModeEnabled(true);
+    });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
+    const QString folder = QFileInfo(registry::defaultSqlitePath()).absolutePath();
+    QVERIFY(folder.startsWith(m_dir->path()));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7755))); // rwxr-xr-x, as a mkdir under 022
+    const auto mode = [](const QString &path) {
+        struct stat info
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+
+    Register reg(Config{});
+    QVERIFY(reg.open());
+    int journalMode = -1;
+    reg.setStageHook([&](Register::Stage stage) {
+        if (stage == Register::Stage::Sealed)
+            journalMode = mode(reg.config().journalFile());
+    });
+    QVERIFY(reg.record(sampleNote(QStringLiteral("1")), printed()).stored);
+    QCOMPARE(mode(folder), 0700);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QCOMPARE(mode(registry::defaultSqlitePath() + suffix), 0600);
+    QCOMPARE(journalMode, 0600);
+
+    {
+        const auto settings = appsettings::open();
+        Config{}.save(*settings);
+    }
+    QCOMPARE(mode(appsettings::fileName()), 0600);
+    QCOMPARE(mode(QFileInfo(appsettings::fileName()).absolutePath()), 0700);
+}
+
 void TestRegister::killedMidRecord_data()
 {
     QTest::addColumn<QString>("crash");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("killAfter"); // lines read, for a kill from outside
-    QTest::newRow("after the journal, before the database") << "journaled" << 3 << 0;
-    QTest::newRow("inside the transaction") << "inserted" << 3 << 0;
-    QTest::newRow("at a moment chosen from outside") << "" << 100000 << 40;
+    QTest::addColumn<bool>("carne");    // the notes as one delivery written ahead
+    QTest::addColumn<int>("uncertain"); // of the carnê's notes
+    QTest::newRow("after the journal, before the database") << "sealed" << 3 << 0 << false << 0;
+    QTest::newRow("inside the transaction") << "inserted" << 3 << 0 << false << 0;
+    QTest::newRow("at a moment chosen from outside") << "" << 100000 << 40 << false << 0;
+    // A carnê of 120 printed from the window: all of its notes or none, never a part.
+    QTest::newRow("a carnê, sealed, before the spooler's answer") << "sealed" << 120 << 0 << true << 120;
+    QTest::newRow("a carnê, its outcome journaled") << "delivered" << 120 << 0 << true << 0;
+    QTest::newRow("a carnê, inside its transaction") << "inserted" << 120 << 0 << true << 0;
 }
 
 void TestRegister::killedMidRecord()
@@ -700,13 +977,17 @@ void TestRegister::killedMidRecord()
     QFETCH(QString, crash);
     QFETCH(int, count);
     QFETCH(int, killAfter);
+    QFETCH(bool, carne);
+    QFETCH(int, uncertain);
     const Config config = configIn(m_dir->path());
     QProcess child;
-    QStringList arguments{QStringLiteral("--sqlite"), config.databaseFile(), QStringLiteral("--journal"),
-                          config.journalFile(), QStringLiteral("--tag"), QStringLiteral("K"),
-                          QStringLiteral("--count"), QString::number(count)};
+    QStringList arguments{QStringLiteral("--sqlite"), config.databaseFile(),   QStringLiteral("--journal"),
+                          config.journalFile(),       QStringLiteral("--tag"), QStringLiteral("K"),
+                          QStringLiteral("--count"),  QString::number(count)};
     if (!crash.isEmpty())
         arguments << QStringLiteral("--crash") << crash;
+    if (carne)
+        arguments << QStringLiteral("--carne");
     child.start(QStringLiteral(REGISTER_CHILD), arguments);
     QVERIFY(child.waitForStarted());
     QStringList reported;
@@ -733,15 +1014,24 @@ void TestRegister::killedMidRecord()
         QCOMPARE(rows(after, line.mid(7)), 1);
     }
     if (!crash.isEmpty()) {
-        // The note that was being recorded when the desk died is there too, once.
-        QCOMPARE(reported.size(), count - 1);
+        // The notes that were being recorded when the desk died are there too, once.
+        QCOMPARE(reported.size(), carne ? 0 : count - 1);
         QCOMPARE(rows(after, QStringLiteral("K-%1").arg(count)), 1);
+    }
+    if (carne) {
+        QCOMPARE(rows(after), count);
+        QSqlQuery marked(after.database());
+        QVERIFY(marked.exec(QStringLiteral("SELECT SUM(uncertain), COUNT(DISTINCT carne_id) FROM notes")) &&
+                marked.next());
+        QCOMPARE(marked.value(0).toInt(), uncertain);
+        QCOMPARE(marked.value(1).toInt(), 1);
     }
     QSqlQuery duplicates(after.database());
     QVERIFY(duplicates.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT numero FROM notes GROUP BY numero "
                                            "HAVING COUNT(*) > 1) d")) &&
             duplicates.next());
     QCOMPARE(duplicates.value(0).toInt(), 0);
+    QCOMPARE(QFileInfo(config.journalFile()).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRegister)

@@ -15,13 +15,16 @@
 #include "unit1.h"
 #include "unit2.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -75,8 +78,20 @@ private slots:
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
     void reprintedDocumentLinksEachNoteToItsFirst();
+    void carneWrittenAheadAsOneDelivery();
+    void jobWithoutAnswerRecordedUncertain();
+    void askedBeforeAnythingLeavesUnrecorded_data();
+    void askedBeforeAnythingLeavesUnrecorded();
+    void errorBoxAboveThePrintingProgress();
+    void figureRecordedWithItsSign();
+    void numberAlreadyIssuedWhateverTheMask_data();
+    void numberAlreadyIssuedWhateverTheMask();
+    void listSaysWhatItShows();
 
 private:
+    // A register whose database folder is a plain file: nothing opens there. With
+    // `noJournal` no journal can be written either, in the data folder or the state folder.
+    registry::Config blocked(bool noJournal);
     // As the preview does after an accepted job: the after-print step, then the delivery.
     void deliver(const note::Note &note, report::Delivery::Kind kind = report::Delivery::Kind::Printed);
     registry::Config config() const;
@@ -99,6 +114,7 @@ void TestRegisterDesk::init()
     settings.thousandSeparator = u'.';
     rtl::setRegionalSettings(settings);
     m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("state"))));
     m_messages = std::make_unique<MessageCapture>();
     entryforms::open();
     m_desk = new Desk(*Form1, *Form2, config(), Form2);
@@ -116,6 +132,20 @@ registry::Config TestRegisterDesk::config() const
 {
     registry::Config config;
     config.sqlitePath = m_dir->filePath(QStringLiteral("registro.sqlite"));
+    return config;
+}
+
+registry::Config TestRegisterDesk::blocked(bool noJournal)
+{
+    const QString file = m_dir->filePath(QStringLiteral("blocked"));
+    QFile plain(file);
+    if (plain.open(QIODevice::WriteOnly))
+        plain.close();
+    registry::Config config;
+    config.sqlitePath = file + QStringLiteral("/registro.sqlite");
+    config.journalPath = noJournal ? file + QStringLiteral("/registro.journal")
+                                   : m_dir->filePath(QStringLiteral("registro.journal"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(noJournal ? file : m_dir->filePath(QStringLiteral("state"))));
     return config;
 }
 
@@ -156,10 +186,11 @@ void TestRegisterDesk::recordsEachJobAsPrinted()
         previewAction(window, "print")->trigger();
     });
     // A second, deliberate press: later than a double click would be.
-    script.when([&] { return afterPrint == 1; }, [&] {
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-        previewAction(*script.window(), "print")->trigger();
-    });
+    script.when([&] { return afterPrint == 1; },
+                [&] {
+                    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                    previewAction(*script.window(), "print")->trigger();
+                });
     script.when([&] { return afterPrint == 2; }, [] {});
     script.close();
     script.start();
@@ -248,7 +279,8 @@ void TestRegisterDesk::numberAlreadyIssuedAsked()
 
 void TestRegisterDesk::fieldsCompleteFromTheRegister()
 {
-    note::Note first = issued(QStringLiteral("H-4711"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima"));
+    note::Note first =
+        issued(QStringLiteral("H-4711"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima"));
     first.cnpj = QStringLiteral("22.222.222/0001-22");
     deliver(first);
     QCoreApplication::processEvents(); // completions load after the record
@@ -294,7 +326,8 @@ void TestRegisterDesk::fieldsCompleteFromTheRegister()
 void TestRegisterDesk::listFindsShowsAndReuses()
 {
     deliver(issued(QStringLiteral("1"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima")));
-    note::Note second = issued(QStringLiteral("2"), QStringLiteral("Cooperativa Sul"), QStringLiteral("Ana Souza"));
+    note::Note second =
+        issued(QStringLiteral("2"), QStringLiteral("Cooperativa Sul"), QStringLiteral("Ana Souza"));
     second.issueDate = QDate(2027, 2, 20);
     second.valor = QStringLiteral("250,00");
     deliver(second);
@@ -355,7 +388,8 @@ void TestRegisterDesk::settingsMoveTheRegister()
 {
     const QString moved = m_dir->filePath(QStringLiteral("outro/registro.sqlite"));
     QTimer::singleShot(0, this, [&] {
-        auto *dialog = Form2->findChild<registryui::RegisterSettingsDialog *>(QStringLiteral("RegisterSettings"));
+        auto *dialog =
+            Form2->findChild<registryui::RegisterSettingsDialog *>(QStringLiteral("RegisterSettings"));
         QVERIFY(dialog);
         dialog->findChild<QLineEdit *>(QStringLiteral("file"))->setText(moved);
         dialog->accept();
@@ -386,9 +420,10 @@ void TestRegisterDesk::documentOfManyNotesRecordsEach()
     QCOMPARE(m_desk->reg().search({}).size(), 0);
 
     m_desk->setDocumentNotes([](report::PageSource &) {
-        return QList<note::Note>{issued(QStringLiteral("1/3"), QStringLiteral("Banco"), QStringLiteral("Ana")),
-                                 issued(QStringLiteral("2/3"), QStringLiteral("Banco"), QStringLiteral("Ana")),
-                                 issued(QStringLiteral("3/3"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
+        return QList<note::Note>{
+            issued(QStringLiteral("1/3"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+            issued(QStringLiteral("2/3"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+            issued(QStringLiteral("3/3"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
     });
     m_desk->setCarneId(42);
     emit Form1->QuickRep2->Delivered(delivery);
@@ -409,8 +444,9 @@ void TestRegisterDesk::reprintedDocumentLinksEachNoteToItsFirst()
     } pages;
     Form1->QuickRep2->setDocument(&pages);
     m_desk->setDocumentNotes([](report::PageSource &) {
-        return QList<note::Note>{issued(QStringLiteral("1/2"), QStringLiteral("Banco"), QStringLiteral("Ana")),
-                                 issued(QStringLiteral("2/2"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
+        return QList<note::Note>{
+            issued(QStringLiteral("1/2"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+            issued(QStringLiteral("2/2"), QStringLiteral("Banco"), QStringLiteral("Ana"))};
     });
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
@@ -432,6 +468,292 @@ void TestRegisterDesk::reprintedDocumentLinksEachNoteToItsFirst()
         if (record.delivery.sequence == 2)
             QCOMPARE(record.firstUid, firstOf.value(record.note.numero));
     }
+}
+
+namespace {
+
+// A document of the notes given, as a carnê previews them.
+struct NotesPages : report::PageSource
+{
+    int pageCount() const override { return 1; }
+    void drawPage(int, QPainter &, double) override {}
+};
+
+int journalLines(const QString &path, const QByteArray &tag)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        count += line.split(' ').value(2) == tag;
+    return count;
+}
+
+} // namespace
+
+// A carnê printed from the window is one delivery: its twelve notes journaled in one write
+// before the job leaves, written in one transaction after; the next number follows the
+// carnê's base number.
+void TestRegisterDesk::carneWrittenAheadAsOneDelivery()
+{
+    NotesPages pages;
+    QList<note::Note> notes;
+    for (int i = 1; i <= 12; ++i)
+        notes << issued(QStringLiteral("NP77-%1/12").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Banco"),
+                        QStringLiteral("Ana"));
+    Form1->QuickRep2->setDocument(&pages);
+    m_desk->setDocumentNotes([&](report::PageSource &) { return notes; });
+    int sealed = 0;
+    int transactions = 0;
+    m_desk->reg().setStageHook([&](registry::Register::Stage stage) {
+        sealed += stage == registry::Register::Stage::Sealed;
+        transactions += stage == registry::Register::Stage::Inserted;
+    });
+    report::Delivery planned;
+    planned.printer = QStringLiteral("pdf");
+    planned.jobId = 31;
+    QVERIFY(Form1->QuickRep2->BeforeDelivery);
+    QVERIFY(Form1->QuickRep2->BeforeDelivery(planned));
+    // Before it leaves: every note in the journal, sealed, and nothing in the database yet.
+    const QString journal = m_desk->reg().config().journalFile();
+    QCOMPARE(journalLines(journal, "R"), 12);
+    QCOMPARE(journalLines(journal, "S"), 1);
+    QCOMPARE(m_desk->reg().search({}).size(), 0);
+    emit Form1->QuickRep2->Delivered(planned);
+    Form1->QuickRep2->setDocument(nullptr);
+    QCOMPARE(sealed, 1);
+    QCOMPARE(transactions, 1);
+    QCOMPARE(m_desk->reg().search({}).size(), 12);
+    QCOMPARE(QFileInfo(journal).size(), 0); // once in the database, its lines leave the journal
+    QCOMPARE(Form2->numero->placeholderText(), QStringLiteral("NP78"));
+    QCOMPARE(m_messages->count(), 0);
+}
+
+// A job whose answer never came may have printed: recorded, and marked so in the list. A job
+// the spooler refused records nothing.
+void TestRegisterDesk::jobWithoutAnswerRecordedUncertain()
+{
+    report::Delivery planned;
+    planned.printer = QStringLiteral("pdf");
+    planned.jobId = 12;
+    Form1->fill(issued(QStringLiteral("4711"), QStringLiteral("Banco"), QStringLiteral("Ana")));
+    QVERIFY(Form1->QuickRep2->BeforeDelivery(planned));
+    emit Form1->QuickRep2->DeliveryFailed(planned, false);
+    QCOMPARE(m_desk->reg().search({}).size(), 0);
+    QCOMPARE(QFileInfo(m_desk->reg().config().journalFile()).size(), 0);
+
+    QVERIFY(Form1->QuickRep2->BeforeDelivery(planned));
+    emit Form1->QuickRep2->DeliveryFailed(planned, true);
+    const QList<registry::Record> records = m_desk->reg().search({});
+    QCOMPARE(records.size(), 1);
+    QVERIFY(records[0].uncertain);
+    QCOMPARE(records[0].delivery.jobId, 12);
+
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    const int status = int(registry::Register::columns().indexOf(QStringLiteral("uncertain")));
+    QCOMPARE(window->view()->model()->index(0, status).data().toString(),
+             QStringLiteral("pode não ter sido impressa"));
+    QCOMPARE(window->view()->model()->headerData(status, Qt::Horizontal).toString(),
+             QStringLiteral("Situação"));
+}
+
+void TestRegisterDesk::askedBeforeAnythingLeavesUnrecorded_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<bool>("go");
+    QTest::newRow("print, answered no") << false << false;
+    QTest::newRow("print, answered yes") << false << true;
+    QTest::newRow("PDF, answered yes") << true << true;
+}
+
+// With no journal anywhere the window asks before the job or the PDF leaves ("Não" the
+// default); let go, the record waits in memory, and quitting asks first.
+void TestRegisterDesk::askedBeforeAnythingLeavesUnrecorded()
+{
+    QFETCH(bool, pdf);
+    QFETCH(bool, go);
+    // Sees the close events the desk lets through, and keeps them from ending the program:
+    // installed before the desk's, it hears after it.
+    struct CloseGuard : QObject
+    {
+        int reached = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            reached += event->type() == QEvent::Close;
+            return event->type() == QEvent::Close;
+        }
+    } guard;
+    Form2->installEventFilter(&guard);
+    delete m_desk;
+    m_desk = new Desk(*Form1, *Form2, blocked(true), Form2);
+    QCOMPARE(m_messages->count(), 0);
+    m_messages->answerQuestions(go ? rtl::MessageAnswer::Yes : rtl::MessageAnswer::No);
+    Form1->fill(issued(QStringLiteral("7"), QStringLiteral("Banco"), QStringLiteral("Ana")));
+    report::Delivery planned;
+    planned.kind = pdf ? report::Delivery::Kind::SavedPdf : report::Delivery::Kind::Printed;
+    planned.printer = pdf ? QString() : QStringLiteral("pdf");
+    planned.fileName = pdf ? m_dir->filePath(QStringLiteral("nota.pdf")) : QString();
+    QCOMPARE(Form1->QuickRep2->BeforeDelivery(planned), go);
+    QCOMPARE(m_messages->count(), 1);
+    const rtl::MessageBoxRequest question = m_messages->requests().front();
+    QCOMPARE(question.buttons, rtl::MessageButtons::YesNo);
+    QCOMPARE(question.defaultAnswer, rtl::MessageAnswer::No);
+    QVERIFY2(question.text.startsWith(QStringLiteral("O registro não pode ser gravado: ")) &&
+                 question.text.endsWith(pdf ? QStringLiteral("; salvar o PDF sem registrar?")
+                                            : QStringLiteral("; imprimir sem registrar?")),
+             qPrintable(question.text));
+    if (!go)
+        return;
+    emit Form1->QuickRep2->Delivered(planned);
+    QCOMPARE(m_desk->reg().unjournaled(), 1);
+    QCOMPARE(m_messages->count(), 2); // and it says at once that the note was not recorded
+
+    m_messages->clear();
+    m_messages->answerQuestions(rtl::MessageAnswer::No);
+    QCloseEvent stay;
+    QApplication::sendEvent(Form2, &stay);
+    QVERIFY(!stay.isAccepted());
+    QCOMPARE(guard.reached, 0);
+    QCOMPARE(m_messages->count(), 1);
+    QVERIFY2(
+        m_messages->requests().front().text.startsWith(QStringLiteral("1 nota(s) impressa(s) ainda não")),
+        qPrintable(m_messages->requests().front().text));
+    QCOMPARE(m_messages->requests().front().defaultAnswer, rtl::MessageAnswer::No);
+    m_messages->answerQuestions(rtl::MessageAnswer::Yes);
+    QCloseEvent leave;
+    QApplication::sendEvent(Form2, &leave);
+    QCOMPARE(guard.reached, 1);
+}
+
+// A record that fails after a print says so in a box that no "Printing progress" window
+// covers.
+void TestRegisterDesk::errorBoxAboveThePrintingProgress()
+{
+    if (!PrivateCups::available())
+        QSKIP("no private CUPS scheduler (run through ctest)");
+    delete m_desk;
+    m_desk = new Desk(*Form1, *Form2, blocked(false), Form2);
+    Form1->fill(issued(QStringLiteral("8"), QStringLiteral("Banco"), QStringLiteral("Ana")));
+    QStringList boxes;
+    const rtl::MessageBoxHandler previous =
+        rtl::setMessageBoxHandler([&](const rtl::MessageBoxRequest &request) {
+            bool covered = false;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                covered = covered || (widget->objectName() == u"printingProgress" && widget->isVisible());
+            boxes << (covered ? QStringLiteral("covered: ") : QString()) + request.text;
+            return request.defaultAnswer;
+        });
+    const auto restore = qScopeGuard([&] { rtl::setMessageBoxHandler(previous); });
+    int afterPrint = 0;
+    connect(Form1->QuickRep2, &TQuickRep::AfterPrint, this, [&] { ++afterPrint; });
+    PreviewScript script(*Form1->QuickRep2);
+    script.onPage([&](report::TPreviewWindow &window) { previewAction(window, "print")->trigger(); });
+    script.when([&] { return afterPrint == 1 && !boxes.isEmpty(); }, [] {});
+    script.close();
+    script.start();
+    Form1->QuickRep2->Preview();
+    QVERIFY(!script.timedOut());
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(QStringLiteral("A nota foi impressa, mas não foi registrada: ")),
+             qPrintable(boxes[0]));
+}
+
+// "-5,00" has no amount a note can state (the checks refuse it): recorded as written, with no
+// amount, and adding nothing to the total.
+void TestRegisterDesk::figureRecordedWithItsSign()
+{
+    note::Note negative = issued(QStringLiteral("1"), QStringLiteral("Banco"), QStringLiteral("Ana"));
+    negative.valor = QStringLiteral("-5,00");
+    deliver(negative);
+    const QList<registry::Record> records = m_desk->reg().search({});
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].note.valor, QStringLiteral("-5,00"));
+    QCOMPARE(records[0].note.cents, -1);
+    QCOMPARE(m_desk->reg().totalCents({}), 0);
+}
+
+void TestRegisterDesk::numberAlreadyIssuedWhateverTheMask_data()
+{
+    QTest::addColumn<QString>("issuedTo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("typed without the mask") << "11.222.333/0001-81"
+                                            << "11222333000181" << true;
+    QTest::newRow("issued without the mask") << "11222333000181"
+                                             << "11.222.333/0001-81" << true;
+    QTest::newRow("a blank after it") << "11.222.333/0001-81"
+                                      << "11.222.333/0001-81 " << true;
+    QTest::newRow("an alphanumeric CNPJ in lower case") << "12.ABC.345/01DE-35"
+                                                        << "12abc34501de35" << true;
+    QTest::newRow("another CNPJ") << "11.222.333/0001-81"
+                                  << "11.222.333/0002-62" << false;
+}
+
+void TestRegisterDesk::numberAlreadyIssuedWhateverTheMask()
+{
+    QFETCH(QString, issuedTo);
+    QFETCH(QString, typed);
+    QFETCH(bool, asked);
+    note::Note first =
+        issued(QStringLiteral("4711"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima"));
+    first.cnpj = issuedTo;
+    deliver(first);
+    note::Note again = first;
+    again.cnpj = typed;
+    QCOMPARE(m_desk->prePrintLines(again).size(), asked ? 1 : 0);
+    // The search finds it in every spelling too.
+    QCOMPARE(m_desk->reg().search({typed, {}, {}}).size(), asked ? 1 : 0);
+}
+
+// At its limit the list says how many it shows of how many, and totals all of them, each note
+// once; a search of very many words looks for the first ten and says so.
+void TestRegisterDesk::listSaysWhatItShows()
+{
+    QList<note::Note> notes;
+    for (int i = 1; i <= 1005; ++i) {
+        note::Note note = issued(QString::number(i), QStringLiteral("Banco"), QStringLiteral("Ana"));
+        note.cents = 100;
+        notes << note;
+    }
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    m_desk->reg().recordAll(notes, delivery);
+    delivery.sequence = 2; // a reprint of the last: shown, not added again
+    m_desk->reg().recordAll({notes.back()}, delivery);
+
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    QAbstractItemModelTester tester(window->view()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto *total = window->findChild<QLabel *>(QStringLiteral("total"));
+    QCOMPARE(total->text(),
+             QStringLiteral("As 1.000 mais recentes de 1.006 notas encontradas. Total: R$ 1.005,00"));
+    while (window->model()->canFetchMore())
+        window->model()->fetchMore(); // as scrolling down does
+    QCOMPARE(window->view()->model()->rowCount(), 1000);
+    const int status = int(registry::Register::columns().indexOf(QStringLiteral("uncertain")));
+    QCOMPARE(window->view()->model()->index(0, status).data().toString(), QStringLiteral("reimpressão"));
+
+    auto *search = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    search->setText(QStringLiteral("banco"));
+    QTRY_COMPARE(total->text(),
+                 QStringLiteral("As 1.000 mais recentes de 1.006 notas encontradas. Total: R$ 1.005,00"));
+    search->setText(QStringLiteral("1005 banco ana"));
+    QTRY_COMPARE(total->text(), QStringLiteral("Total: R$ 1,00"));
+    QCOMPARE(window->view()->model()->rowCount(), 2);
+    QStringList many;
+    for (int i = 0; i < 500; ++i)
+        many << QStringLiteral("banco");
+    many.front() = QStringLiteral("1005");
+    search->setText(many.join(u' '));
+    QTRY_COMPARE(total->text(),
+                 QStringLiteral("Só as primeiras 10 palavras foram procuradas. Total: R$ 1,00"));
+    QCOMPARE(window->view()->model()->rowCount(), 2);
+    QCOMPARE(window->view()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Favorecido"));
 }
 
 QTEST_MAIN(TestRegisterDesk)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -71,8 +72,8 @@ bool asSuperuser(const QString &dir, const QString &database, const QStringList 
 
 bool hasTrigramIndex(Register &reg)
 {
-    return rows(reg, QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'note_search_trgm'")) ==
-           1;
+    return rows(reg,
+                QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'note_search_trgm'")) == 1;
 }
 
 bool server(const QString &action, const QString &dir)
@@ -101,6 +102,7 @@ private slots:
     void serverStoppedMidRun();
     void manyNotesAtOnce();
     void twoDesksAtOnce();
+    void desksOfOneOfficeGroup();
 
 private:
     // A fresh database on the server in `dir`, named after the test.
@@ -172,7 +174,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     Register reg(config);
     QString error;
     QVERIFY2(reg.open(&error), qPrintable(error));
-    QCOMPARE(reg.schemaVersion(), 2);
+    QCOMPARE(reg.schemaVersion(), 3);
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     delivery.jobId = 99;
@@ -184,14 +186,15 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 2);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 3);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
     QCOMPARE(other.search({QStringLiteral("GOIAS"), {}, {}}).size(), 2);
-    QCOMPARE(other.search({QStringLiteral("12345678000190"), QDate(2027, 3, 1), QDate(2027, 3, 31)}).size(), 2);
+    QCOMPARE(other.search({QStringLiteral("12345678000190"), QDate(2027, 3, 1), QDate(2027, 3, 31)}).size(),
+             2);
     QCOMPARE(other.search({QStringLiteral("_"), {}, {}}).size(), 0);
-    QCOMPARE(other.totalCents({}), 20000);
+    QCOMPARE(other.totalCents({}), 10000); // the reprint is the same note
     QCOMPARE(other.duplicateLines(sampleNote(QStringLiteral("4711"))).size(), 1);
     QCOMPARE(other.payees().size(), 1);
 }
@@ -203,7 +206,8 @@ void TestRegisterPg::searchWithAndWithoutIndex_data()
     QTest::newRow("payee without accent") << "goias" << QStringList{"2", "1"};
     QTest::newRow("maker in capitals") << "ARAÚJO" << QStringList{"H-77"};
     QTest::newRow("document digits only") << "22222222000122" << QStringList{"H-77"};
-    QTest::newRow("document as typed") << "11.111.111" << QStringList{"2", "1"};
+    // The decoy's "111.11.111" is the same characters.
+    QTest::newRow("document as typed") << "11.111.111" << QStringList{"2", "1", "D"};
     QTest::newRow("two words, both must match") << "goias jose" << QStringList{"1"};
     QTest::newRow("number across a hyphen") << "h-77" << QStringList{"H-77"};
     QTest::newRow("two letters, no trigram") << "ia" << QStringList{"2", "1"};
@@ -257,8 +261,8 @@ void TestRegisterPg::searchWithAndWithoutIndex()
         if (indexed) {
             QVERIFY(query.exec(QStringLiteral("SET enable_seqscan = off")));
             QVERIFY(query.exec(QStringLiteral("SET enable_indexscan = off")));
-            QVERIFY(query.exec(
-                QStringLiteral("EXPLAIN SELECT id FROM note_search WHERE search LIKE '%goias%'")));
+            QVERIFY(
+                query.exec(QStringLiteral("EXPLAIN SELECT id FROM note_search WHERE search LIKE '%goias%'")));
             QString plan;
             while (query.next())
                 plan += query.value(0).toString();
@@ -270,7 +274,7 @@ void TestRegisterPg::searchWithAndWithoutIndex()
             found << record.note.numero;
         QCOMPARE(found, numbers);
         qint64 cents = 0;
-        for (const note::Note &note : {one, two, three})
+        for (const note::Note &note : {decoy, one, two, three})
             if (numbers.contains(note.numero))
                 cents += note.cents;
         QCOMPARE(reg.totalCents(filter), cents);
@@ -285,20 +289,20 @@ void TestRegisterPg::extensionRefused()
         Register reg(config);
         QString error;
         QVERIFY2(reg.open(&error), qPrintable(error));
-        QCOMPARE(reg.schemaVersion(), 2);
+        QCOMPARE(reg.schemaVersion(), 3);
         QVERIFY(!hasTrigramIndex(reg));
         QVERIFY(reg.record(sampleNote(QStringLiteral("1")), {}).stored);
         QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 1);
     }
     // Granted later: the next start builds the index over what is there.
-    QVERIFY(asSuperuser(fresh.host, fresh.database,
-                        {QStringLiteral("GRANT CREATE ON DATABASE ") + fresh.database +
-                         QStringLiteral(" TO plain")}));
+    QVERIFY(asSuperuser(
+        fresh.host, fresh.database,
+        {QStringLiteral("GRANT CREATE ON DATABASE ") + fresh.database + QStringLiteral(" TO plain")}));
     Register reg(config);
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 2);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 3);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
@@ -310,7 +314,10 @@ void TestRegisterPg::refusedPassword()
     Register reg(config);
     QString error;
     QVERIFY(!reg.open(&error));
-    QVERIFY2(error.contains(QStringLiteral("senha")), qPrintable(error));
+    // The cause, and the server's own words for it.
+    QVERIFY2(error.startsWith(QStringLiteral("não foi possível conectar ao servidor do registro (")) &&
+                 error.contains(QStringLiteral("password")),
+             qPrintable(error));
     QSignalSpy failed(&reg, &Register::failed);
     const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("1")), {});
     QVERIFY(!outcome.stored);
@@ -448,7 +455,86 @@ void TestRegisterPg::twoDesksAtOnce()
     QCOMPARE(rows(reg), 2 * count);
     QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(DISTINCT numero) FROM notes")), 2 * count);
     QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(DISTINCT id) FROM notes")), 2 * count);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM notes WHERE numero LIKE 'A-%' AND job_id > 0")), count);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM notes WHERE numero LIKE 'A-%' AND job_id > 0")),
+             count);
+}
+
+// The README's set-up, no superuser at any desk: the database owned by the office's group,
+// one login per desk in it. Three desks record at the same moment, each sees the others'
+// notes, and none says anything on standard error (no server notice, no driver warning).
+// Tables that an earlier version created as one desk's own are handed over to the group by
+// that desk, after which the others write them too.
+void TestRegisterPg::desksOfOneOfficeGroup()
+{
+    const QString database =
+        QStringLiteral("office_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    for (const char *role :
+         {"CREATE ROLE escritorio NOLOGIN", "CREATE ROLE ana LOGIN IN ROLE escritorio",
+          "CREATE ROLE bia LOGIN IN ROLE escritorio", "CREATE ROLE caio LOGIN IN ROLE escritorio"})
+        asSuperuser(m_pg, QStringLiteral("postgres"), {QString::fromLatin1(role)}); // made once per server
+    QVERIFY(
+        asSuperuser(m_pg, QStringLiteral("postgres"),
+                    {QStringLiteral("CREATE DATABASE ") + database + QStringLiteral(" OWNER escritorio")}));
+    const auto desk = [&](const QString &user, const QString &tag, int count) {
+        auto *process = new QProcess(this);
+        process->start(QStringLiteral(REGISTER_CHILD),
+                       {QStringLiteral("--pg"), m_pg, QStringLiteral("--db"), database,
+                        QStringLiteral("--user"), user, QStringLiteral("--journal"),
+                        m_dir->filePath(user + QStringLiteral(".journal")), QStringLiteral("--tag"), tag,
+                        QStringLiteral("--count"), QString::number(count), QStringLiteral("--search"),
+                        QStringLiteral("banco")});
+        return process;
+    };
+    // Found by a desk's own search once its own notes are in: the notes of every desk.
+    const auto finish = [](QProcess *process, int count) {
+        const bool done = process->waitForFinished(180000);
+        const QString out = QString::fromUtf8(process->readAllStandardOutput());
+        const QString err = QString::fromUtf8(process->readAllStandardError());
+        delete process;
+        if (!done || !err.isEmpty() || out.count(QStringLiteral("stored ")) != count)
+            qWarning("desk: %s%s", qPrintable(out.right(200)), qPrintable(err));
+        return done && err.isEmpty() && out.count(QStringLiteral("stored ")) == count
+                   ? QRegularExpression(QStringLiteral("found (\\d+)")).match(out).captured(1).toInt()
+                   : -1;
+    };
+    const int count = 150;
+    QList<QProcess *> desks{desk(QStringLiteral("ana"), QStringLiteral("A"), count),
+                            desk(QStringLiteral("bia"), QStringLiteral("B"), count),
+                            desk(QStringLiteral("caio"), QStringLiteral("C"), count)};
+    for (QProcess *process : desks)
+        QVERIFY(finish(process, count) >= count);
+    for (const QString &user : {QStringLiteral("ana"), QStringLiteral("bia"), QStringLiteral("caio")})
+        QCOMPARE(finish(desk(user, user, 1), 1), 3 * count + 1 + int(user != u"ana") + int(user == u"caio"));
+
+    Config config;
+    config.backend = Config::Backend::Postgres;
+    config.host = m_pg;
+    config.database = database;
+    config.user = QStringLiteral("np");
+    config.journalPath = m_dir->filePath(QStringLiteral("np.journal"));
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        QCOMPARE(
+            rows(reg, QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE tableowner = 'escritorio' AND "
+                                     "tablename IN ('notes', 'note_search', 'schema_version')")),
+            3);
+        QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(DISTINCT user_name) FROM notes")),
+                 1); // the tests' login
+        QCOMPARE(rows(reg), 3 * count + 3);
+    }
+    // As an earlier version left it: the first desk's own tables.
+    QVERIFY(asSuperuser(m_pg, database,
+                        {QStringLiteral("ALTER TABLE notes OWNER TO ana"),
+                         QStringLiteral("ALTER TABLE note_search OWNER TO ana"),
+                         QStringLiteral("ALTER TABLE schema_version OWNER TO ana")}));
+    QVERIFY(finish(desk(QStringLiteral("ana"), QStringLiteral("A2"), 1), 1) > 0);
+    QVERIFY(finish(desk(QStringLiteral("bia"), QStringLiteral("B2"), 1), 1) > 0);
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE tableowner = 'escritorio' AND "
+                                      "tablename IN ('notes', 'note_search', 'schema_version')")),
+             3);
 }
 
 QTEST_GUILESS_MAIN(TestRegisterPg)

@@ -3,8 +3,12 @@
 #include "pdfcanvas.h"
 #include "quickrep.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -33,8 +37,30 @@ bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QP
     return canvas.finish();
 }
 
+namespace {
+
+// The temporary file behind QSaveFile's open descriptor.
+PendingFile pendingFile(int fd)
+{
+    PendingFile file;
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return file;
+    file.device = quint64(info.st_dev);
+    file.inode = quint64(info.st_ino);
+    file.size = qint64(info.st_size);
+    char path[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), path, sizeof path);
+    if (length > 0 && size_t(length) < sizeof path)
+        file.path = QFile::decodeName(QByteArray(path, int(length)));
+    return file;
+}
+
+} // namespace
+
 bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageLayout::Orientation orientation,
-              const std::function<bool()> &beforeCommit)
+              const std::function<bool(const PendingFile &)> &beforeCommit)
 {
     const auto fail = [&](const QString &cause) {
         if (error)
@@ -54,7 +80,7 @@ bool writePdf(PageSource &pages, const QString &fileName, QString *error, QPageL
     }
     if (!file.flush())
         return fail(file.errorString());
-    if (beforeCommit && !beforeCommit()) {
+    if (beforeCommit && !beforeCommit(pendingFile(file.handle()))) {
         file.cancelWriting();
         if (error)
             error->clear();

@@ -179,6 +179,19 @@ void PreviewSession::printJob()
     auto progress = std::make_unique<TPrintProgress>(m_window.get());
     progress->show();
     QCoreApplication::processEvents();
+    // The progress window stays on top: a box asked or shown meanwhile (the register cannot
+    // write ahead, or could not record) would hide under it.
+    rtl::MessageBoxHandler shown;
+    shown = rtl::setMessageBoxHandler([&](const rtl::MessageBoxRequest &request) {
+        const bool visible = progress && progress->isVisible();
+        if (visible)
+            progress->hide();
+        const rtl::MessageAnswer answer = shown ? shown(request) : request.defaultAnswer;
+        if (visible && progress)
+            progress->show();
+        return answer;
+    });
+    const auto restoreBoxes = qScopeGuard([&] { rtl::setMessageBoxHandler(shown); });
 
     ReportPages pages(*m_report);
     PrintHooks hooks;
@@ -215,14 +228,14 @@ void PreviewSession::printJob()
     if (!m_report)
         return;
     emit m_report->AfterPrint();
-    Delivery delivery = outcome.delivery;
-    delivery.sequence = ++m_deliveries;
-    if (m_report)
-        emit m_report->Delivered(delivery);
     const bool hadFocus = QApplication::activeWindow() == progress.get();
     progress.reset();
     if (hadFocus && m_window && m_window->isVisible())
         m_window->activateWindow();
+    Delivery delivery = outcome.delivery;
+    delivery.sequence = ++m_deliveries;
+    if (m_report)
+        emit m_report->Delivered(delivery);
     if (outcome.held)
         rtl::showInformation(texts::printerStopped.arg(*printer));
     else if (const QString cut = m_report ? frameCutOnce(*printer, framedArea(*m_report), m_report->Orientation) : QString(); !cut.isEmpty())
@@ -265,8 +278,9 @@ void PreviewSession::savePdfAs()
     delivery.fileName = fileName;
     delivery.sequence = m_deliveries + 1;
     bool asked = false;
-    const auto before = [&] {
+    const auto before = [&](const PendingFile &temporary) {
         asked = true;
+        delivery.pending = temporary;
         return m_report && (!m_report->BeforeDelivery || m_report->BeforeDelivery(delivery));
     };
     QString error;
@@ -279,6 +293,7 @@ void PreviewSession::savePdfAs()
         return;
     }
     ++m_deliveries;
+    delivery.pending = {};
     emit m_report->Delivered(delivery);
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// A record's forms inside the register: its journal line (JSON written by hand, read back
+// through QJsonDocument), its row of the notes table (bound values, read back from a query),
+// the texts of its dates and times, and the search text of its row. Internal to the register.
+#include "noteregister.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace registry::detail {
+
+// The note's fourteen texts as columns of notes, in the note's order.
+const QStringList &noteColumns();
+// Every column an insert writes, note texts first.
+const QString &allColumns();
+int columnCount();
+
+// Qt's ISO texts of dates and times ("2027-03-12", "2027-03-12T10:00:00.000Z").
+QString isoDate(const QDate &date);
+QString isoTime(const QDateTime &time);
+
+QString loginName();
+
+// What a search reads of a note: its folded number, payee and maker, and its documents by
+// their characters alone.
+QString searchText(const note::Note &note);
+
+// JSON objects of the journal, as appended: {"uid":…,"first":…,"note":{…}} for a record, and
+// a delivery's fields (kind, printer, copies, job, file, sequence, held, pending file).
+QByteArray recordJson(const QString &uid, const QString &firstUid, const note::Note &note);
+QByteArray deliveryJson(const report::Delivery &delivery, const QDateTime &at = {});
+// Read back; false for a line that is no record.
+bool readRecordJson(const QJsonObject &object, Record &record);
+report::Delivery readDeliveryJson(const QJsonObject &object);
+// A line of the journal of earlier versions: one whole record, delivery included.
+std::optional<Record> readLegacyRecord(const QJsonObject &object);
+
+// A JSON string, as QJsonDocument reads it back.
+void appendJson(QByteArray &out, const QString &text);
+
+// A row of notes, selected with "id, " + allColumns().
+Record fromQuery(const QSqlQuery &query);
+// The record's values in the order of allColumns(), from position `first`.
+void bindRecord(QSqlQuery &query, int first, const Record &record);
+
+} // namespace registry::detail

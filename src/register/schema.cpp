@@ -1,0 +1,206 @@
+// The schema: one list of migrations run forward, each version in the transaction that
+// records it. On PostgreSQL the schema belongs to the database's owner: a desk whose login is
+// a member of that role (the README's set-up: the database owned by the office's group, a
+// login per desk in it) creates and migrates the tables as that role (SET LOCAL ROLE), and
+// hands over tables that an earlier version created as the desk's own, so that every desk of
+// the group may write them.
+#include "noteregister.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace registry {
+
+namespace {
+
+struct Migration
+{
+    int version;
+    QStringList statements;
+};
+
+// A document by its characters alone, in SQL: what documentKey() keeps of the usual masks.
+QString keyOf(const QString &column)
+{
+    return QStringLiteral("lower(replace(replace(replace(replace(%1, '.', ''), '/', ''), '-', ''), ' ', ''))")
+        .arg(column);
+}
+
+// `%ID%` (a generated key) and `%KEY%` (a given one) are the only words that differ between
+// the two databases.
+const QList<Migration> &migrations()
+{
+    static const QList<Migration> list = {
+        {1,
+         {QStringLiteral("CREATE TABLE notes ("
+                         "id %ID%, uid VARCHAR(40) NOT NULL UNIQUE, recorded_at VARCHAR(30) NOT NULL, "
+                         "user_name TEXT NOT NULL, numero TEXT NOT NULL, vencimento TEXT NOT NULL, "
+                         "vencimento2 TEXT NOT NULL, cidade TEXT NOT NULL, cidade2 TEXT NOT NULL, "
+                         "estado TEXT NOT NULL, estado2 TEXT NOT NULL, emissor TEXT NOT NULL, "
+                         "cnpj TEXT NOT NULL, emitente TEXT NOT NULL, cpf TEXT NOT NULL, "
+                         "extenso TEXT NOT NULL, endereco TEXT NOT NULL, valor TEXT NOT NULL, "
+                         "cents BIGINT NOT NULL, due_date VARCHAR(10), issue_date VARCHAR(10) NOT NULL, "
+                         "kind VARCHAR(10) NOT NULL, printer TEXT, copies INTEGER NOT NULL, "
+                         "job_id INTEGER NOT NULL, file_name TEXT, sequence INTEGER NOT NULL, "
+                         "first_uid VARCHAR(40), carne_id BIGINT, search TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX notes_issue_date ON notes (issue_date)"),
+          QStringLiteral("CREATE INDEX notes_payee_number ON notes (cnpj, numero)")}},
+        // What a search reads, apart from the wide rows: the list and its total scan this
+        // and fetch only the rows shown.
+        {2,
+         {QStringLiteral("CREATE TABLE note_search (id %KEY%, search TEXT NOT NULL, "
+                         "issue_date VARCHAR(10) NOT NULL, cents BIGINT NOT NULL)"),
+          QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
+                         "SELECT id, search, issue_date, cents FROM notes"),
+          QStringLiteral("CREATE INDEX note_search_issue_date ON note_search (issue_date)")}},
+        // Jobs that may not have printed; reprints apart in the total; documents found by
+        // their characters alone, and a number's earlier issues by the number.
+        {3,
+         {QStringLiteral("ALTER TABLE notes ADD COLUMN uncertain INTEGER NOT NULL DEFAULT 0"),
+          QStringLiteral("ALTER TABLE note_search ADD COLUMN reprint INTEGER NOT NULL DEFAULT 0"),
+          QStringLiteral("UPDATE note_search SET reprint = 1 WHERE id IN "
+                         "(SELECT id FROM notes WHERE first_uid IS NOT NULL)"),
+          QStringLiteral("UPDATE notes SET search = search || ' ' || ") + keyOf(QStringLiteral("cnpj")) +
+              QStringLiteral(" || ' ' || ") + keyOf(QStringLiteral("cpf")),
+          QStringLiteral(
+              "UPDATE note_search SET search = (SELECT n.search FROM notes n WHERE n.id = note_search.id)"),
+          QStringLiteral("DROP INDEX notes_payee_number"),
+          QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
+    };
+    return list;
+}
+
+// PostgreSQL only, and no part of the schema's version: a trigram index that lets a search's
+// LIKE '%word%' read the matching rows instead of every row of note_search. Tried at every
+// connection while it is missing, in a savepoint of its own, so that a server that refuses the
+// extension or the index (a user without the CREATE right on the database or who does not own
+// the table, a server without pg_trgm) keeps a working register that scans the table, and one
+// where the right was granted later gets the index at its next connection.
+const QString kTrigramIndex = QStringLiteral("note_search_trgm");
+
+const QStringList &trigramStatements()
+{
+    static const QStringList list = {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+        QStringLiteral("CREATE INDEX ") + kTrigramIndex +
+            QStringLiteral(" ON note_search USING gin (search gin_trgm_ops)"),
+        // The planner weighs the index against reading the newest rows in order by the
+        // statistics: a register upgraded with many records has them at once.
+        QStringLiteral("ANALYZE note_search")};
+    return list;
+}
+
+QString quotedIdentifier(QString name)
+{
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+// The role the schema belongs to, when the desk may act as it; tables this login created
+// earlier are handed over to it. Empty: the desk creates what it needs as itself.
+bool Register::ensureOwnership(QSqlQuery &query, QString *owner, QString *error)
+{
+    const auto fail = [&] {
+        if (error)
+            *error = describe(query.lastError());
+        return false;
+    };
+    if (!query.exec(
+            QStringLiteral("SELECT r.rolname, r.rolname <> current_user AND pg_has_role(current_user, r.oid, "
+                           "'MEMBER') FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                           "WHERE d.datname = current_database()")) ||
+        !query.next())
+        return fail();
+    if (!query.value(1).toBool())
+        return true;
+    *owner = query.value(0).toString();
+    if (!query.exec(
+            QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND "
+                           "c.relname IN ('notes', 'note_search', 'schema_version') AND "
+                           "pg_get_userbyid(c.relowner) = current_user")))
+        return fail();
+    QStringList mine;
+    while (query.next())
+        mine << query.value(0).toString();
+    for (const QString &table : std::as_const(mine))
+        if (!query.exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" OWNER TO ") +
+                        quotedIdentifier(*owner)))
+            return fail();
+    return query.exec(QStringLiteral("SET LOCAL ROLE ") + quotedIdentifier(*owner)) || fail();
+}
+
+bool Register::migrate(QString *error)
+{
+    QSqlDatabase db = database();
+    const bool sqlite = m_config.backend == Config::Backend::Sqlite;
+    QSqlQuery query(db);
+    const auto fail = [&](const QSqlQuery &failed) {
+        if (error)
+            *error = describe(failed.lastError());
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    // Two desks starting on an empty database: the second waits for the first's migration,
+    // or tries again when both created the version table at once.
+    for (int attempt = 0;; ++attempt) {
+        if (!query.exec(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+            return fail(query);
+        QString owner;
+        if (!sqlite && !ensureOwnership(query, &owner, error)) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        if (query.exec(
+                QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) &&
+            (sqlite || query.exec(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"))))
+            break;
+        if (attempt == 2)
+            return fail(query);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    }
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
+        return fail(query);
+    int version = query.value(0).isNull() ? 0 : query.value(0).toInt();
+    const QString id = sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                              : QStringLiteral("BIGSERIAL PRIMARY KEY");
+    const QString key = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGINT PRIMARY KEY");
+    for (const Migration &migration : migrations()) {
+        if (migration.version <= version)
+            continue;
+        for (QString statement : migration.statements)
+            if (!query.exec(
+                    statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
+                return fail(query);
+        query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+        query.bindValue(0, migration.version);
+        if (!query.exec())
+            return fail(query);
+        version = migration.version;
+    }
+    if (!sqlite) {
+        query.prepare(QStringLiteral("SELECT to_regclass(?) IS NULL"));
+        query.bindValue(0, kTrigramIndex);
+        if (!query.exec() || !query.next())
+            return fail(query);
+        if (query.value(0).toBool()) {
+            if (!query.exec(QStringLiteral("SAVEPOINT trigram")))
+                return fail(query);
+            const bool indexed = std::all_of(trigramStatements().cbegin(), trigramStatements().cend(),
+                                             [&](const QString &statement) { return query.exec(statement); });
+            if (!query.exec(indexed ? QStringLiteral("RELEASE SAVEPOINT trigram")
+                                    : QStringLiteral("ROLLBACK TO SAVEPOINT trigram")))
+                return fail(query);
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(query);
+    m_version = version;
+    return true;
+}
+
+} // namespace registry

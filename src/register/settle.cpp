@@ -1,0 +1,289 @@
+// What the journals still hold, settled: at open(), at the next record after a failure and
+// on the retry timer. Each intent is judged by its lines:
+//   outcome D (delivered)            its records are written
+//   outcome U, or sealed without an outcome for a job whose writer is gone
+//                                    written, marked uncertain: the job may have printed
+//   sealed PDF without an outcome    written when its file is in place (the same inode as
+//                                    the sealed temporary file), else dropped: it never
+//                                    appeared (without the file's identity: uncertain when a
+//                                    file of that name is there)
+//   outcome X, not sealed and its writer gone, or sealed with records missing (the seal's
+//   flush never completed: it never left)
+//                                    dropped
+// An intent whose writer still runs is left to it. Records are written in one transaction,
+// read back a chunk at a time; then the lines of written and dropped intents leave the
+// journal.
+#include "codec.h"
+#include "journal.h"
+#include "noteregister.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSet>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcSettle, "notapromissoria.register.settle", QtWarningMsg)
+
+namespace registry {
+
+namespace detail {
+
+struct IntentLines
+{
+    QByteArray owner;
+    QString user;
+    std::optional<qint64> carne;
+    bool sealed = false;
+    int count = 0;
+    report::Delivery planned;
+    QDateTime sealedAt;
+    char outcome = 0;
+    report::Delivery delivered;
+    QDateTime settledAt;
+    int records = 0;
+};
+
+enum class Verdict { Wait, Write, WriteUncertain, Drop };
+
+struct Judged
+{
+    Verdict verdict = Verdict::Wait;
+    report::Delivery delivery;
+    QDateTime at;
+    const IntentLines *lines = nullptr;
+};
+
+struct Settlement
+{
+    std::shared_ptr<Journal> journal;
+    QHash<QByteArray, IntentLines> intents;
+    QHash<QByteArray, Judged> judged;
+    QSet<QString> legacyDone;
+    bool legacy = false;
+    int pending = 0;
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::Judged;
+using detail::Verdict;
+
+bool sameFile(const QString &path, const report::PendingFile &file)
+{
+    struct stat info
+    {
+    };
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+           quint64(info.st_dev) == file.device && quint64(info.st_ino) == file.inode;
+}
+
+Judged judge(const QByteArray &id, const detail::IntentLines &lines)
+{
+    Judged judged;
+    judged.lines = &lines;
+    judged.delivery = lines.planned;
+    judged.at = lines.sealedAt;
+    if (lines.outcome == 'X')
+        return judged.verdict = Verdict::Drop, judged;
+    if (lines.outcome == 'D' || lines.outcome == 'U') {
+        judged.delivery = lines.delivered;
+        judged.at = lines.settledAt;
+        judged.verdict = lines.outcome == 'D' ? Verdict::Write : Verdict::WriteUncertain;
+        return judged;
+    }
+    if (detail::ownerAlive(lines.owner, id))
+        return judged; // its writer settles it
+    if (!lines.sealed || lines.records < lines.count)
+        return judged.verdict = Verdict::Drop, judged; // it never left
+    if (lines.planned.kind == report::Delivery::Kind::Printed)
+        return judged.verdict = Verdict::WriteUncertain, judged;
+    const report::PendingFile &file = lines.planned.pending;
+    if (file.isValid()) {
+        // The PDF is in place when its name holds the sealed file; else it never appeared
+        // (killed before the rename), and a named temporary file left behind goes too.
+        if (sameFile(lines.planned.fileName, file)) {
+            judged.verdict = Verdict::Write;
+        } else {
+            if (sameFile(file.path, file))
+                ::unlink(QFile::encodeName(file.path).constData());
+            judged.verdict = Verdict::Drop;
+        }
+    } else {
+        // Nothing tells this PDF from a file of that name that was there before.
+        judged.verdict = QFileInfo::exists(lines.planned.fileName) ? Verdict::WriteUncertain : Verdict::Drop;
+    }
+    judged.delivery.pending = {};
+    return judged;
+}
+
+// Reads one journal's lines into what each intent holds, and judges them.
+void survey(detail::Settlement &settlement)
+{
+    settlement.journal->read([&](const detail::JournalLine &line) {
+        if (line.tag == 'L') {
+            settlement.legacy = true;
+            const QJsonObject object = QJsonDocument::fromJson(line.body).object();
+            if (object.contains(QLatin1String("done")))
+                settlement.legacyDone.insert(object.value(QLatin1String("done")).toString());
+            return true;
+        }
+        detail::IntentLines &intent = settlement.intents[line.intent];
+        if (line.tag == 'R') {
+            ++intent.records;
+            return true;
+        }
+        const QJsonObject object = QJsonDocument::fromJson(line.body).object();
+        const auto at = [&](const QJsonObject &from) {
+            return QDateTime::fromString(from.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
+        };
+        switch (line.tag) {
+        case 'I':
+            intent.owner = object.value(QLatin1String("owner")).toString().toLatin1();
+            intent.user = object.value(QLatin1String("user")).toString();
+            if (object.contains(QLatin1String("carne")))
+                intent.carne = qint64(object.value(QLatin1String("carne")).toDouble());
+            if (!intent.sealed)
+                intent.planned = detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
+            break;
+        case 'S': {
+            const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
+            intent.sealed = true;
+            intent.count = object.value(QLatin1String("count")).toInt();
+            intent.planned = detail::readDeliveryJson(planned);
+            intent.sealedAt = at(planned);
+            break;
+        }
+        case 'D':
+        case 'U':
+        case 'X':
+            intent.outcome = line.tag;
+            intent.delivered = detail::readDeliveryJson(object);
+            intent.settledAt = at(object);
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
+    for (auto it = settlement.intents.cbegin(); it != settlement.intents.cend(); ++it) {
+        const Judged judged = judge(it.key(), it.value());
+        settlement.judged.insert(it.key(), judged);
+        if (judged.verdict == Verdict::Write || judged.verdict == Verdict::WriteUncertain)
+            settlement.pending += it.value().records;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<detail::Journal> Register::journal(bool fallback)
+{
+    std::shared_ptr<detail::Journal> &slot = fallback ? m_fallback : m_primary;
+    if (!slot) {
+        const QString path = fallback ? m_config.fallbackJournalFile() : m_config.journalFile();
+        const bool own =
+            fallback || QFileInfo(path).absolutePath() == QFileInfo(defaultSqlitePath()).absolutePath();
+        slot = std::make_shared<detail::Journal>(path, own);
+    }
+    return slot;
+}
+
+// Writes the records of the intents to be written, and the legacy lines not yet done, in
+// the transaction begun.
+bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
+{
+    QList<Record> chunk;
+    bool ok = true;
+    const auto put = [&](Record record) {
+        chunk << std::move(record);
+        if (chunk.size() >= 500) {
+            ok = writeRows(chunk, error);
+            chunk.clear();
+        }
+        return ok;
+    };
+    const bool read = settlement.journal->read([&](const detail::JournalLine &line) {
+        if (line.tag == 'L') {
+            const auto record = detail::readLegacyRecord(QJsonDocument::fromJson(line.body).object());
+            return !record || settlement.legacyDone.contains(record->uid) || put(*record);
+        }
+        if (line.tag != 'R')
+            return true;
+        const auto judged = settlement.judged.constFind(line.intent);
+        if (judged == settlement.judged.cend() ||
+            (judged->verdict != Verdict::Write && judged->verdict != Verdict::WriteUncertain))
+            return true;
+        Record record;
+        if (!detail::readRecordJson(QJsonDocument::fromJson(line.body).object(), record))
+            return true;
+        record.recordedAt = judged->at.isValid() ? judged->at : QDateTime::currentDateTimeUtc();
+        record.userName = judged->lines->user;
+        record.delivery = judged->delivery;
+        record.carneId = judged->lines->carne;
+        record.uncertain = judged->verdict == Verdict::WriteUncertain;
+        return put(record);
+    });
+    return ok && read && writeRows(chunk, error);
+}
+
+bool Register::settleJournals(QString *error)
+{
+    QList<detail::Settlement> settlements;
+    int pending = 0;
+    for (const bool fallback : {false, true}) {
+        detail::Settlement settlement;
+        settlement.journal = journal(fallback);
+        survey(settlement);
+        pending += settlement.pending;
+        settlements << settlement;
+    }
+    const bool anything = pending > 0 || std::any_of(settlements.cbegin(), settlements.cend(),
+                                                     [](const detail::Settlement &s) { return s.legacy; });
+    bool written = !anything;
+    if (anything)
+        written = transaction(
+            [&](QString *error) {
+                for (detail::Settlement &settlement : settlements)
+                    if (!writeSettlement(settlement, error))
+                        return false;
+                return true;
+            },
+            error);
+    // What was written or never left goes; intents still waiting stay.
+    for (detail::Settlement &settlement : settlements) {
+        int failure = 0;
+        settlement.journal->remove(
+            [&](const detail::JournalLine &line) {
+                if (line.tag == 'L')
+                    return written;
+                const auto judged = settlement.judged.constFind(line.intent);
+                if (judged == settlement.judged.cend())
+                    return false; // began after the survey
+                switch (judged->verdict) {
+                case Verdict::Drop:
+                    return true;
+                case Verdict::Write:
+                case Verdict::WriteUncertain:
+                    return written;
+                case Verdict::Wait:
+                    return false;
+                }
+                return false;
+            },
+            &failure);
+    }
+    m_pendingJournaled = written ? 0 : pending;
+    qCDebug(lcSettle) << "settled" << pending << "records," << (written ? "written" : "waiting");
+    return written;
+}
+
+} // namespace registry

@@ -1,0 +1,291 @@
+// The database: the connection (SQLite in WAL mode with full synchronous writes, or
+// PostgreSQL over libpq), the causes of its errors for people, and the one transaction that
+// writes records into notes and note_search. The two dialects differ only here and in the
+// schema's generated keys: SQLite writes row by row with statements prepared once,
+// PostgreSQL many rows per statement.
+#include "codec.h"
+#include "journal.h"
+#include "noteregister.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcStore, "notapromissoria.register.store", QtWarningMsg)
+
+namespace registry {
+
+namespace {
+
+// "?, ?, ?" for `count` values.
+QString marks(int count)
+{
+    QString text;
+    text.reserve(count * 3);
+    for (int i = 0; i < count; ++i)
+        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return text;
+}
+
+// Rows per statement on PostgreSQL, well below its limit of bound values.
+constexpr int kPostgresRows = 100;
+
+const QString &sqliteInsertNote()
+{
+    static const QString sql = QStringLiteral("INSERT INTO notes (") + detail::allColumns() +
+                               QStringLiteral(") VALUES (") + marks(detail::columnCount()) +
+                               QStringLiteral(") ON CONFLICT (uid) DO NOTHING");
+    return sql;
+}
+
+const QString &sqliteInsertSearch()
+{
+    static const QString sql =
+        QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents, reprint) "
+                       "SELECT id, search, issue_date, cents, CASE WHEN first_uid IS NULL THEN 0 ELSE 1 END "
+                       "FROM notes WHERE id = ?");
+    return sql;
+}
+
+// `rows` rows of notes and the same rows' values in note_search, in one statement: a round
+// trip to the server costs more than a row. A record an earlier run wrote is skipped.
+QString postgresInsert(int rows)
+{
+    const QString row = u'(' + marks(detail::columnCount()) + u')';
+    QString values;
+    values.reserve(rows * (row.size() + 2));
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            values += QStringLiteral(", ");
+        values += row;
+    }
+    return QStringLiteral("WITH n AS (INSERT INTO notes (") + detail::allColumns() +
+           QStringLiteral(") VALUES ") + values +
+           QStringLiteral(
+               " ON CONFLICT (uid) DO NOTHING RETURNING id, search, issue_date, cents, first_uid) "
+               "INSERT INTO note_search (id, search, issue_date, cents, reprint) "
+               "SELECT id, search, issue_date, cents, CASE WHEN first_uid IS NULL THEN 0 ELSE 1 END "
+               "FROM n");
+}
+
+} // namespace
+
+QSqlDatabase Register::database() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+void Register::dropConnection()
+{
+    m_duplicates.reset();
+    m_open = false;
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+// By the error's code: SQLite's primary result code, PostgreSQL's SQLSTATE; a connection
+// that fails has none and says the server's own words.
+QString Register::describe(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text().trimmed();
+    QString cause;
+    if (m_config.backend == Config::Backend::Sqlite) {
+        const QString folder = QDir::toNativeSeparators(QFileInfo(m_config.databaseFile()).absolutePath());
+        bool number = false;
+        const int primary = code.toInt(&number) & 0xff; // an extended code's primary one
+        if (!number)
+            cause.clear();
+        else if (primary == 13) // SQLITE_FULL
+            cause = texts::registerCauseDiskFull;
+        else if (primary == 8 || primary == 14 || primary == 23) // READONLY, CANTOPEN, AUTH
+            cause = texts::registerCauseReadOnly.arg(folder);
+        else if (primary == 10) // IOERR: a file-size limit, a failing disk
+            cause = texts::registerCauseDisk;
+        else if (primary == 11 || primary == 26) // CORRUPT, NOTADB
+            cause = texts::registerCauseDamaged.arg(QDir::toNativeSeparators(m_config.databaseFile()));
+    } else if (code.startsWith(u"28")) {
+        cause = texts::registerCausePassword;
+    } else if (code.isEmpty() && error.type() == QSqlError::ConnectionError) {
+        cause = texts::registerCauseConnect; // the server's words say why (a password, no server)
+    } else if (code.startsWith(u"08") || code.startsWith(u"57P")) {
+        cause = texts::registerCauseServer;
+    } else if (code == u"42501") {
+        cause = texts::registerCauseRefused;
+    } else if (code == u"53100") {
+        cause = texts::registerCauseDiskFull;
+    }
+    return cause.isEmpty() ? text : cause + QStringLiteral(" (") + text + u')';
+}
+
+bool Register::connectDatabase(QString *error)
+{
+    dropConnection();
+    const bool sqlite = m_config.backend == Config::Backend::Sqlite;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(
+            sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connection);
+        if (sqlite) {
+            const QString file = m_config.databaseFile();
+            // Only the owner reads the register: its folder 0700 when it is the program's own,
+            // the file 0600 before SQLite opens it, whose -wal and -shm take the file's mode.
+            int failure = 0;
+            const bool own = file == defaultSqlitePath();
+            if (detail::makePrivateFolder(QFileInfo(file).absolutePath(), own, &failure))
+                detail::makePrivateFile(file, &failure);
+            for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+                if (QFileInfo::exists(file + suffix))
+                    detail::makePrivateFile(file + suffix, &failure);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        } else {
+            db.setHostName(m_config.host);
+            db.setPort(m_config.port);
+            db.setDatabaseName(m_config.database);
+            db.setUserName(m_config.user.isEmpty() ? detail::loginName() : m_config.user);
+            // No password here: libpq reads ~/.pgpass, or the server trusts the login (peer).
+            // The server's notices ("already exists, skipping") stay off the user's terminal.
+            db.setConnectOptions(QStringLiteral("connect_timeout=3;application_name=notapromissoria;"
+                                                "options='-c client_min_messages=error'"));
+        }
+        if (!db.open()) {
+            if (error)
+                *error = describe(db.lastError());
+            qCDebug(lcStore) << "cannot connect:" << db.lastError().text();
+            db = QSqlDatabase();
+            dropConnection();
+            return false;
+        }
+        if (sqlite) {
+            QSqlQuery pragma(db);
+            // WAL keeps readers apart from the writer; FULL syncs the log at every commit.
+            if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next() ||
+                pragma.value(0).toString().toLower() != u"wal" ||
+                !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+                // Searches read the file through the page cache rather than copying it.
+                !pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456")) ||
+                !pragma.exec(QStringLiteral("PRAGMA cache_size=-32000"))) {
+                if (error)
+                    *error = describe(pragma.lastError().isValid() ? pragma.lastError()
+                                                                   : QSqlError(QStringLiteral("WAL")));
+                pragma = QSqlQuery();
+                db = QSqlDatabase();
+                dropConnection();
+                return false;
+            }
+        }
+    }
+    if (!migrate(error)) {
+        dropConnection();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool Register::reachable(QString *error)
+{
+    // A server that did not answer a moment ago would keep the delivery waiting for its
+    // connection timeout at every note: the timer tries again.
+    if (m_recording && m_failing && m_lastAttempt.isValid() && m_lastAttempt.elapsed() < 2000) {
+        if (error)
+            *error = m_lastCause;
+        return false;
+    }
+    return m_open || connectDatabase(error);
+}
+
+bool Register::transaction(const std::function<bool(QString *)> &work, QString *error)
+{
+    // Twice: a server restarted since the last write leaves a dead connection behind.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!reachable(error))
+            return false;
+        {
+            QSqlDatabase db = database();
+            // A write keeps few pages in memory before they go to the WAL, so that a batch of
+            // 10,000 notes needs no more than one of 1,000; searches have the large cache.
+            const bool sqlite = m_config.backend == Config::Backend::Sqlite;
+            QSqlQuery cache(db);
+            if (sqlite)
+                cache.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+            const auto searchCache = qScopeGuard([&] {
+                if (sqlite && db.isOpen())
+                    cache.exec(QStringLiteral("PRAGMA cache_size=-32000"));
+            });
+            bool ok = db.transaction();
+            if (!ok && error)
+                *error = describe(db.lastError());
+            ok = ok && work(error);
+            if (ok && m_stageHook)
+                m_stageHook(Stage::Inserted);
+            if (ok && db.commit())
+                return true;
+            if (ok && error)
+                *error = describe(db.lastError());
+            if (db.isOpen())
+                db.rollback();
+        }
+        dropConnection();
+        if (m_config.backend == Config::Backend::Sqlite)
+            break;
+    }
+    return false;
+}
+
+bool Register::writeRows(const QList<Record> &records, QString *error)
+{
+    if (records.isEmpty())
+        return true;
+    QSqlDatabase db = database();
+    const auto fail = [&](const QSqlQuery &query) {
+        if (error)
+            *error = describe(query.lastError());
+        return false;
+    };
+    if (m_config.backend == Config::Backend::Postgres) {
+        QSqlQuery query(db);
+        int prepared = 0;
+        for (qsizetype start = 0; start < records.size(); start += kPostgresRows) {
+            const int count = int(std::min<qsizetype>(kPostgresRows, records.size() - start));
+            if (count != prepared) {
+                if (!query.prepare(postgresInsert(count)))
+                    return fail(query);
+                prepared = count;
+            }
+            for (int r = 0; r < count; ++r)
+                detail::bindRecord(query, r * detail::columnCount(), records[start + r]);
+            if (!query.exec())
+                return fail(query);
+        }
+        return true;
+    }
+    QSqlQuery note(db);
+    QSqlQuery search(db);
+    if (!note.prepare(sqliteInsertNote()))
+        return fail(note);
+    if (!search.prepare(sqliteInsertSearch()))
+        return fail(search);
+    for (const Record &record : records) {
+        detail::bindRecord(note, 0, record);
+        if (!note.exec())
+            return fail(note);
+        if (note.numRowsAffected() < 1)
+            continue; // written by an earlier run
+        search.bindValue(0, note.lastInsertId());
+        if (!search.exec())
+            return fail(search);
+    }
+    return true;
+}
+
+} // namespace registry

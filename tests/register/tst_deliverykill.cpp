@@ -1,0 +1,277 @@
+// The command line killed (SIGKILL) at a table of moments around the PDF's rename and the
+// spooler's answer: the real binary, a private CUPS queue, the register in a home of the
+// test's own. After the next start the register holds exactly the notes that left, each once:
+// every note of a PDF that is in place and of a job the spooler printed, none of a PDF that
+// never appeared; and the journals hold nothing more.
+#include "killwatch.h"
+#include "printsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include <cups/ipp.h>
+
+// The moment to kill at: a delay after a file appears in a watched folder, or a share of a
+// whole run's time after the start.
+enum class Trigger { Share, Journaled, PdfInPlace, DocumentArriving, DocumentKept };
+Q_DECLARE_METATYPE(Trigger)
+
+namespace {
+
+constexpr int kNotes = 20;
+
+} // namespace
+
+class TestDeliveryKill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void killedAtAMoment_data();
+    void killedAtAMoment();
+
+private:
+    QString csv(const QString &tag, int count) const;
+    QProcessEnvironment environment() const;
+    QProcess *start(const QStringList &arguments);
+    // The next start: one note saved as PDF; it settles what the journals hold.
+    void nextStart(const QString &tag);
+    int maxJobId() const;
+    QString dataFolder() const { return m_home.filePath(QStringLiteral("data/notapromissoria")); }
+
+    QTemporaryDir m_home;
+    qint64 m_wholeRunMs[2] = {0, 0}; // pdf, print
+    int m_run = 0;
+};
+
+void TestDeliveryKill::initTestCase()
+{
+    if (!PrivateCups::available())
+        QSKIP("no private CUPS scheduler (run through ctest)");
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("out"))));
+    // A whole run of each kind, unkilled: the times the shares of the table are taken of.
+    for (const bool print : {false, true}) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess *process =
+            start(print ? QStringList{QStringLiteral("--imprimir"), QStringLiteral("--impressora"),
+                                      QStringLiteral("pdf"), csv(QStringLiteral("W"), kNotes)}
+                        : QStringList{QStringLiteral("--pdf"), m_home.filePath(QStringLiteral("out/W.pdf")),
+                                      csv(QStringLiteral("W"), kNotes)});
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+        m_wholeRunMs[print] = clock.elapsed();
+        delete process;
+    }
+    qInfo("a whole run takes %lld ms (PDF), %lld ms (print)", m_wholeRunMs[0], m_wholeRunMs[1]);
+}
+
+QString TestDeliveryKill::csv(const QString &tag, int count) const
+{
+    const QString path = m_home.filePath(tag + QStringLiteral(".csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\n");
+    for (int i = 1; i <= count; ++i)
+        file.write(
+            QStringLiteral("%1-%2;15/05/2027;Anápolis;GO;Loja Central Ltda;12.345.678/0001-95;Cliente %2;"
+                           "123.456.789-09;%2;Rua %2\n")
+                .arg(tag)
+                .arg(i)
+                .toUtf8());
+    return path;
+}
+
+QProcessEnvironment TestDeliveryKill::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), m_home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+QProcess *TestDeliveryKill::start(const QStringList &arguments)
+{
+    auto *process = new QProcess;
+    process->setProcessEnvironment(environment());
+    process->setWorkingDirectory(m_home.path());
+    process->start(QStringLiteral(NP_PROGRAM), arguments);
+    process->waitForStarted();
+    return process;
+}
+
+void TestDeliveryKill::nextStart(const QString &tag)
+{
+    QProcess *process = start({QStringLiteral("--pdf"),
+                               m_home.filePath(QStringLiteral("out/") + tag + QStringLiteral("-next.pdf")),
+                               csv(tag + QStringLiteral("-next"), 1)});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
+    QCOMPARE(process->exitCode(), 0);
+    delete process;
+}
+
+int TestDeliveryKill::maxJobId() const
+{
+    int id = 0;
+    for (const PrintJob &job : PrivateCups::jobs(QStringLiteral("pdf")))
+        id = qMax(id, job.id);
+    return id;
+}
+
+void TestDeliveryKill::killedAtAMoment_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<int>("delayUs"); // after the trigger, or the share of a whole run in percent
+    for (const int percent : {5, 25, 45, 60, 75, 90})
+        QTest::addRow("PDF, at %d %% of a whole run", percent) << false << Trigger::Share << percent;
+    for (const int us : {0, 300})
+        QTest::addRow("PDF, %d µs after its notes are journaled", us) << false << Trigger::Journaled << us;
+    for (const int us : {0, 200, 1000, 3000, 10000, 30000})
+        QTest::addRow("PDF, %d µs after it is renamed into place", us) << false << Trigger::PdfInPlace << us;
+    for (const int percent : {10, 30, 50, 70, 85, 95})
+        QTest::addRow("print, at %d %% of a whole run", percent) << true << Trigger::Share << percent;
+    QTest::newRow("print, as its notes are journaled") << true << Trigger::Journaled << 0;
+    for (const int us : {0, 1000})
+        QTest::addRow("print, %d µs after the document starts to reach the spooler", us)
+            << true << Trigger::DocumentArriving << us;
+    for (const int us : {0, 500, 2000, 5000, 20000})
+        QTest::addRow("print, %d µs after the spooler keeps the document", us)
+            << true << Trigger::DocumentKept << us;
+}
+
+void TestDeliveryKill::killedAtAMoment()
+{
+    QFETCH(bool, print);
+    QFETCH(Trigger, trigger);
+    QFETCH(int, delayUs);
+    const QString tag = QStringLiteral("K%1").arg(++m_run);
+    const QString pdf = m_home.filePath(QStringLiteral("out/") + tag + QStringLiteral(".pdf"));
+    const QString spool = PrivateCups::directory() + QStringLiteral("/spool");
+    Watcher watcher(
+        {m_home.filePath(QStringLiteral("out")), spool + QStringLiteral("/tmp"), spool, dataFolder()});
+    const int jobsBefore = maxJobId();
+
+    QProcess *process =
+        start(print ? QStringList{QStringLiteral("--imprimir"), QStringLiteral("--impressora"),
+                                  QStringLiteral("pdf"), csv(tag, kNotes)}
+                    : QStringList{QStringLiteral("--pdf"), pdf, csv(tag, kNotes)});
+    const pid_t pid = pid_t(process->processId());
+    bool reached = true;
+    switch (trigger) {
+    case Trigger::Share:
+        delayUs = int(m_wholeRunMs[print] * 1000 * delayUs / 100);
+        break;
+    case Trigger::Journaled:
+        reached = watcher.waitFor(3, QRegularExpression(QStringLiteral("^registro\\.sqlite\\.journal$")), pid,
+                                  30000);
+        break;
+    case Trigger::PdfInPlace:
+        reached = watcher.waitFor(0,
+                                  QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(tag) +
+                                                     QStringLiteral("\\.pdf$")),
+                                  pid, 30000);
+        break;
+    case Trigger::DocumentArriving:
+        reached = watcher.waitFor(1, QRegularExpression(QStringLiteral(".")), pid, 30000);
+        break;
+    case Trigger::DocumentKept:
+        reached = watcher.waitFor(2, QRegularExpression(QStringLiteral("^d[0-9]+-001$")), pid, 30000);
+        break;
+    }
+    QVERIFY2(reached || trigger == Trigger::Share, "the moment never came");
+    sleepMicroseconds(delayUs);
+    ::kill(pid, SIGKILL);
+    QVERIFY(process->waitForFinished(30000));
+    delete process;
+
+    nextStart(tag);
+    if (QTest::currentTestFailed())
+        return;
+
+    // What the spooler printed of this run, once it is done with it.
+    QList<PrintJob> printed;
+    for (int wait = 0; print && wait < 200; ++wait) {
+        printed.clear();
+        bool busy = false;
+        for (const PrintJob &job : PrivateCups::jobs(QStringLiteral("pdf")))
+            if (job.id > jobsBefore) {
+                busy = busy || job.state < IPP_JSTATE_STOPPED;
+                if (job.state == IPP_JSTATE_COMPLETED)
+                    printed << job;
+            }
+        if (!busy)
+            break;
+        QTest::qWait(50);
+    }
+
+    int records = 0;
+    int uncertain = 0;
+    QList<int> jobIds;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tag);
+        db.setDatabaseName(dataFolder() + QStringLiteral("/registro.sqlite"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT uncertain, job_id, file_name FROM notes WHERE numero LIKE '") +
+                       tag + QStringLiteral("-%' AND numero <> '") + tag + QStringLiteral("-next-1'")));
+        while (query.next()) {
+            ++records;
+            uncertain += query.value(0).toInt();
+            if (!jobIds.contains(query.value(1).toInt()))
+                jobIds << query.value(1).toInt();
+            if (!print)
+                QCOMPARE(query.value(2).toString(), pdf);
+        }
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT numero FROM notes WHERE numero LIKE '") +
+                       tag + QStringLiteral("-%' GROUP BY numero HAVING COUNT(*) > 1) d")) &&
+            query.next());
+        QCOMPARE(query.value(0).toInt(), 0); // each note once
+    }
+    QSqlDatabase::removeDatabase(tag);
+
+    QVERIFY2(records == 0 || records == kNotes, qPrintable(QStringLiteral("%1 records").arg(records)));
+    if (!print) {
+        QCOMPARE(records, QFile::exists(pdf) ? kNotes : 0);
+        QCOMPARE(uncertain, 0); // the PDF is there, or it is not
+        QCOMPARE(QDir(m_home.filePath(QStringLiteral("out")))
+                     .entryList({tag + QStringLiteral(".pdf.*")}, QDir::Files),
+                 QStringList()); // no temporary file left behind
+    } else {
+        if (!printed.isEmpty())
+            QCOMPARE(records, kNotes); // a job printed is recorded, sure or uncertain
+        if (records && !uncertain) {
+            QCOMPARE(jobIds.size(), 1);
+            QVERIFY(std::any_of(printed.cbegin(), printed.cend(),
+                                [&](const PrintJob &job) { return job.id == jobIds[0]; }));
+        }
+    }
+    // Settled: nothing waits in the journals.
+    QCOMPARE(QFileInfo(dataFolder() + QStringLiteral("/registro.sqlite.journal")).size(), 0);
+    QCOMPARE(QDir(m_home.filePath(QStringLiteral("state/notapromissoria"))).entryList(QDir::Files),
+             QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestDeliveryKill)
+#include "tst_deliverykill.moc"
