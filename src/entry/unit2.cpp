@@ -89,8 +89,7 @@ void TForm2::BitBtn1Click(QObject *)
 
     Form1->fill(noteFromForm());
     // The job is named for its note in the queue.
-    report->ReportTitle = numero->text().trimmed().isEmpty() ? texts::jobNoteUnnumbered
-                                                             : texts::jobNote.arg(numero->text().trimmed());
+    report->ReportTitle = TForm1::jobTitle(numero->text());
     const auto untitle = qScopeGuard([report] { report->ReportTitle.clear(); });
 
     // Only a note that left this preview (printed, or saved as PDF) is done with. A job

@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "forms/events.h"
+#include "texts.h"
 
 #include <QString>
 #include <QtNumeric>
@@ -229,6 +230,12 @@ void TForm1::fill(const note::Note &note)
     qrendereco->setCaption(note.endereco);
     qrvalor->setCaption(note.valor);
     QRSysData1->FixedDate = note.issueDate;
+}
+
+QString TForm1::jobTitle(const QString &numero)
+{
+    const QString number = numero.trimmed();
+    return number.isEmpty() ? texts::jobNoteUnnumbered : texts::jobNote.arg(number);
 }
 
 note::Note TForm1::currentNote() const

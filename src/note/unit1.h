@@ -67,6 +67,8 @@ public:
     void fill(const note::Note &note);
     // The note as the labels hold it now (cents and due date as last filled).
     note::Note currentNote() const;
+    // The name in the print queue of a note numbered `numero` ("Nota promissória 4711").
+    static QString jobTitle(const QString &numero);
 
     // Where QuickRep2AfterPrint reads the number from (the entry form's `numero`); without
     // a source it leaves qrnumero as it is.

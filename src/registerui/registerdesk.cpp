@@ -278,7 +278,9 @@ void Desk::showPage(const registry::Record &record)
     const note::Note saved = m_form1.currentNote();
     m_form1.fill(record.note);
     m_showing = record.firstUid.isEmpty() ? record.uid : record.firstUid;
+    report->ReportTitle = TForm1::jobTitle(record.note.numero);
     report->Preview();
+    report->ReportTitle.clear();
     m_showing.clear();
     m_form1.fill(saved);
 }

@@ -358,6 +358,7 @@ void TestRegisterDesk::listFindsShowsAndReuses()
         QCOMPARE(Form1->qrnumero->Caption(), QStringLiteral("2"));
         QCOMPARE(Form1->qremissor->Caption(), QStringLiteral("Cooperativa Sul"));
         QCOMPARE(Form1->QRSysData1->FixedDate, QDate(2027, 2, 20));
+        QCOMPARE(Form1->QuickRep2->ReportTitle, QStringLiteral("Nota promissória 2")); // the job's name
     });
     script.close();
     script.start();
@@ -365,6 +366,7 @@ void TestRegisterDesk::listFindsShowsAndReuses()
     QVERIFY(script.finished());
     QCOMPARE(Form1->qrnumero->Caption(), QString());
     QVERIFY(!Form1->QRSysData1->FixedDate.isValid());
+    QCOMPARE(Form1->QuickRep2->ReportTitle, QString());
 
     Form2->numero->setText(QStringLiteral("typed"));
     window->findChild<QPushButton *>(QStringLiteral("newFrom"))->click();
