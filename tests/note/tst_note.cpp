@@ -681,8 +681,8 @@ void TestNote::wordingWholeInAnyFont()
         note::NoteDocument document(f, {f.currentNote()}, 1);
         QVERIFY(samplenote::writePdf(document, file));
     }
-    if (pdfFonts(file).isEmpty())
-        QSKIP("the PDF writer draws this face as outlines: no text to read back");
+    // Every face stays text in the PDF (embedded, or a Type 3 font of its outlines).
+    QVERIFY2(!pdfFonts(file).isEmpty(), "the PDF holds no font: its text was drawn as outlines");
     const QString text = withoutBlanks(pdfText(file));
     QList<PdfWord> words = pdfWords(file);
     for (const TQRPrintable *element : elements) {
