@@ -11,6 +11,7 @@ set -euo pipefail
 program=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
+source "$here/queue.sh"
 
 app=
 cleanup() {
@@ -25,17 +26,6 @@ start_x "$work/x"
 export LANG=C.UTF-8
 unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
 
-jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
-wait_jobs() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    [ "$(jobs_done)" -ge "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
-  lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
-}
-job_file() { printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1"; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 gone_for() { # TITLE SECONDS: fails when a window of that title shows up meanwhile
   local i
@@ -116,7 +106,7 @@ job=$(wait_jobs $((before + 1)))
 key Escape
 wait_gone "Print Preview"
 [ "$(pdfinfo "$(job_file "$job")" | awk '/^Pages:/ {print $2}')" = 3 ] || fail "the carnê is not 3 pages"
-text=$(pdftotext -layout "$(job_file "$job")" -)
+text=$(page_text "$job")
 for expected in "NP77-1/3" "NP77-2/3" "NP77-3/3" "400,00" "Quatrocentos Reais." "15 de julho de $due_year"; do
   grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "the carnê lacks '$expected'"; }
 done

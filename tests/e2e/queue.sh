@@ -15,5 +15,8 @@ wait_jobs() {
   lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
 }
 
-# page_text JOB: the text of the job's first page, as pdftotext lays it out.
-page_text() { pdftotext -layout "$(printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1")" -; }
+# job_file JOB: the document of the job as the spooler keeps it.
+job_file() { printf '%s/spool/d%05d-001' "$NP_CUPS_DIR" "$1"; }
+
+# page_text JOB: the text of the job's pages, as pdftotext lays them out.
+page_text() { pdftotext -layout "$(job_file "$1")" -; }
