@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,9 +15,19 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare window"));
-    window.setFixedSize(529, 513);
+    window.setFixedSize(529, 534);
+    // The entry window's menu bar: three menus, six items.
+    auto *bar = new QMenuBar(&window);
+    bar->setGeometry(0, 0, 529, 21);
+    QMenu *first = bar->addMenu(QStringLiteral("&Nota"));
+    for (const char *item : {"&Imprimir…", "&Carnê…", "&Sair"})
+        first->addAction(QString::fromUtf8(item));
+    QMenu *second = bar->addMenu(QStringLiteral("&Registro"));
+    for (const char *item : {"&Notas emitidas…", "&Configurar registro…"})
+        second->addAction(QString::fromUtf8(item));
+    bar->addMenu(QStringLiteral("A&juda"))->addAction(QString::fromUtf8("&Sobre…"));
     auto *frame = new QGroupBox(&window);
-    frame->setGeometry(0, 0, 529, 513);
+    frame->setGeometry(0, 21, 529, 513);
     for (int i = 0; i < 5; ++i) {
         auto *box = new QGroupBox(frame);
         box->setGeometry(16, 56 + i * 90, 497, 88);
