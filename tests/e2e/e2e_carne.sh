@@ -10,23 +10,10 @@
 set -euo pipefail
 program=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
+source "$here/program.sh"
 source "$here/queue.sh"
-
-app=
-cleanup() {
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  x_cleanup
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-rm -rf "$work" && mkdir -p "$work"
 start_x "$work/x"
-export LANG=C.UTF-8
-unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 gone_for() { # TITLE SECONDS: fails when a window of that title shows up meanwhile
   local i
   for ((i = 0; i < $2 * 10; i++)); do
@@ -46,11 +33,7 @@ open_carne() {
 }
 
 due_year=$(($(date +%Y) + 1))
-LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
-app=$!
-entry=$(wait_window "Emissão Nota Promissória")
-xdotool windowactivate --sync "$entry"
-sleep 0.3
+start_entry "$work/program.log"
 before=$(jobs_done)
 
 type_text "NP77"; key Tab
@@ -100,22 +83,13 @@ key Return
 preview=$(wait_window "Print Preview")
 gone_for "Emissão de Notas Promissórias" 0 || fail "a sound carnê asked a question"
 sleep 1
-xdotool windowactivate --sync "$preview"
-key ctrl+p
-job=$(wait_jobs $((before + 1)))
-key Escape
-wait_gone "Print Preview"
+job=$(print_and_close "$preview" $((before + 1)))
 [ "$(pdfinfo "$(job_file "$job")" | awk '/^Pages:/ {print $2}')" = 3 ] || fail "the carnê is not 3 pages"
 text=$(page_text "$job")
 for expected in "NP77-1/3" "NP77-2/3" "NP77-3/3" "400,00" "Quatrocentos Reais." "15 de julho de $due_year"; do
   grep -qF -- "$expected" <<<"$text" || { echo "$text"; fail "the carnê lacks '$expected'"; }
 done
 
-xdotool windowactivate --sync "$entry"
-key alt+F4
-for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on Alt+F4"
-wait "$app" || fail "the program ended with status $?"
-app=
+close_program "$entry" "the program"
 grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
 echo "e2e carnê: 1 passed, 0 failed"

@@ -12,34 +12,9 @@
 set -euo pipefail
 program=$1 work=$2 docs=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
+source "$here/program.sh"
 source "$here/queue.sh"
-
-app=
-cleanup() {
-  # A program that has already ended must not stop the clean-up (set -e).
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  x_cleanup
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-rm -rf "$work" && mkdir -p "$work"
 start_x "$work/x"
-# The tools here speak UTF-8; only the program gets the Brazilian desktop's settings.
-export LANG=C.UTF-8
-unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
-
-key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
-# print_and_close N: prints from the open preview, waits for the queue's Nth job, closes the
-# preview; prints that job's id.
-print_and_close() {
-  xdotool windowactivate --sync "$preview"
-  key ctrl+p
-  wait_jobs "$1"
-  key Escape
-  wait_gone "Print Preview"
-}
 
 # The question before printing: its caption is the application title.
 question="Emissão de Notas Promissórias"
@@ -58,11 +33,7 @@ due_year=$(($(date +%Y) + 1))
 weekdays=(domingo segunda-feira terça-feira quarta-feira quinta-feira sexta-feira sábado)
 due_long="${weekdays[$(date -d "$due_year-05-15" +%w)]}, 15 de maio de $due_year"
 
-LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 "$program" >"$work/program.log" 2>&1 &
-app=$!
-entry=$(wait_window "Emissão Nota Promissória")
-xdotool windowactivate --sync "$entry"
-sleep 0.3
+start_entry "$work/program.log"
 before=$(jobs_done)
 
 # The focus starts in the number field; Tab walks the form in its order.
@@ -102,7 +73,7 @@ sleep 1
   fail "the preview is not maximized: $(xdotool getwindowgeometry "$preview")"
 today=$(date +%d/%m/%Y) next_day=$(date -d tomorrow +%d/%m/%Y)
 import -window "$preview" "$docs/preview.png"
-job=$(print_and_close $((before + 1)))
+job=$(print_and_close "$preview" $((before + 1)))
 
 text=$(page_text "$job")
 # The date of issue is the day of printing; a run across midnight may show the next day.
@@ -161,7 +132,7 @@ xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/nul
 click_print
 answer_question alt+s
 preview=$(wait_window "Print Preview")
-job=$(print_and_close $((before + 2)))
+job=$(print_and_close "$preview" $((before + 2)))
 text=$(page_text "$job")
 for absent in 4711 "$due_year" "Comercial" "12.345" "José" "123.456" "Reais" "2.345" "Rua das" "1899" "12.50"; do
   grep -qF -- "$absent" <<<"$text" && { echo "$text"; fail "second note still shows '$absent'"; }
@@ -176,27 +147,16 @@ sleep 0.3
 key space
 answer_question alt+s
 wait_window "Print Preview" >/dev/null
-xdotool windowactivate --sync "$entry"
-key alt+F4
-for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on Alt+F4"
-wait "$app" || fail "the program ended with status $?"
-app=
+close_program "$entry" "the program"
 grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
 
 # At 200 % the window takes its logical size doubled, taller than the 1280 x 1024 screen with
 # its title bar: it takes the screen's height, whole on it, and its client area scrolls.
-LOCPATH=$NP_LOCPATH LANG=pt_BR.UTF-8 QT_SCALE_FACTOR=2 "$program" >"$work/scaled.log" 2>&1 &
-app=$!
-entry=$(wait_window "Emissão Nota Promissória")
+start_entry "$work/scaled.log" QT_SCALE_FACTOR=2
 sleep 1
 read -r x y w h < <(frame_geometry "$entry")
 [ "$w" -ge 1058 ] || fail "the scaled window is $w pixels wide"
 whole_on_screen "$entry" || fail "the scaled window is off the screen: $x,$y ${w}x$h"
-xdotool windowactivate --sync "$entry"
-key alt+F4
-for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-wait "$app" || fail "the scaled program ended with status $?"
-app=
+close_program "$entry" "the scaled program"
 grep -E 'ERROR|runtime error' "$work/scaled.log" && fail "sanitizer report"
 echo "e2e: 1 passed, 0 failed"

@@ -12,25 +12,13 @@
 set -euo pipefail
 program=$1 work=$2 killwhen=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
-
-app=
-cleanup() {
-  if [ -n "$app" ]; then kill -9 "$app" 2>/dev/null || true; fi
-  x_cleanup
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-rm -rf "$work" && mkdir -p "$work"
+app_signal=KILL
+source "$here/program.sh"
 start_x "$work/x"
-export LANG=C.UTF-8
-unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_STATE_HOME=$work/home/state
 mkdir -p "$HOME"
 register=$XDG_DATA_HOME/notapromissoria/registro.sqlite
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 max_job() { lpstat -W all -o pdf 2>/dev/null | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1; }
 
 # Each moment: the folder to watch, the name that shows it, microseconds after it.
@@ -103,12 +91,7 @@ first_job[${#moments[@]}]=$(($(max_job || echo 0) + 1))
 app=$!
 entry=$(wait_window "Emissão Nota Promissória")
 sleep 2
-xdotool windowactivate --sync "$entry"
-key alt+F4
-for ((i = 0; i < 100; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on Alt+F4"
-wait "$app" || fail "the next start ended with status $?"
-app=
+close_program "$entry" "the next start"
 
 # The spooler done with every job.
 for ((i = 0; i < 200; i++)); do

@@ -16,20 +16,8 @@
 set -euo pipefail
 program=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
+source "$here/program.sh"
 source "$here/queue.sh"
-
-app=
-cleanup() {
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  x_cleanup
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-rm -rf "$work" && mkdir -p "$work"
-export LANG=C.UTF-8
-unset LC_ALL LC_NUMERIC LC_TIME LANGUAGE
 
 # start_program NAME [ENV...]: the program with a settings folder and register of NAME.
 start_program() {
@@ -45,7 +33,6 @@ stop_program() {
   wait "$app" 2>/dev/null || true
   app=
 }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.1; }
 
 
 # ---- the form by hand, on a 1280 x 1024 screen
@@ -82,11 +69,7 @@ before=$(jobs_done)
 click $at_print # leaves Valor (its words) and prints: nothing to ask about
 preview=$(wait_window "Print Preview")
 sleep 1
-xdotool windowactivate --sync "$preview"
-key ctrl+p
-job=$(wait_jobs $((before + 1)))
-key Escape
-wait_gone "Print Preview"
+job=$(print_and_close "$preview" $((before + 1)))
 text=$(page_text "$job")
 for expected in "$due_long" "4711" "Comercial Araújo Ltda" "Maria da Silva" "Cem Reais."; do
   grep -qF -- "$expected" <<<"$(tr -s ' \n' ' ' <<<"$text")" || { echo "$text"; fail "the first note lacks '$expected'"; }

@@ -1,5 +1,5 @@
 # Sourced by the end-to-end tests: the jobs of the private CUPS queue $PRINTER (CUPS_SERVER and
-# NP_CUPS_DIR come from the test's environment). Uses fail() of the sourcing script.
+# NP_CUPS_DIR come from the test's environment). Uses fail() and key() of program.sh.
 # shellcheck shell=bash
 
 jobs_done() { lpstat -W completed -o "$PRINTER" 2>/dev/null | wc -l; }
@@ -13,6 +13,16 @@ wait_jobs() {
   done
   [ "$(jobs_done)" -ge "$1" ] || fail "no printed job $1 on $PRINTER"
   lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
+}
+
+# print_and_close PREVIEW N: prints from the open preview with Ctrl+P, waits for the queue's
+# Nth job, closes the preview; prints that job's id.
+print_and_close() {
+  xdotool windowactivate --sync "$1"
+  key ctrl+p
+  wait_jobs "$2"
+  key Escape
+  wait_gone "Print Preview"
 }
 
 # job_file JOB: the document of the job as the spooler keeps it.
