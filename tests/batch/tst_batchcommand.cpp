@@ -2,6 +2,7 @@
 // desktop or in the bare environment cron gives it.
 #include "pdftext.h"
 #include "printsupport.h"
+#include "testdays.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,10 +48,12 @@ Run runProgram(const QString &directory, const QStringList &arguments, Setting s
         env.insert(QStringLiteral("LOGNAME"), QStringLiteral("ana"));
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
-        // The sanitizer build's settings, which are no part of cron's environment.
+        // The test harness's own settings, which are no part of cron's environment: the
+        // sanitizer build's, and libfaketime's when the suite runs as of another day.
         const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
         for (const QString &name : system.keys()) {
-            if (name.endsWith(QStringLiteral("SAN_OPTIONS")))
+            if (name.endsWith(QStringLiteral("SAN_OPTIONS")) || name.startsWith(QStringLiteral("FAKETIME")) ||
+                name == QStringLiteral("LD_PRELOAD"))
                 env.insert(name, system.value(name));
         }
     }
@@ -93,6 +96,32 @@ QString fixture(const QString &name)
     return QStringLiteral(NP_FIXTURES "/") + name;
 }
 
+// Copies an office's file into `directory` with its due dates' year (2027) moved to
+// testdays::aheadYear(), in the file's own encoding (UTF-16 for Excel's Unicode text).
+bool copyFixtureAhead(const QString &name, const QString &directory)
+{
+    QFile in(fixture(name));
+    QFile out(directory + u'/' + name);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    const QByteArray year = QByteArray::number(testdays::aheadYear());
+    const bool utf16 = bytes.startsWith("\xff\xfe");
+    const auto encoded = [utf16](const QByteArray &text) {
+        return utf16 ? QByteArray(reinterpret_cast<const char *>(QString::fromLatin1(text).utf16()),
+                                  text.size() * 2)
+                     : text;
+    };
+    bytes.replace(encoded("/2027"), encoded("/" + year));
+    return out.write(bytes) == bytes.size();
+}
+
+// The due date of note i (from 1) of a generated file: one day apart, from a week ahead.
+QDate rowDue(int i)
+{
+    return QDate::currentDate().addDays(6 + i);
+}
+
 // Note i (from 1) of a generated file: its own number, client, due date and amount; each
 // row takes two lines (the address has two).
 QByteArray rows(int count, int badRow = 0)
@@ -103,7 +132,7 @@ QByteArray rows(int count, int badRow = 0)
         const QByteArray amount =
             i == badRow ? "12.50"
                         : QByteArray::number(i) + "," + QByteArray::number(i % 100).rightJustified(2, '0');
-        csv += "N-" + n + ";" + QDate(2027, 1, 1).addDays(i).toString("dd/MM/yyyy").toLatin1() +
+        csv += "N-" + n + ";" + testdays::typed(rowDue(i)).toLatin1() +
                ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Cliente " + n + ";529.982.247-25;" +
                amount + ";\"Rua " + n + ", 10\r\nCentro\"\r\n";
     }
@@ -332,7 +361,7 @@ void tst_BatchCommand::officeExportsUnderCron()
 {
     QFETCH(QString, file);
     QTemporaryDir dir;
-    QVERIFY(QFile::copy(fixture(file), dir.filePath(file)));
+    QVERIFY(copyFixtureAhead(file, dir.path()));
     const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", file}, Setting::Cron);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
@@ -341,9 +370,9 @@ void tst_BatchCommand::officeExportsUnderCron()
     const QList<QStringList> pages = {
         {"4711", "Calçados São João Ltda", "11.222.333/0001-81", "José da Conceição", "1.234,56",
          "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos.",
-         "sábado, 15 de maio de 2027", "Rua das Acácias, 12, Setor Central", "Anápolis / GO"},
+         testdays::longPt(testdays::ahead(15, 5)), "Rua das Acácias, 12, Setor Central", "Anápolis / GO"},
         {"4712", "Loja \"Ação\" & Cia", "Maria Antônia Gonçalves", "1.500,00", "Um Mil, e Quinhentos Reais.",
-         "terça-feira, 15 de junho de 2027", "Av. Brasil; 1000", "Goiânia"},
+         testdays::longPt(testdays::ahead(15, 6)), "Av. Brasil; 1000", "Goiânia"},
         {"4713", "Padaria Pão de Açúcar", "João Márcio Araújo", "350,00", "Trezentos e Cinqüenta Reais.",
          "Praça da Sé, s/n", "São Paulo"},
     };
@@ -360,12 +389,14 @@ void tst_BatchCommand::regionalSettingsOfTheNote_data()
 {
     QTest::addColumn<QString>("lang"); // empty: none, as under cron
     QTest::addColumn<QStringList>("says");
+    const QString longPt = testdays::longPt(testdays::ahead());
     QTest::newRow("no locale named: Brazilian")
-        << QString() << QStringList{"1.500,00", "Um Mil, e Quinhentos Reais.", "sábado, 15 de maio de 2027"};
-    QTest::newRow("C.UTF-8: Brazilian") << "C.UTF-8" << QStringList{"1.500,00", "sábado, 15 de maio de 2027"};
-    QTest::newRow("pt_BR.UTF-8") << "pt_BR.UTF-8" << QStringList{"1.500,00", "sábado, 15 de maio de 2027"};
+        << QString() << QStringList{"1.500,00", "Um Mil, e Quinhentos Reais.", longPt};
+    QTest::newRow("C.UTF-8: Brazilian") << "C.UTF-8" << QStringList{"1.500,00", longPt};
+    QTest::newRow("pt_BR.UTF-8") << "pt_BR.UTF-8" << QStringList{"1.500,00", longPt};
     QTest::newRow("en_US.UTF-8: the figure and the date as en_US writes them")
-        << "en_US.UTF-8" << QStringList{"1,500.00", "Um Mil, e Quinhentos Reais.", "Saturday, May 15, 2027"};
+        << "en_US.UTF-8"
+        << QStringList{"1,500.00", "Um Mil, e Quinhentos Reais.", testdays::longEn(testdays::ahead())};
 }
 
 // The same file means the same amount under every locale: "1.500" is mil e quinhentos.
@@ -374,7 +405,8 @@ void tst_BatchCommand::regionalSettingsOfTheNote()
     QFETCH(QString, lang);
     QFETCH(QStringList, says);
     QTemporaryDir dir;
-    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;valor\n1;15/05/2027;1.500\n");
+    writeFile(dir.filePath("NOTAS.csv"),
+              "numero;vencimento;valor\n1;" + testdays::typed(testdays::ahead()).toLatin1() + ";1.500\n");
     QStringList extra{QStringLiteral("LOCPATH=" NP_LOCPATH)};
     if (!lang.isEmpty())
         extra << QStringLiteral("LANG=") + lang;
@@ -395,11 +427,12 @@ void tst_BatchCommand::regionalSettingsOfTheNote()
 void tst_BatchCommand::findingsWarnOrRefuse()
 {
     QTemporaryDir dir;
+    const QByteArray due = testdays::typed(testdays::ahead()).toLatin1();
     writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;emissor;cnpj;emitente;cpf;valor\n"
-                                         "1;15/05/2027;Loja;11.222.333/0001-81;Ana;529.982.247-25;10,00\n"
+                                         "1;" + due + ";Loja;11.222.333/0001-81;Ana;529.982.247-25;10,00\n"
                                          "2;15/05/0001;Loja;11.222.333/0001-80;Ana;123;0\n"
-                                         "3;15/05/2027;;11.222.333/0001-81;;529.982.247-25;\n"
-                                         "1;15/05/2027;Loja;11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
+                                         "3;" + due + ";;11.222.333/0001-81;;529.982.247-25;\n"
+                                         "1;" + due + ";Loja;11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
     const QString findings =
         "NOTAS.csv:3: aviso: Cnpj do emissor: CNPJ inválido: os dígitos verificadores não conferem.\n"
         "NOTAS.csv:3: aviso: Cpf / Cnpj do emitente: CPF ou CNPJ inválido: um CPF tem 11 algarismos e um "
@@ -526,13 +559,15 @@ void tst_BatchCommand::thousandNotesFirstAndLastPage()
     QCOMPARE(pdfPageCount(pdf), 1000);
 
     const QString first = pdfPageText(pdf, 1);
-    for (const char *text : {"N-0001", "Cliente 0001", "1,01", "Um Real, e Um Centavo.",
-                             "sábado, 2 de janeiro de 2027", "Rua 0001, 10, Centro", "Anápolis / GO"})
-        QVERIFY2(first.contains(QString::fromUtf8(text)), text);
+    for (const QString &text : {QStringLiteral("N-0001"), QStringLiteral("Cliente 0001"), QStringLiteral("1,01"),
+                                QStringLiteral("Um Real, e Um Centavo."), testdays::longPt(rowDue(1)),
+                                QStringLiteral("Rua 0001, 10, Centro"), QStringLiteral("Anápolis / GO")})
+        QVERIFY2(first.contains(text), qPrintable(text));
     const QString last = pdfPageText(pdf, 1000);
-    for (const char *text : {"N-1000", "Cliente 1000", "1.000,00", "Um Mil Reais.",
-                             "quinta-feira, 27 de setembro de 2029", "Rua 1000, 10, Centro"})
-        QVERIFY2(last.contains(QString::fromUtf8(text)), text);
+    for (const QString &text : {QStringLiteral("N-1000"), QStringLiteral("Cliente 1000"), QStringLiteral("1.000,00"),
+                                QStringLiteral("Um Mil Reais."), testdays::longPt(rowDue(1000)),
+                                QStringLiteral("Rua 1000, 10, Centro")})
+        QVERIFY2(last.contains(text), qPrintable(text));
     QVERIFY(!last.contains("N-0999"));
     // Small, with each font embedded once, and read without a complaint by poppler's
     // converter for printing.

@@ -5,6 +5,7 @@
 // never appeared; and the journals hold nothing more.
 #include "killwatch.h"
 #include "printsupport.h"
+#include "testdays.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,10 +87,11 @@ QString TestDeliveryKill::csv(const QString &tag, int count) const
     file.write("numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\n");
     for (int i = 1; i <= count; ++i)
         file.write(
-            QStringLiteral("%1-%2;15/05/2027;Anápolis;GO;Loja Central Ltda;12.345.678/0001-95;Cliente %2;"
+            QStringLiteral("%1-%2;%3;Anápolis;GO;Loja Central Ltda;12.345.678/0001-95;Cliente %2;"
                            "123.456.789-09;%2;Rua %2\n")
                 .arg(tag)
                 .arg(i)
+                .arg(testdays::typed(testdays::ahead()))
                 .toUtf8());
     return path;
 }
