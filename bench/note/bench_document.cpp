@@ -68,8 +68,7 @@ void writeWithQt(note::NoteDocument &document, const QString &file)
     painter.end();
 }
 
-template<typename Write>
-double msPerNote(const Write &write, int count)
+template <typename Write> double msPerNote(const Write &write, int count)
 {
     QElapsedTimer timer;
     timer.start();
@@ -125,13 +124,14 @@ int main(int argc, char **argv)
                 qtSize = QFileInfo(file).size();
             }
         }
-        std::printf("%d notes, %d per page, into one PDF: %.3f ms per note (median of 5; best %.3f)\n",
-                    count, perPage, median(perNote), *std::min_element(perNote.begin(), perNote.end()));
+        std::printf("%d notes, %d per page, into one PDF: %.3f ms per note (median of 5; best %.3f)\n", count,
+                    perPage, median(perNote), *std::min_element(perNote.begin(), perNote.end()));
         std::printf("  PDF size: %.2f MB (%lld bytes)\n", size / 1e6, size);
         if (withQt)
-            std::printf("for scale, Qt's PDF engine, 1 per page, in turn with it: %.3f ms per note (median of "
-                        "5), %.2f MB; ratio %.2f\n",
-                        median(qtPerNote), qtSize / 1e6, median(perNote) / median(qtPerNote));
+            std::printf(
+                "for scale, Qt's PDF engine, 1 per page, in turn with it: %.3f ms per note (median of "
+                "5), %.2f MB; ratio %.2f\n",
+                median(qtPerNote), qtSize / 1e6, median(perNote) / median(qtPerNote));
     }
     // Each count in a process of its own, in turn, three of each: the medians.
     std::vector<double> small;

@@ -517,7 +517,8 @@ void tst_EntryWindow::pasteAtTheLimit_data()
     QTest::addColumn<QString>("told");
     QTest::newRow("2,000 characters: kept whole, nothing said") << 2000 << QString();
     QTest::newRow("2,001 characters: cut to 2,000, and said")
-        << 2001 << QStringLiteral("O texto colado tinha 2001 caracteres; o campo guarda só os primeiros 2000.");
+        << 2001
+        << QStringLiteral("O texto colado tinha 2001 caracteres; o campo guarda só os primeiros 2000.");
 }
 
 // A single-line field holds at most 2,000 characters: a longer paste is cut, and a message
