@@ -4,8 +4,9 @@
 #  - time: `--pdf` on 1,000 rows side by side with reportlab drawing the same 1,000 pages
 #    (notes_reportlab.py), the two in turn RUNS times, the median of the ratios of each pair
 #    (target: at most 0.75);
-#  - memory: peak resident memory of `--pdf` at 1,000 and at 10,000 rows, with the register and
-#    without it (--sem-registro), the ratio 10,000 / 1,000 (target: within 1.25).
+#  - memory: peak resident memory of `--pdf` at 1,000 and at 10,000 rows, in turn three times,
+#    with the register and without it (--sem-registro), the ratio of the medians
+#    10,000 / 1,000 (target: within 1.25).
 # Each run records in an empty register of its own, never the user's. Never fails on a figure.
 # Usage: bench/batch/run.sh [build dir] [runs]
 set -euo pipefail
@@ -78,16 +79,18 @@ echo "--pdf on 1,000 distinct rows against reportlab drawing the same pages, $ru
 printf '  this program %.2f s, reportlab %.2f s (medians); ratio %.2f (median of pairs, target at most 0.75)\n' \
   "$(median <"$tmp/ours")" "$(median <"$tmp/theirs")" "$(median <"$tmp/ratios")"
 
-peak() { # CSV [options]: median peak KiB of 3 runs
-  local i
-  for ((i = 0; i < 3; i++)); do ours "$@" | cut -d' ' -f2; done | median
-}
 echo "peak memory of --pdf, 1,000 and 10,000 distinct rows (target: within 1.25)"
 for options in "" "--sem-registro"; do
-  # shellcheck disable=SC2086
-  small=$(peak "$tmp/n1000.csv" $options)
-  # shellcheck disable=SC2086
-  large=$(peak "$tmp/n10000.csv" $options)
+  : >"$tmp/small"
+  : >"$tmp/large"
+  for ((i = 0; i < 3; i++)); do
+    # shellcheck disable=SC2086
+    ours "$tmp/n1000.csv" $options | cut -d' ' -f2 >>"$tmp/small"
+    # shellcheck disable=SC2086
+    ours "$tmp/n10000.csv" $options | cut -d' ' -f2 >>"$tmp/large"
+  done
+  small=$(median <"$tmp/small")
+  large=$(median <"$tmp/large")
   printf '  %-16s %6.1f MiB, %6.1f MiB: ratio %.2f\n' "${options:-with register}" "$(awk -v k="$small" 'BEGIN {print k / 1024}')" \
     "$(awk -v k="$large" 'BEGIN {print k / 1024}')" "$(awk -v a="$large" -v b="$small" 'BEGIN {print a / b}')"
 done

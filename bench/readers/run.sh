@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What the program's PDFs cost the programs that read them, against reportlab's PDF of the
 # same pages: for a batch of 100, 1,000 and 10,000 notes (one to a page), each reader runs on
-# both files in turn (ours, reportlab's, ours, ...), RUNS times each; prints the median
+# both files once untimed, then in turn (ours, reportlab's, ours, ...), RUNS times each; prints the median
 # seconds of each, their ratio (target: at most 1.5) and milliseconds per page, which stays
 # the same from count to count when the cost is linear in the pages. Then the 1,000 notes
-# through CUPS's generic PostScript driver on a private scheduler, until the job is done.
+# through CUPS's generic PostScript driver on a private scheduler, until the job is done: each
+# file once untimed, then in turn RUNS times, the medians.
 # Never fails on time.   Usage: bench/readers/run.sh [build dir] [runs] [counts...]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -54,6 +55,8 @@ for count in "${counts[@]}"; do
   for name in "${names[@]}"; do
     : >"$tmp/a"
     : >"$tmp/b"
+    seconds reader "$name" "$tmp/ours.pdf" >/dev/null
+    seconds reader "$name" "$tmp/reportlab.pdf" >/dev/null
     for ((r = 0; r < runs; r++)); do
       seconds reader "$name" "$tmp/ours.pdf" >>"$tmp/a"
       seconds reader "$name" "$tmp/reportlab.pdf" >>"$tmp/b"
@@ -82,7 +85,15 @@ through_cups() { # file -> seconds until the job is done (printed or failed), at
   lpstat -W completed -o letter-ps 2>/dev/null | grep -q "letter-ps-$id " || echo "bench: job $id did not print" >&2
   echo "$(((end - start) / 1000000))" | awk '{printf "%.3f", $1 / 1000}'
 }
-a=$(through_cups "$tmp/ours.pdf")
-b=$(through_cups "$tmp/reportlab.pdf")
-awk -v a="$a" -v b="$b" 'BEGIN {
-  printf "%-9s %6d %9.3f %11.3f %7.2f   (generic PostScript queue, one run each)\n", "cups-ps", 1000, a, b, (b > 0 ? a / b : 0) }'
+through_cups "$tmp/ours.pdf" >/dev/null
+through_cups "$tmp/reportlab.pdf" >/dev/null
+: >"$tmp/a"
+: >"$tmp/b"
+for ((r = 0; r < runs; r++)); do
+  through_cups "$tmp/ours.pdf" >>"$tmp/a"
+  through_cups "$tmp/reportlab.pdf" >>"$tmp/b"
+done
+a=$(median <"$tmp/a")
+b=$(median <"$tmp/b")
+awk -v a="$a" -v b="$b" -v n="$runs" 'BEGIN {
+  printf "%-9s %6d %9.3f %11.3f %7.2f   (generic PostScript queue, medians of %d)\n", "cups-ps", 1000, a, b, (b > 0 ? a / b : 0), n }'

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: process start until the window is mapped, under Xvfb, for the program
-# and for a bare Qt window with as many widgets, alternating runs; prints medians, their ratio
-# and peak resident memory. The program is the build tree's, or the one a package installs
+# and for a bare Qt window with as many widgets, each started once untimed (the disk's cache,
+# fontconfig's) and then in turn; prints medians, their ratio and peak resident memory. The program is the build tree's, or the one a package installs
 # when a .deb is given (extracted into a scratch root: the same files at another prefix).
 # Usage: bench/startup/run.sh [build dir] [runs] [package.deb]
 set -euo pipefail
@@ -41,6 +41,8 @@ measure() { # program title -> "ms kib"
 }
 
 : >"$tmp/app"; : >"$tmp/bare"
+measure "$program" "Emissão Nota Promissória" >/dev/null
+measure "$bare" "Bare window" >/dev/null
 for ((i = 0; i < runs; i++)); do
   measure "$program" "Emissão Nota Promissória" >>"$tmp/app"
   measure "$bare" "Bare window" >>"$tmp/bare"

@@ -106,6 +106,13 @@ void tst_CsvReader::goodFiles_data()
                      {Extenso, "Um Mil, e Duzentos e Trinta e Quatro Reais, e Cinqüenta e Seis Centavos."}}),
                only({{Numero, "2"}, {Valor, "10,00"}, {Extenso, "Dez Reais."}}),
                only({{Numero, "3"}, {Valor, "5,00"}, {Extenso, "Cinco Reais."}})};
+    QTest::newRow("a sign before R$: +R$ 5,00 is five reais")
+        << QByteArray("numero;valor\n1;+R$ 5,00\n2;+5\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Valor, "5,00"}, {Extenso, "Cinco Reais."}}),
+                     only({{Numero, "2"}, {Valor, "5,00"}, {Extenso, "Cinco Reais."}})};
+    QTest::newRow("a field of 2,000 characters, the most a field holds")
+        << QByteArray("numero;emissor\n1;") + QByteArray(2000, 'x') + "\n"
+        << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, QString(2000, u'x')}})};
     QTest::newRow("header names with accents and capitals")
         << QByteArray("N\xC3\xBAmero;ENDERE\xC3\x87O; Emissor \n1;Rua A;Loja\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Endereco, "Rua A"}, {Emissor, "Loja"}})};
@@ -143,6 +150,11 @@ void tst_CsvReader::goodFiles_data()
         << QByteArray("numero;cidade;emissor\n1;An\xE1polis;Jo\xE3o \x96 Cal\xE7\x61\x64os \x80\n") << "pt_BR"
         << NoteTexts{only(
                {{Numero, "1"}, {Cidade, "Anápolis"}, {Cidade2, "Anápolis"}, {Emissor, "João – Calçados €"}})};
+    // 0xC0 and 0xC1 begin no UTF-8 character (they would be overlong forms of ASCII).
+    QTest::newRow("Windows-1252 capitals before a byte that continues UTF-8: À and Á, not overlong forms")
+        << QByteArray("numero;emissor\n1;CAIXA \xC0\xA0VISTA\n2;BLOCO \xC1\xA0SUL\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Emissor, QStringLiteral("CAIXA À\u00A0VISTA")}}),
+                     only({{Numero, "2"}, {Emissor, QStringLiteral("BLOCO Á\u00A0SUL")}})};
     QTest::newRow("CRLF, ISO date, empty date and amount, empty rows skipped")
         << QByteArray("numero;vencimento;valor\r\n1;2027-05-15;0\r\n\r\n;;\r\n2;;\r\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Vencimento, due}, {Vencimento2, due}, {Valor, "0,00"}}),
@@ -161,8 +173,12 @@ void tst_CsvReader::goodFiles()
     QFETCH(NoteTexts, notes);
     MessageCapture boxes;
     NoteTexts read;
-    for (const note::Note &n : batch::readNotes(bytes, kName, settingsOf(locale)))
-        read.append(texts(n));
+    try {
+        for (const note::Note &n : batch::readNotes(bytes, kName, settingsOf(locale)))
+            read.append(texts(n));
+    } catch (const batch::InputError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
     QCOMPARE(read, notes);
     QCOMPARE(boxes.count(), 0);
 }
@@ -205,6 +221,9 @@ void tst_CsvReader::badFiles_data()
     QTest::newRow("negative amount")
         << QByteArray("numero;valor\n1;-5\n")
         << "NOTAS.csv:2: valor \"-5\" está fora do intervalo permitido (de 0 a 999.999,99)";
+    QTest::newRow("negative amount written with R$")
+        << QByteArray("numero;valor\n1;-R$ 5,00\n")
+        << "NOTAS.csv:2: valor \"-R$ 5,00\" está fora do intervalo permitido (de 0 a 999.999,99)";
     QTest::newRow("impossible date")
         << QByteArray("numero;vencimento\n1;31/02/2027\n")
         << "NOTAS.csv:2: vencimento \"31/02/2027\" não é uma data válida (dd/mm/aaaa ou aaaa-mm-dd)";
@@ -237,6 +256,9 @@ void tst_CsvReader::badFiles_data()
     QTest::newRow("a field longer than a page holds, named by its line and not quoted")
         << QByteArray("numero;emissor\n1;") + QByteArray(10'000'000, 'x') + "\n"
         << "NOTAS.csv:2: emissor tem 10.000.000 caracteres; cabem no máximo 2.000";
+    QTest::newRow("a field of 2,001 characters, one more than a field holds")
+        << QByteArray("numero;emissor\n1;") + QByteArray(2001, 'x') + "\n"
+        << "NOTAS.csv:2: emissor tem 2.001 caracteres; cabem no máximo 2.000";
     QTest::newRow("a long unknown column quoted in 60 characters")
         << QByteArray("numero;") + QByteArray(500, 'y') + "\n1;2\n"
         << "NOTAS.csv:1: coluna \"" + QString(60, u'y') +
@@ -245,6 +267,10 @@ void tst_CsvReader::badFiles_data()
                "valor e endereco)";
     QTest::newRow("UTF-8 with one Windows-1252 byte: refused, naming both lines")
         << QByteArray("numero;cidade;emitente\n1;An\xC3\xA1polis;Maria\n2;Goi\xC3\xA2nia;Jos\xE9\n")
+        << "NOTAS.csv:3: esta linha não está em UTF-8, mas a linha 2 está; o arquivo mistura codificações: "
+           "salve-o de novo como CSV UTF-8";
+    QTest::newRow("UTF-8 with an overlong form (0xC0 0xAF, 0xC1 0x81): refused, naming both lines")
+        << QByteArray("numero;cidade\n1;An\xC3\xA1polis\n2;\xC0\xAF\xC1\x81\n")
         << "NOTAS.csv:3: esta linha não está em UTF-8, mas a linha 2 está; o arquivo mistura codificações: "
            "salve-o de novo como CSV UTF-8";
     QTest::newRow("BOM and a byte that is not UTF-8")

@@ -14,22 +14,18 @@ source "$here/program.sh"
 source "$here/queue.sh"
 start_x "$work/x"
 
-gone_for() { # TITLE SECONDS: fails when a window of that title shows up meanwhile
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    xdotool search --onlyvisible --name "$(title_pattern "$1")" >/dev/null 2>&1 && return 1
-    sleep 0.1
-  done
-  return 0
+gone() { # TITLE: fails when a window of that title is there once the program is idle
+  wait_idle
+  ! xdotool search --onlyvisible --name "$(title_pattern "$1")" >/dev/null 2>&1
 }
 open_carne() {
   xdotool windowactivate --sync "$entry"
-  sleep 0.3
+  wait_idle
   key alt+n
   key c
   dialog=$(wait_window "Carnê")
   xdotool windowactivate --sync "$dialog"
-  sleep 0.3
+  wait_idle
 }
 
 due_year=$(($(date +%Y) + 1))
@@ -51,7 +47,7 @@ type_text "1200"; key Tab
 open_carne
 type_text "1"
 key Return
-gone_for "Print Preview" 2 || fail "a carnê of 1 instalment was previewed"
+gone "Print Preview" || fail "a carnê of 1 instalment was previewed"
 wait_window "Carnê" 1 >/dev/null || fail "the dialog closed on a refused count"
 key ctrl+a
 type_text "3"
@@ -64,13 +60,13 @@ question=$(wait_window "Emissão de Notas Promissórias")
 xdotool windowactivate --sync "$question"
 key Return
 wait_gone "Emissão de Notas Promissórias"
-gone_for "Emissão de Notas Promissórias" 1 || fail "the carnê asked more than once"
-gone_for "Print Preview" 1 || fail "previewed after 'Não'"
+gone "Emissão de Notas Promissórias" || fail "the carnê asked more than once"
+gone "Print Preview" || fail "previewed after 'Não'"
 [ "$(jobs_done)" -eq "$before" ] || fail "a job was printed after 'Não'"
 
 # From the words field back to the CPF, corrected: a sound carnê asks no question.
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 key shift+Tab
 key shift+Tab
 key ctrl+a
@@ -81,8 +77,7 @@ key alt+v
 type_text "1505$due_year"
 key Return
 preview=$(wait_window "Print Preview")
-gone_for "Emissão de Notas Promissórias" 0 || fail "a sound carnê asked a question"
-sleep 1
+gone "Emissão de Notas Promissórias" || fail "a sound carnê asked a question"
 job=$(print_and_close "$preview" $((before + 1)))
 [ "$(pdfinfo "$(job_file "$job")" | awk '/^Pages:/ {print $2}')" = 3 ] || fail "the carnê is not 3 pages"
 text=$(page_text "$job")

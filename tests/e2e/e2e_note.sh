@@ -50,24 +50,23 @@ key Tab
 type_text "Rua das Flores, 100"; key Return
 type_text "Setor Central"; key Return
 type_text "Goiânia - GO"; key Tab
-sleep 0.3
 mkdir -p "$docs"
 import -window "$entry" "$docs/entry.png"
 
 key space # the print button has the focus
 preview=$(wait_window "Print Preview")
+wait_idle
 no_question "the first note"
-sleep 1
 # Esc goes back to the form to correct a typo: nothing printed, nothing cleared.
 xdotool windowactivate --sync "$preview"
 key Escape
 wait_gone "Print Preview"
 [ "$(jobs_done)" -eq "$before" ] || fail "leaving the preview with Esc printed"
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 key space # still on the print button
 preview=$(wait_window "Print Preview")
-sleep 1
+wait_idle
 # Maximized: as wide as the screen.
 [ "$(xdotool getwindowgeometry "$preview" | awk '/Geometry/ {split($2, g, "x"); print g[1]}')" -eq 1280 ] ||
   fail "the preview is not maximized: $(xdotool getwindowgeometry "$preview")"
@@ -98,7 +97,7 @@ done
 # A figure the conversion refuses, left by a mouse click on the print button: the error box,
 # and no preview; the caret is back in the value field, where the figure is then deleted.
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 for ((i = 0; i < 9; i++)); do key Tab; done # from the print button round to the value field
 menu_height=18
 type_text "12.50"
@@ -106,20 +105,20 @@ type_text "12.50"
 click_print() {
   # (--sync would wait for a move that does not come when the pointer is there already)
   xdotool mousemove --window "$entry" 440 "$((30 + menu_height))"
-  sleep 0.2
+  wait_idle
   xdotool click 1
-  sleep 0.1
+  wait_idle
 }
 click_print
 box=$(wait_window "Emissão de Notas Promissórias" 10)
 xdotool windowactivate --sync "$box"
 key Return
 wait_gone "Emissão de Notas Promissórias"
-sleep 1.5
+wait_idle
 xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 &&
   fail "a refused figure opened the preview"
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 key ctrl+a
 key BackSpace
 
@@ -127,7 +126,7 @@ key BackSpace
 # "Não", and nothing is previewed. Answered "Sim", the second note prints only those two.
 click_print
 answer_question Return
-sleep 0.5
+wait_idle
 xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 && fail "previewed after 'Não'"
 click_print
 answer_question alt+s
@@ -143,7 +142,7 @@ grep -qF -e "$today" -e "$next_day" <<<"$text" || fail "second note lacks the da
 
 # Alt+F4 on the entry window ends the program at once, also while a preview is open.
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 key space
 answer_question alt+s
 wait_window "Print Preview" >/dev/null
@@ -153,7 +152,11 @@ grep -E 'ERROR|runtime error' "$work/program.log" && fail "sanitizer report"
 # At 200 % the window takes its logical size doubled, taller than the 1280 x 1024 screen with
 # its title bar: it takes the screen's height, whole on it, and its client area scrolls.
 start_entry "$work/scaled.log" QT_SCALE_FACTOR=2
-sleep 1
+# Once the window manager has framed the window the program has fitted to the screen.
+for ((i = 0; i < 100; i++)); do
+  xprop -id "$entry" _NET_FRAME_EXTENTS | grep -q = && whole_on_screen "$entry" && break
+  sleep 0.05
+done
 read -r x y w h < <(frame_geometry "$entry")
 [ "$w" -ge 1058 ] || fail "the scaled window is $w pixels wide"
 whole_on_screen "$entry" || fail "the scaled window is off the screen: $x,$y ${w}x$h"

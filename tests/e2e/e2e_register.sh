@@ -46,13 +46,13 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   app=$!
   entry=$(wait_window "Emissão Nota Promissória")
   xdotool windowactivate --sync "$entry"
-  sleep 0.3
+  wait_idle
   # The focus starts in the number field. The print button's middle is at 440, 30 in the
   # client area, below the menu bar; the question the checks ask of a note with only a number
   # is answered "Sim".
   type_text "W$k-A" # no trailing digits: no next-number hint to complete
   xdotool mousemove --window "$entry" 440 48
-  sleep 0.2
+  wait_idle
   xdotool click 1
   preview=
   for ((i = 0; i < 400; i++)); do
@@ -67,7 +67,7 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
     sleep 0.05
   done
   [ -n "$preview" ] || { import -window root "$work/screen$k.png"; fail "no preview for W$k"; }
-  sleep 0.5
+  wait_idle
   watch=
   if [ "$folder" != key ]; then
     for ((i = 0; i < 100; i++)); do [ -d "$folder" ] && break; sleep 0.05; done
@@ -90,7 +90,12 @@ first_job[${#moments[@]}]=$(($(max_job || echo 0) + 1))
 "$program" >"$work/next.log" 2>&1 &
 app=$!
 entry=$(wait_window "Emissão Nota Promissória")
-sleep 2
+journal=$register.journal
+for ((i = 0; i < 400; i++)); do
+  [ -s "$journal" ] || break
+  sleep 0.05
+done
+wait_idle
 close_program "$entry" "the next start"
 
 # The spooler done with every job.
@@ -103,7 +108,6 @@ completed=$(lpstat -W completed -o pdf 2>/dev/null | awk '{print $1}' | sed 's/.
 [ -f "$register" ] || fail "no register at $register"
 [ "$(sqlite3 "$register" "SELECT COUNT(*) FROM (SELECT numero FROM notes GROUP BY numero HAVING COUNT(*) > 1)")" = 0 ] ||
   fail "a note recorded twice"
-journal=$register.journal
 [ ! -s "$journal" ] || fail "the journal still holds $(wc -l <"$journal") lines"
 report=
 for ((k = 0; k < ${#moments[@]}; k++)); do

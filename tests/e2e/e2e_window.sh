@@ -7,14 +7,15 @@
 #  - a click on another field while a completion list is open moves there, and what is typed
 #    then lands there (the number field and its next-number hint too);
 #  - Alt+N, I with a refused figure shows the error and puts the caret back into Valor;
-#  - two clicks 0.35 s apart on the preview's print button print one note, a later one anew;
+#  - two clicks on the preview's print button, apart by 85 % of the desktop's double-click
+#    interval (as a Qt program on the display reads it), print one note, a later one anew;
 #  - every window (the entry window, "Notas emitidas", "Configurar registro", the carnê
 #    dialog, the question before printing, the about box) opens whole, title bar included,
 #    on 800x600 and 1280x1024 screens at 150 % and 200 %, with a 32,767-character register
 #    path in the settings.
-# Usage: e2e_window.sh PROGRAM WORKDIR
+# Usage: e2e_window.sh PROGRAM WORKDIR DOUBLECLICKINTERVAL
 set -euo pipefail
-program=$1 work=$2
+program=$1 work=$2 interval_reader=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/program.sh"
 source "$here/queue.sh"
@@ -40,14 +41,14 @@ start_x "$work/x"
 start_program hand
 entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 menu_height=18
 # click X Y: a click at X, Y of the client area (the layout's places, below the menu bar).
 click() {
   xdotool mousemove --window "$entry" "$1" "$(($2 + menu_height))"
-  sleep 0.2
+  wait_idle
   xdotool click 1
-  sleep 0.2
+  wait_idle
 }
 at_numero="292 30" at_vencimento="140 106" at_emissor="300 181" at_emitente="300 259" at_valor="300 356"
 at_print="440 30"
@@ -68,7 +69,7 @@ before=$(jobs_done)
 # shellcheck disable=SC2086
 click $at_print # leaves Valor (its words) and prints: nothing to ask about
 preview=$(wait_window "Print Preview")
-sleep 1
+wait_idle
 job=$(print_and_close "$preview" $((before + 1)))
 text=$(page_text "$job")
 for expected in "$due_long" "4711" "Comercial Araújo Ltda" "Maria da Silva" "Cem Reais."; do
@@ -78,7 +79,7 @@ done
 # The second note, each field left by a click while its completion list is open: the number
 # field offers "4712", the payee and the maker the first note's.
 xdotool windowactivate --sync "$entry"
-sleep 0.3
+wait_idle
 # shellcheck disable=SC2086
 {
   click $at_numero; type_text "47"
@@ -88,31 +89,39 @@ sleep 0.3
 }
 # Alt+N, I with a refused figure: the error, and the caret back in Valor for the correction.
 key alt+n
-sleep 0.3
 key i
 box=$(wait_window "Emissão de Notas Promissórias" 10)
 xdotool windowactivate --sync "$box"
 key Return
 wait_gone "Emissão de Notas Promissórias"
-sleep 0.5
+wait_idle
 xdotool search --onlyvisible --name "$(title_pattern "Print Preview")" >/dev/null 2>&1 && fail "a refused figure opened the preview"
 key ctrl+a
 type_text "60"
 key alt+n
-sleep 0.3
 key i
 preview=$(wait_window "Print Preview")
-sleep 1
+wait_idle
 xdotool windowactivate --sync "$preview"
 # The preview's print button, beside "Printer setup" on its tool bar; a slow double click
-# prints once, a click after the double-click interval anew.
+# (85 % of the interval the desktop has) prints once, a click after the interval anew.
+interval=$(env LOCPATH="$NP_LOCPATH" LANG=pt_BR.UTF-8 "$interval_reader")
+[[ $interval =~ ^[1-9][0-9]*$ ]] || fail "no double-click interval: '$interval'"
+slow=$((interval * 85 / 100))
 before=$(jobs_done)
 xdotool mousemove --window "$preview" 400 19
-sleep 0.3
-xdotool click --repeat 2 --delay 350 1
+wait_idle
+xdotool click --repeat 2 --delay "$slow" 1
+second_press=$(date +%s%N)
 job=$(wait_jobs $((before + 1)))
-sleep 2
-[ "$(jobs_done)" -eq $((before + 1)) ] || fail "two clicks 0.35 s apart printed $(($(jobs_done) - before)) notes"
+# Whatever the two clicks asked of the spooler is there once the program is idle and the
+# queue has nothing pending.
+wait_idle
+wait_queue_empty
+[ "$(jobs_done)" -eq $((before + 1)) ] ||
+  fail "two clicks $slow ms apart (interval $interval ms) printed $(($(jobs_done) - before)) notes"
+# A deliberate click, later than the interval after the second.
+while [ $((($(date +%s%N) - second_press) / 1000000)) -le $((interval + 50)) ]; do sleep 0.02; done
 xdotool click 1
 wait_jobs $((before + 2)) >/dev/null
 xdotool windowactivate --sync "$preview"
@@ -135,31 +144,31 @@ check_whole() {
   local id i
   id=$(wait_window "$1" 10) || fail "$2: '$1' did not open"
   # Once the window manager has framed it (slow in a sanitizer build).
-  for ((i = 0; i < 25; i++)); do
-    sleep 0.2
-    whole_on_screen "$id" && return 0
+  for ((i = 0; i < 100; i++)); do
+    xprop -id "$id" _NET_FRAME_EXTENTS | grep -q = && whole_on_screen "$id" && return 0
+    sleep 0.05
   done
   fail "$2: '$1' is not whole on the screen: $(frame_geometry "$id")"
 }
 screen_windows() {
   local where=$1 entry
   entry=$(wait_window "Emissão Nota Promissória")
-  sleep 1
+  wait_idle
   check_whole "Emissão Nota Promissória" "$where"
   xdotool windowactivate --sync "$entry"
-  key alt+r; sleep 0.3; key n
+  key alt+r; key n
   check_whole "Notas emitidas" "$where"
   key alt+F4; wait_gone "Notas emitidas"
   xdotool windowactivate --sync "$entry"
-  key alt+r; sleep 0.3; key c
+  key alt+r; key c
   check_whole "Configurar registro" "$where"
   key Escape; wait_gone "Configurar registro"
   xdotool windowactivate --sync "$entry"
-  key alt+n; sleep 0.3; key c
+  key alt+n; key c
   check_whole "Carnê" "$where"
   key Escape; wait_gone "Carnê"
   xdotool windowactivate --sync "$entry"
-  key alt+j; sleep 0.3; key s
+  key alt+j; key s
   check_whole "Sobre o programa" "$where"
   key Escape; wait_gone "Sobre o programa"
   # The question before printing, with a finding on every line it can have.

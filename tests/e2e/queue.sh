@@ -15,6 +15,16 @@ wait_jobs() {
   lpstat -W completed -o "$PRINTER" | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1
 }
 
+# wait_queue_empty: until the queue holds no job that is not done, at most 20 s.
+wait_queue_empty() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    [ -z "$(lpstat -W not-completed -o "$PRINTER" 2>/dev/null)" ] && return 0
+    sleep 0.05
+  done
+  fail "jobs still pending on $PRINTER: $(lpstat -W not-completed -o "$PRINTER")"
+}
+
 # print_and_close PREVIEW N: prints from the open preview with Ctrl+P, waits for the queue's
 # Nth job, closes the preview; prints that job's id.
 print_and_close() {

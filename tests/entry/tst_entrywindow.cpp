@@ -71,6 +71,8 @@ private slots:
     void fieldsTakeAnyText();
     void singleLineFields_data();
     void singleLineFields();
+    void pasteAtTheLimit_data();
+    void pasteAtTheLimit();
     void addressLines();
     void addressWrapsWithoutBreaks();
 
@@ -507,6 +509,36 @@ void tst_EntryWindow::singleLineFields()
     QCOMPARE(edit->text(), holds);
     QCOMPARE(edit->displayText(), holds);
     QCOMPARE(edit->cursorPosition(), caret);
+}
+
+void tst_EntryWindow::pasteAtTheLimit_data()
+{
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("2,000 characters: kept whole, nothing said") << 2000 << QString();
+    QTest::newRow("2,001 characters: cut to 2,000, and said")
+        << 2001
+        << QStringLiteral("O texto colado tinha 2001 caracteres; o campo guarda só os primeiros 2000.");
+}
+
+// A single-line field holds at most 2,000 characters: a longer paste is cut, and a message
+// says so.
+void tst_EntryWindow::pasteAtTheLimit()
+{
+    QFETCH(int, pasted);
+    QFETCH(QString, told);
+    TEdit *edit = m_form->emissor;
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(QString(pasted, u'x'));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString(2000, u'x'));
+    if (told.isEmpty()) {
+        QTest::qWait(20);
+        QCOMPARE(m_boxes->count(), 0);
+    } else {
+        QTRY_COMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->onlyText(), told);
+    }
 }
 
 void tst_EntryWindow::addressLines()

@@ -321,8 +321,9 @@ void tst_PrintAction::refusedValueDoesNotPrint()
     } else {
         press();
     }
-    QTest::qWait(100);
-
+    QTRY_COMPARE(boxes.count(), 1);
+    // Nothing further comes: no second box, no preview.
+    QTest::qWait(50);
     QCOMPARE(boxes.count(), 1);
     QVERIFY(boxes.requests().front().text.startsWith(box));
     QCOMPARE(previews, 0);

@@ -9,7 +9,9 @@
 #   QUEUE...   further queues named on the command line, like pdf; three names bring drivers
 #              of their own, each printing to DIR/out/NAME (a file the driver's output
 #              replaces at every job), each with US Letter as its default paper:
-#     letter-ps      CUPS's "Generic PostScript Printer" (PostScript)
+#     letter-ps      CUPS's "Generic PostScript Printer" (PostScript), with an instance
+#                    letter-ps/oficio that names its own paper, US Legal, as lpoptions makes
+#                    one (in DIR/home/.cups/lpoptions: clients see it with HOME=DIR/home)
 #     letter-raster  cups-filters' "Generic IPP Everywhere Printer" (PWG raster, 150 dpi, grey)
 #     narrow-top     the generic PostScript driver of a printer that cannot print the top
 #                    15 mm of A4 paper
@@ -111,5 +113,11 @@ for queue in pdf disabled rejecting "$@"; do
   add_queue "$queue"
 done
 lpadmin -d pdf
+mkdir -p "$dir/home"
+if lpstat -p letter-ps >/dev/null 2>&1; then
+  HOME=$dir/home lpoptions -p letter-ps/oficio -o media=na_legal_8.5x14in
+  # lpoptions writes the scheduler's default down as the user's too: the tests choose theirs.
+  sed -i '/^Default /d' "$dir/home/.cups/lpoptions"
+fi
 cupsdisable disabled
 cupsreject -r "not accepting jobs for this test" rejecting

@@ -684,18 +684,25 @@ void tst_Print::printDocumentWithoutAWindow()
 
 void tst_Print::jobsSayTheirPaper_data()
 {
-    QTest::addColumn<QString>("queue");
-    QTest::newRow("generic PostScript driver, US Letter by default") << "letter-ps";
-    QTest::newRow("PWG raster driver, US Letter by default") << "letter-raster";
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QSizeF>("paper");
+    const QSizeF a4(210, 297);
+    QTest::newRow("generic PostScript driver, US Letter by default") << "letter-ps" << a4;
+    QTest::newRow("PWG raster driver, US Letter by default") << "letter-raster" << a4;
+    // The note's A4 page at full size, as the driver centres it on the Legal sheet.
+    QTest::newRow("an instance that names its own paper (lpoptions -o media=na_legal_8.5x14in)")
+        << "letter-ps/oficio" << QSizeF(215.9, 355.6);
 }
 
 // The note on A4 at full size and in place, on queues whose paper is Letter unless a job
 // says otherwise: the driver's output read back.
 void tst_Print::jobsSayTheirPaper()
 {
-    QFETCH(QString, queue);
+    QFETCH(QString, printer);
+    QFETCH(QSizeF, paper);
+    const QString queue = printer.section(u'/', 0, 0);
     report::PrinterSettings settings;
-    settings.printerName = queue;
+    settings.printerName = printer;
     report::ReportPages pages(*m_form->QuickRep2);
     report::Delivery delivered;
     QVERIFY(report::printDocument(settings, pages, &delivered));
@@ -711,8 +718,12 @@ void tst_Print::jobsSayTheirPaper()
                              .arg(sheet.frame.top())
                              .arg(sheet.frame.width())
                              .arg(sheet.frame.height());
-    QVERIFY2(near(sheet.paper.width(), 210, 1) && near(sheet.paper.height(), 297, 1), qPrintable(seen));
-    QVERIFY2(near(sheet.frame.left(), 10, 0.5) && near(sheet.frame.top(), 10, 0.5), qPrintable(seen));
+    QVERIFY2(near(sheet.paper.width(), paper.width(), 1) && near(sheet.paper.height(), paper.height(), 1),
+             qPrintable(seen));
+    // The frame 10 mm from the A4 page's top-left corner, that page centred on the paper.
+    const QPointF corner = QPointF(10, 10) + QPointF(paper.width() - 210, paper.height() - 297) / 2;
+    QVERIFY2(near(sheet.frame.left(), corner.x(), 0.5) && near(sheet.frame.top(), corner.y(), 0.5),
+             qPrintable(seen));
     QVERIFY2(near(sheet.frame.width(), 190, 0.8) && near(sheet.frame.height(), 123.56, 0.8),
              qPrintable(seen));
 }

@@ -72,7 +72,8 @@ private slots:
     void sameAsTheTextEngine();
     void otherTextTakesTheEngine_data();
     void otherTextTakesTheEngine();
-    void fontWithLigaturesTakesTheEngine();
+    void otherFontsTakeTheEngine_data();
+    void otherFontsTakeTheEngine();
 };
 
 void tst_SimpleShaping::sameAsTheTextEngine_data()
@@ -146,13 +147,24 @@ void tst_SimpleShaping::otherTextTakesTheEngine()
     QCOMPARE(shaper.advance(text), -1.0);
 }
 
-// DejaVu Sans, fontconfig's substitute where Liberation is missing, ligates "fi" by default.
-void tst_SimpleShaping::fontWithLigaturesTakesTheEngine()
+void tst_SimpleShaping::otherFontsTakeTheEngine_data()
 {
-    QFont font = report::typesetFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    if (QRawFont::fromFont(font).familyName() != u"DejaVu Sans")
-        QSKIP("DejaVu Sans is not installed");
+    QTest::addColumn<QString>("family");
+    // Each caught by one guard alone: the table of features, the probe, or both.
+    QTest::newRow("DejaVu Sans, fontconfig's substitute where Liberation is missing: ligates fi")
+        << "DejaVu Sans";
+    QTest::newRow("DejaVu Sans Mono: ligatures in its table that no Latin probe shows") << "DejaVu Sans Mono";
+    QTest::newRow("D050000L (dingbats): no features, but no glyphs for most Latin letters") << "D050000L";
+}
+
+void tst_SimpleShaping::otherFontsTakeTheEngine()
+{
+    QFETCH(QString, family);
+    QFont font = report::typesetFont(QFont(family, 10));
+    if (QRawFont::fromFont(font).familyName() != family)
+        QSKIP(qPrintable(family + QStringLiteral(" is not installed")));
     QVERIFY(!report::SimpleShaper(font, 1200, true).usable());
+    QVERIFY(!report::SimpleShaper(font, 96, false).usable());
 }
 
 QTEST_MAIN(tst_SimpleShaping)
