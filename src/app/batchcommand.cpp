@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app {
@@ -65,13 +66,26 @@ void settleRegionalSettings()
     rtl::setRegionalSettings(rtl::RegionalSettings::fromLocale(brazil()));
 }
 
-// Copies a finished file to standard output.
-bool copyToStandardOutput(const QString &fileName, QString *error)
+// Whether `path` is a device or a pipe (/dev/stdout, /dev/null, a FIFO): written through,
+// never replaced by a file of that name.
+bool isStream(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+           (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+// Copies a finished file to standard output, or to the stream `target`.
+bool copyToStream(const QString &fileName, const QString &target, QString *error)
 {
     QFile in(fileName);
-    QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly)) {
         *error = in.errorString();
+        return false;
+    }
+    if (!(target.isEmpty() ? out.open(stdout, QIODevice::WriteOnly) : out.open(QIODevice::WriteOnly))) {
+        *error = out.errorString();
         return false;
     }
     for (;;) {
@@ -122,7 +136,10 @@ int runCommandLine(const QStringList &arguments)
         return ExitBadInput;
     }
     if (command->toPdf() && input->isSameFile(command->pdf)) {
-        printLine(stderr, texts::cliSameFile.arg(command->pdf, command->input), true);
+        printLine(stderr,
+                  command->input == kStandardStream ? texts::cliSameAsStdin.arg(command->pdf)
+                                                    : texts::cliSameFile.arg(command->pdf, command->input),
+                  true);
         return ExitBadInput;
     }
 
@@ -174,9 +191,10 @@ int runCommandLine(const QStringList &arguments)
     const QString paged = pagesText(document.pageCount());
 
     if (command->toPdf()) {
-        // Standard output takes the file once it is complete and recorded.
+        // Standard output (or a device) takes the file once it is complete and recorded.
+        const bool toStream = toStdout || isStream(command->pdf);
         std::optional<QTemporaryDir> spool;
-        if (toStdout)
+        if (toStream)
             spool.emplace();
         const QString fileName = spool ? spool->filePath(QStringLiteral("notas.pdf")) : command->pdf;
         QString error;
@@ -189,7 +207,7 @@ int runCommandLine(const QStringList &arguments)
             printLine(stderr, error, true);
             return ExitOutputFailed;
         }
-        if (toStdout && !copyToStandardOutput(fileName, &error)) {
+        if (toStream && !copyToStream(fileName, toStdout ? QString() : command->pdf, &error)) {
             if (intent)
                 intent->dropped();
             printLine(stderr, error, true);
@@ -201,7 +219,8 @@ int runCommandLine(const QStringList &arguments)
         if (toStdout)
             printLine(stderr, (one ? texts::cliWroteStdoutOne : texts::cliWroteStdout).arg(counted, paged));
         else
-            printLine(stdout,
+            // A device may be standard output under another name (/dev/stdout): the line goes apart.
+            printLine(toStream ? stderr : stdout,
                       (one ? texts::cliWrotePdfOne : texts::cliWrotePdf).arg(counted, paged, command->pdf));
         return ExitOk;
     }

@@ -245,6 +245,8 @@ inline const QString cliNeedOneFile = QStringLiteral("informe um arquivo CSV (e 
 inline const QString cliNeedValue = QStringLiteral("%1 precisa de um valor");
 inline const QString cliSameFile =
     QStringLiteral("o arquivo de saída %1 é o próprio arquivo de entrada %2; escolha outro nome");
+inline const QString cliSameAsStdin =
+    QStringLiteral("o arquivo de saída %1 é o próprio arquivo da entrada padrão; escolha outro nome");
 inline const QString cliStdoutTerminal =
     QStringLiteral("a saída padrão é um terminal; com --pdf - redirecione a saída para um arquivo ou programa");
 inline const QString cliSeeHelp = QStringLiteral("Use --help para ver as opções.");
