@@ -29,8 +29,7 @@ enum class Setting {
 
 // Runs the program in `directory`, whose own data and settings folders keep the register.
 // `extra` adds variables ("NAME=value"); `input` is written to its standard input.
-Run runProgram(const QString &directory, const QStringList &arguments, Setting setting = Setting::Desktop,
-               const QStringList &extra = {}, const QByteArray &input = {})
+QProcessEnvironment environment(const QString &directory, Setting setting, const QStringList &extra)
 {
     QProcessEnvironment env;
     if (setting == Setting::Desktop) {
@@ -56,10 +55,17 @@ Run runProgram(const QString &directory, const QStringList &arguments, Setting s
     }
     for (const QString &variable : extra)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return env;
+}
+
+Run runProgram(const QString &directory, const QStringList &arguments, Setting setting = Setting::Desktop,
+               const QStringList &extra = {}, const QByteArray &input = {},
+               const QString &program = NP_PROGRAM)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environment(directory, setting, extra));
     process.setWorkingDirectory(directory);
-    process.start(QStringLiteral(NP_PROGRAM), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     Run run;
@@ -145,6 +151,8 @@ private slots:
     void numbersAlreadyIssued();
     void unwritableRegister();
     void standardInputAndOutput();
+    void streamsAsUnixUsersGiveThem_data();
+    void streamsAsUnixUsersGiveThem();
     void missingNoteFont();
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
@@ -497,6 +505,65 @@ void tst_BatchCommand::standardInputAndOutput()
     QCOMPARE(bad.status, 2);
     QCOMPARE(bad.outBytes, QByteArray());
     QVERIFY2(bad.err.startsWith("(entrada padrão):4: valor \"12.50\""), qPrintable(bad.err));
+}
+
+// Two sound notes due in a month, whatever the day.
+QByteArray twoNotesDueLater()
+{
+    QByteArray csv = rows(2);
+    for (int i = 1; i <= 2; ++i)
+        csv.replace(QDate(2027, 1, 1).addDays(i).toString("dd/MM/yyyy").toLatin1(),
+                    QDate::currentDate().addDays(30 + i).toString("dd/MM/yyyy").toLatin1());
+    return csv;
+}
+
+void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
+{
+    QTest::addColumn<QString>("script"); // run by bash in a folder holding NOTAS.csv; $NP is the program
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("pages"); // of OUT.pdf; 0: none made
+    const QString wrote = QStringLiteral("2 notas em 2 páginas gravadas em OUT.pdf\n");
+    QTest::newRow("process substitution")
+        << "\"$NP\" --pdf OUT.pdf <(cat NOTAS.csv)" << 0 << wrote << "" << 2;
+    QTest::newRow("FIFO") << "mkfifo F && { cat NOTAS.csv >F & } && \"$NP\" --pdf OUT.pdf F" << 0 << wrote
+                          << "" << 2;
+    QTest::newRow("/dev/stdin from a pipe")
+        << "cat NOTAS.csv | \"$NP\" --pdf OUT.pdf /dev/stdin" << 0 << wrote << "" << 2;
+    QTest::newRow("/dev/stdout into a pipe")
+        << "\"$NP\" --pdf /dev/stdout NOTAS.csv | cat >OUT.pdf" << 0 << ""
+        << "2 notas em 2 páginas gravadas em /dev/stdout\n"
+        << 2;
+    QTest::newRow("standard input is the output file")
+        << "\"$NP\" --pdf NOTAS.csv - <NOTAS.csv" << 2 << ""
+        << "notapromissoria: o arquivo de saída NOTAS.csv é o próprio arquivo da entrada padrão; escolha "
+           "outro nome\n"
+        << 0;
+}
+
+// What can be read only once is read once; a device is written through; standard input is
+// never overwritten by its own output.
+void tst_BatchCommand::streamsAsUnixUsersGiveThem()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), twoNotesDueLater());
+    const Run run = runProgram(dir.path(), {"-c", script}, Setting::Cron,
+                               {QStringLiteral("NP=" NP_PROGRAM), QStringLiteral("LANG=pt_BR.UTF-8")}, {},
+                               QStringLiteral("/bin/bash"));
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    QCOMPARE(readFile(dir.filePath("NOTAS.csv")), twoNotesDueLater());
+    if (pages)
+        QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), pages);
+    else
+        QVERIFY(!QFile::exists(dir.filePath("OUT.pdf")));
 }
 
 // Without the note's font the command says so once, naming the package, and goes on.
