@@ -153,6 +153,7 @@ private slots:
     void standardInputAndOutput();
     void streamsAsUnixUsersGiveThem_data();
     void streamsAsUnixUsersGiveThem();
+    void homeFromTheAccount();
     void missingNoteFont();
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
@@ -564,6 +565,30 @@ void tst_BatchCommand::streamsAsUnixUsersGiveThem()
         QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), pages);
     else
         QVERIFY(!QFile::exists(dir.filePath("OUT.pdf")));
+}
+
+// With no HOME at all (env -i, as some timers run) the register goes to the account's home
+// folder, from the password database, never under "/". Run in a private mount namespace with a
+// fresh /root, so that the real one is not written.
+void tst_BatchCommand::homeFromTheAccount()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), twoNotesDueLater());
+    const QString script =
+        QStringLiteral("mount -t tmpfs tmpfs /root || exit 77; cd \"$1\" && "
+                       "env -i PATH=/usr/bin:/bin \"$2\" --pdf OUT.pdf NOTAS.csv && "
+                       "test -f /root/.local/share/notapromissoria/registro.sqlite && "
+                       "test ! -e /.local/share/notapromissoria && test ! -e /.config/notapromissoria");
+    const QStringList namespaced = ::getuid() == 0 ? QStringList{"-m", "--propagation", "private"}
+                                                   : QStringList{"-r", "-m", "--propagation", "private"};
+    const Run run = runProgram(
+        dir.path(), namespaced + QStringList{"/bin/sh", "-c", script, "sh", dir.path(), NP_PROGRAM},
+        Setting::Cron, {}, {}, QStringLiteral("/usr/bin/unshare"));
+    if (run.status == 77 || run.err.startsWith("unshare:"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + run.err));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("2 notas em 2 páginas gravadas em OUT.pdf\n"));
+    QCOMPARE(run.status, 0);
 }
 
 // Without the note's font the command says so once, naming the package, and goes on.
