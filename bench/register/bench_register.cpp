@@ -319,6 +319,7 @@ registry::Register *filled(bool postgres, int records, QString *error)
                      .arg(rowCount(db, QStringLiteral("note_search")));
         return nullptr;
     }
+    db = QSqlDatabase();
     if (postgres) {
         // Connected again: the register makes its trigram index (and its statistics, as the
         // server's autovacuum would within a minute of such a load).
