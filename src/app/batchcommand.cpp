@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "batchinput.h"
 #include "batchrows.h"
+#include "interruption.h"
 #include "desktop.h"
 #include "noteregister.h"
 #include "notedocument.h"
@@ -104,9 +105,7 @@ bool copyToStream(const QString &fileName, const QString &target, QString *error
     return true;
 }
 
-} // namespace
-
-int runCommandLine(const QStringList &arguments)
+int runCommand(const QStringList &arguments)
 {
     // Nobody is there to press OK.
     rtl::setMessageBoxHandler(
@@ -149,7 +148,9 @@ int runCommandLine(const QStringList &arguments)
         store->open();
     }
     const rtl::RegionalSettings &settings = rtl::regionalSettings();
+    stopIfInterrupted();
     const RowCheck check = checkRows(*input, *command, store.get(), settings);
+    stopIfInterrupted();
     if (check.refused)
         return ExitBadInput;
 
@@ -182,6 +183,7 @@ int runCommandLine(const QStringList &arguments)
         return file ? intent->seal(*file, &cause) : intent->seal(&cause);
     };
     const auto refusedToLeave = [&] {
+        stopIfInterrupted();
         if (intent)
             intent->dropped();
         printLine(stderr, cause, true);
@@ -202,12 +204,14 @@ int runCommandLine(const QStringList &arguments)
                               [&](const report::PendingFile &file) { return beforeLeavingAs(&file); })) {
             if (error.isEmpty())
                 return refusedToLeave();
+            stopIfInterrupted();
             if (intent)
                 intent->dropped();
             printLine(stderr, error, true);
             return ExitOutputFailed;
         }
         if (toStream && !copyToStream(fileName, toStdout ? QString() : command->pdf, &error)) {
+            stopIfInterrupted();
             if (intent)
                 intent->dropped();
             printLine(stderr, error, true);
@@ -232,7 +236,10 @@ int runCommandLine(const QStringList &arguments)
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
     hooks.before = [&](const report::Delivery &) { return beforeLeavingAs(nullptr); };
+    hooks.keepGoing = [] { return interruption() == 0; };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
+        // Given up for a signal: the journal keeps the delivery for the next start to settle.
+        stopIfInterrupted();
         if (!intent)
             return;
         if (uncertain)
@@ -244,6 +251,7 @@ int runCommandLine(const QStringList &arguments)
         if (!report::printDocument(printerSettings, document, &delivery, hooks))
             return refusedToLeave();
     } catch (const rtl::Exception &error) {
+        stopIfInterrupted();
         printLine(stderr, error.message(), true);
         return ExitOutputFailed;
     }
@@ -255,6 +263,21 @@ int runCommandLine(const QStringList &arguments)
     if (delivery.held)
         printLine(stderr, texts::printerStopped.arg(delivery.printer), true);
     return ExitOk;
+}
+
+} // namespace
+
+int runCommandLine(const QStringList &arguments)
+{
+    // A signal unwinds the run: the job is cancelled at the spooler, the partial file and the
+    // temporary folders are removed, and the journal keeps what it held for the next start.
+    installInterruptHandlers();
+    try {
+        return runCommand(arguments);
+    } catch (const Interrupted &stop) {
+        printLine(stderr, texts::cliInterrupted.arg(QLatin1String(signalName(stop.signal))), true);
+        return 128 + stop.signal;
+    }
 }
 
 } // namespace app

@@ -247,6 +247,8 @@ inline const QString cliSameFile =
     QStringLiteral("o arquivo de saída %1 é o próprio arquivo de entrada %2; escolha outro nome");
 inline const QString cliSameAsStdin =
     QStringLiteral("o arquivo de saída %1 é o próprio arquivo da entrada padrão; escolha outro nome");
+inline const QString cliInterrupted =
+    QStringLiteral("interrompido (%1): a entrega foi cancelada; o registro a confere na próxima execução");
 inline const QString cliStdoutTerminal =
     QStringLiteral("a saída padrão é um terminal; com --pdf - redirecione a saída para um arquivo ou programa");
 inline const QString cliSeeHelp = QStringLiteral("Use --help para ver as opções.");

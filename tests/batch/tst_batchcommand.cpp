@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cups/ipp.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +159,8 @@ private slots:
     void streamsAsUnixUsersGiveThem_data();
     void streamsAsUnixUsersGiveThem();
     void homeFromTheAccount();
+    void signalEndsTheRunCleanly_data();
+    void signalEndsTheRunCleanly();
     void missingNoteFont();
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
@@ -508,14 +515,24 @@ void tst_BatchCommand::standardInputAndOutput()
     QVERIFY2(bad.err.startsWith("(entrada padrão):4: valor \"12.50\""), qPrintable(bad.err));
 }
 
-// Two sound notes due in a month, whatever the day.
+// rows(), due a month from today and later, whatever the day: sound notes.
+QByteArray rowsDueLater(int count)
+{
+    QByteArray csv = "numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\r\n";
+    const QDate today = QDate::currentDate();
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
+        csv += "N-" + n + ";" + today.addDays(30 + i % 300).toString("dd/MM/yyyy").toLatin1() +
+               ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Cliente " + n + ";529.982.247-25;" +
+               QByteArray::number(i) + "," + QByteArray::number(i % 100).rightJustified(2, '0') + ";\"Rua " +
+               n + ", 10\r\nCentro\"\r\n";
+    }
+    return csv;
+}
+
 QByteArray twoNotesDueLater()
 {
-    QByteArray csv = rows(2);
-    for (int i = 1; i <= 2; ++i)
-        csv.replace(QDate(2027, 1, 1).addDays(i).toString("dd/MM/yyyy").toLatin1(),
-                    QDate::currentDate().addDays(30 + i).toString("dd/MM/yyyy").toLatin1());
-    return csv;
+    return rowsDueLater(2);
 }
 
 void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
@@ -589,6 +606,70 @@ void tst_BatchCommand::homeFromTheAccount()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QStringLiteral("2 notas em 2 páginas gravadas em OUT.pdf\n"));
     QCOMPARE(run.status, 0);
+}
+
+void tst_BatchCommand::signalEndsTheRunCleanly_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList print{"--imprimir", "--impressora", "disabled", "NOTAS.csv"};
+    const QStringList pdf{"--pdf", "OUT.pdf", "NOTAS.csv"};
+    QTest::newRow("SIGINT while printing") << int(SIGINT) << print;
+    QTest::newRow("SIGTERM while printing") << int(SIGTERM) << print;
+    QTest::newRow("SIGHUP while printing") << int(SIGHUP) << print;
+    QTest::newRow("SIGTERM while writing the PDF") << int(SIGTERM) << pdf;
+    QTest::newRow("SIGPIPE while writing the PDF") << int(SIGPIPE) << pdf;
+}
+
+// A run of 10,000 notes ended by a signal once its job exists at the spooler (or its PDF is
+// being written): the job is cancelled, never left held; no partial file, no temporary
+// folder; one line, and 128 + the signal.
+void tst_BatchCommand::signalEndsTheRunCleanly()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, arguments);
+    const bool printing = arguments.contains("--imprimir");
+    if (printing && !PrivateCups::available())
+        QSKIP("needs the private CUPS scheduler of the test fixture");
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), rowsDueLater(10000));
+    QVERIFY(QDir(dir.path()).mkdir("tmp"));
+    const int lastJob =
+        printing && !PrivateCups::jobs("disabled").isEmpty() ? PrivateCups::jobs("disabled").first().id : 0;
+    QProcess process;
+    QProcessEnvironment env = environment(dir.path(), Setting::Desktop, {"TMPDIR=" + dir.filePath("tmp")});
+    env.remove("XDG_RUNTIME_DIR"); // the run makes its own, which must go too
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(NP_PROGRAM), arguments);
+    QVERIFY(process.waitForStarted());
+    const auto started = [&] {
+        if (printing) {
+            const QList<PrintJob> jobs = PrivateCups::jobs("disabled");
+            return !jobs.isEmpty() && jobs.first().id > lastJob;
+        }
+        // The PDF is being written (an unnamed file until it is complete) once the journal
+        // holds the first notes handed to it.
+        return QFileInfo(dir.filePath(".data/notapromissoria/registro.sqlite.journal")).size() > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(started() || process.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(
+        QString::fromUtf8(process.readAllStandardError()),
+        QStringLiteral("notapromissoria: interrompido (%1): a entrega foi cancelada; o registro a confere "
+                       "na próxima execução\n")
+            .arg(QString::fromLatin1(sigabbrev_np(signal)).prepend("SIG")));
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QCOMPARE(filesIn(dir.filePath("tmp")), QStringList());
+    QCOMPARE(filesIn(dir.path()), (QStringList{"NOTAS.csv", "tmp"}));
+    if (printing) {
+        const QList<PrintJob> jobs = PrivateCups::jobs("disabled");
+        QVERIFY(!jobs.isEmpty() && jobs.first().id > lastJob);
+        QCOMPARE(jobs.first().state, int(IPP_JSTATE_CANCELED));
+    }
 }
 
 // Without the note's font the command says so once, naming the package, and goes on.

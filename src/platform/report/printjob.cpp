@@ -150,6 +150,7 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
                                  ? QStringLiteral("No printer is installed")
                                  : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
     PrintHooks printHooks;
+    printHooks.waiting = hooks.keepGoing;
     std::optional<Delivery> asked;
     printHooks.beforeSend = [&](const Delivery &planned) {
         asked = planned;
