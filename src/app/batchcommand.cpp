@@ -3,11 +3,13 @@
 #include "appsettings.h"
 #include "batchinput.h"
 #include "batchrows.h"
+#include "causes.h"
 #include "interruption.h"
 #include "desktop.h"
 #include "noteregister.h"
 #include "notedocument.h"
 #include "report/pdfwriter.h"
+#include "report/printerror.h"
 #include "report/printing.h"
 #include "rtl/dialogs.h"
 #include "rtl/regional.h"
@@ -22,6 +24,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,29 +82,26 @@ bool isStream(const QString &path)
 // Copies a finished file to standard output, or to the stream `target`.
 bool copyToStream(const QString &fileName, const QString &target, QString *error)
 {
+    const QString name = target.isEmpty() ? texts::cliStdoutName : target;
+    const auto fail = [&] {
+        *error = texts::cliCannotWrite.arg(name, errnoCause(errno));
+        return false;
+    };
     QFile in(fileName);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
-        return false;
-    }
-    if (!(target.isEmpty() ? out.open(stdout, QIODevice::WriteOnly) : out.open(QIODevice::WriteOnly))) {
-        *error = out.errorString();
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return fail();
+    if (!(target.isEmpty() ? out.open(stdout, QIODevice::WriteOnly) : out.open(QIODevice::WriteOnly)))
+        return fail();
     for (;;) {
         const QByteArray chunk = in.read(64 * 1024);
         if (chunk.isEmpty())
             break;
-        if (out.write(chunk) != chunk.size()) {
-            *error = out.errorString();
-            return false;
-        }
+        if (out.write(chunk) != chunk.size())
+            return fail();
     }
-    if (!out.flush()) {
-        *error = out.errorString();
-        return false;
-    }
+    if (!out.flush())
+        return fail();
     return true;
 }
 
@@ -123,6 +123,10 @@ int runCommand(const QStringList &arguments)
                   true);
 
     const bool toStdout = command->pdf == kStandardStream;
+    if (toStdout && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+        printLine(stderr, texts::cliStdoutClosed, true);
+        return ExitOutputFailed;
+    }
     if (toStdout && ::isatty(STDOUT_FILENO)) {
         printLine(stderr, texts::cliStdoutTerminal, true);
         return ExitBadInput;
@@ -202,9 +206,11 @@ int runCommand(const QStringList &arguments)
         QString error;
         if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
                               [&](const report::PendingFile &file) { return beforeLeavingAs(&file); })) {
+            const int code = errno;
             if (error.isEmpty())
                 return refusedToLeave();
             stopIfInterrupted();
+            error = texts::cliCannotWrite.arg(command->pdf, writeCause(fileName, code));
             if (intent)
                 intent->dropped();
             printLine(stderr, error, true);
@@ -250,6 +256,10 @@ int runCommand(const QStringList &arguments)
     try {
         if (!report::printDocument(printerSettings, document, &delivery, hooks))
             return refusedToLeave();
+    } catch (const report::PrintError &error) {
+        stopIfInterrupted();
+        printLine(stderr, printFailure(error), true);
+        return ExitOutputFailed;
     } catch (const rtl::Exception &error) {
         stopIfInterrupted();
         printLine(stderr, error.message(), true);
@@ -261,7 +271,10 @@ int runCommand(const QStringList &arguments)
         stdout,
         (check.notes == 1 ? texts::cliPrintedOne : texts::cliPrinted).arg(counted, paged, delivery.printer));
     if (delivery.held)
-        printLine(stderr, texts::printerStopped.arg(delivery.printer), true);
+        printLine(stderr,
+                  check.notes == 1 ? texts::printerStopped.arg(delivery.printer)
+                                   : texts::printerStoppedMany.arg(delivery.printer, counted),
+                  true);
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "batchinput.h"
 
+#include "causes.h"
 #include "csverror.h"
 #include "texts.h"
 
@@ -15,8 +16,9 @@ namespace app {
 namespace {
 
 // Why a file cannot be read, in the user's words where the cause is a common one.
-QString readCause(const QString &path, const QFile &file)
+QString readCause(const QString &path)
 {
+    const int code = errno;
     struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -26,7 +28,7 @@ QString readCause(const QString &path, const QFile &file)
     } else if (::access(QFile::encodeName(path).constData(), R_OK) != 0 && errno == EACCES) {
         return texts::cliNotReadable;
     }
-    return file.errorString();
+    return errnoCause(code);
 }
 
 } // namespace
@@ -38,16 +40,16 @@ std::unique_ptr<QTemporaryFile> spooled(QFile &in, const QString &name)
 {
     auto spool = std::make_unique<QTemporaryFile>();
     if (!spool->open())
-        throw batch::InputError(texts::cliCannotSpool.arg(name, spool->errorString()));
+        throw batch::InputError(texts::cliCannotSpool.arg(name, errnoCause(errno)));
     for (;;) {
         const QByteArray chunk = in.read(64 * 1024);
         if (chunk.isEmpty())
             break;
         if (spool->write(chunk) != chunk.size())
-            throw batch::InputError(texts::cliCannotSpool.arg(name, spool->errorString()));
+            throw batch::InputError(texts::cliCannotSpool.arg(name, errnoCause(errno)));
     }
     if (!spool->flush())
-        throw batch::InputError(texts::cliCannotSpool.arg(name, spool->errorString()));
+        throw batch::InputError(texts::cliCannotSpool.arg(name, errnoCause(errno)));
     return spool;
 }
 
@@ -61,7 +63,7 @@ BatchInput::BatchInput(const Command &command)
     if (!standard)
         in->setFileName(command.input);
     if (!(standard ? in->open(stdin, QIODevice::ReadOnly) : in->open(QIODevice::ReadOnly)))
-        throw batch::InputError(texts::csvCannotRead.arg(m_name, readCause(command.input, *in)));
+        throw batch::InputError(texts::csvCannotRead.arg(m_name, readCause(command.input)));
     struct stat info = {};
     if (::fstat(in->handle(), &info) == 0) {
         m_device = info.st_dev;
@@ -83,7 +85,7 @@ BatchInput::~BatchInput() = default;
 QIODevice &BatchInput::rewound()
 {
     if (!m_file->seek(0))
-        throw batch::InputError(texts::csvCannotRead.arg(m_name, m_file->errorString()));
+        throw batch::InputError(texts::csvCannotRead.arg(m_name, errnoCause(errno)));
     return *m_file;
 }
 
