@@ -32,6 +32,8 @@ namespace app {
 
 namespace {
 
+bool g_stdoutClosed = false; // when the program started
+
 const QLocale &brazil()
 {
     static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
@@ -123,7 +125,7 @@ int runCommand(const QStringList &arguments)
                   true);
 
     const bool toStdout = command->pdf == kStandardStream;
-    if (toStdout && ::fcntl(STDOUT_FILENO, F_GETFL) == -1) {
+    if (toStdout && g_stdoutClosed) {
         printLine(stderr, texts::cliStdoutClosed, true);
         return ExitOutputFailed;
     }
@@ -279,6 +281,31 @@ int runCommand(const QStringList &arguments)
 }
 
 } // namespace
+
+void fillClosedStreams()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == STDOUT_FILENO)
+            g_stdoutClosed = true;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+void keepLibrariesQuiet()
+{
+    static const bool traced =
+        !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (traced || type == QtFatalMsg)
+            std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+    });
+}
 
 int runCommandLine(const QStringList &arguments)
 {

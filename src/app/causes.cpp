@@ -96,10 +96,11 @@ QString printFailure(const report::PrintError &error)
     case Kind::NotAvailable:
         return texts::cliPrinterMissing.arg(error.printer());
     case Kind::Unreachable:
-        // No socket, or nobody listening on it: no scheduler runs there.
-        if (error.code() == 0 || error.code() == ENOENT || error.code() == ECONNREFUSED)
-            return texts::cliSpoolerUnreachable.arg(texts::causeSpoolerNotRunning);
-        return texts::cliSpoolerUnreachable.arg(errnoCause(error.code()));
+        // Refused, slow, or else no scheduler there (no socket, nobody listening on it: libcups
+        // then leaves ENOENT, ECONNREFUSED or EBADF).
+        if (error.code() == EACCES || error.code() == EPERM || error.code() == ETIMEDOUT)
+            return texts::cliSpoolerUnreachable.arg(errnoCause(error.code()));
+        return texts::cliSpoolerUnreachable.arg(texts::causeSpoolerNotRunning);
     case Kind::Lost:
         return texts::cliSpoolerLost.arg(error.printer());
     case Kind::Refused:

@@ -80,11 +80,13 @@ void settleHome()
 
 int run(int argc, char **argv)
 {
+    fillClosedStreams();
     settleHome();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (isCommandLine(arguments)) {
+        keepLibrariesQuiet();
         // No window opens, so no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // Run by cron there is no runtime folder, and Qt would say so: one of its own, for

@@ -258,7 +258,15 @@ void tst_BatchCommand::refusedWritesNothing_data()
         << QString() << 2 << "NOTAS.csv:2: O valor 0,00 é de zero reais." << false;
     QTest::newRow("folder that does not exist")
         << QStringList{"--pdf", "nenhuma/OUT.pdf", "NOTAS.csv"} << rows(2) << QString() << 1
-        << "notapromissoria: The file \"nenhuma/OUT.pdf\" cannot be written: Não existe o arquivo ou pasta"
+        << "notapromissoria: não foi possível gravar o arquivo nenhuma/OUT.pdf (a pasta ou o arquivo não "
+           "existe)"
+        << false;
+    QTest::newRow("--por-pagina takes the file for its value")
+        << QStringList{"--por-pagina", "NOTAS.csv"} << rows(1) << QString() << 2
+        << "notapromissoria: --por-pagina deve ser 1 ou 2, não \"NOTAS.csv\"" << false;
+    QTest::newRow("a zip archive that is no workbook")
+        << pdf << QByteArray("PK\x03\x04\x14\0\0\0\b\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x09\0\0\0notas.csv", 39)
+        << QString() << 2 << "NOTAS.csv: é um arquivo compactado (zip), não um CSV; extraia dele o CSV"
         << false;
 }
 
@@ -553,6 +561,10 @@ void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
         << "\"$NP\" --pdf /dev/stdout NOTAS.csv | cat >OUT.pdf" << 0 << ""
         << "2 notas em 2 páginas gravadas em /dev/stdout\n"
         << 2;
+    QTest::newRow("standard output closed")
+        << "\"$NP\" --pdf - NOTAS.csv >&-" << 1 << ""
+        << "notapromissoria: a saída padrão está fechada; nada foi gravado\n"
+        << 0;
     QTest::newRow("standard input is the output file")
         << "\"$NP\" --pdf NOTAS.csv - <NOTAS.csv" << 2 << ""
         << "notapromissoria: o arquivo de saída NOTAS.csv é o próprio arquivo da entrada padrão; escolha "
@@ -777,6 +789,16 @@ void tst_BatchCommand::stoppedQueueHoldsTheJob()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("1 nota em 1 página enviada à impressora disabled\n"));
     QVERIFY2(run.err.contains(QStringLiteral("A impressora \"disabled\" está parada.")), qPrintable(run.err));
+
+    QTemporaryDir other; // a register of its own: no number issued before
+    writeFile(other.filePath("TRES.csv"), rowsDueLater(3));
+    const Run three = runProgram(other.path(), {"--imprimir", "--impressora", "disabled", "TRES.csv"});
+    QCOMPARE(three.status, 0);
+    QCOMPARE(three.out, QStringLiteral("3 notas em 3 páginas enviadas à impressora disabled\n"));
+    QCOMPARE(three.err,
+             QStringLiteral("notapromissoria: A impressora \"disabled\" está parada. As 3 notas foram "
+                            "aceitas e aguardam na fila dessa impressora até que a impressora seja "
+                            "iniciada novamente.\n"));
 }
 
 void tst_BatchCommand::refusedPrintsNoJob_data()
@@ -790,13 +812,19 @@ void tst_BatchCommand::refusedPrintsNoJob_data()
                                 << "NOTAS.csv:10: valor \"12.50\" tem ponto antes dos centavos"
                                 << "pdf";
     QTest::newRow("no such printer") << QStringList{"--imprimir", "--impressora", "nenhuma", "NOTAS.csv"}
-                                     << rows(2) << 1
-                                     << "notapromissoria: The printer \"nenhuma\" is not available"
+                                     << rows(2) << 1 << "notapromissoria: a impressora \"nenhuma\" não existe"
                                      << "pdf";
     QTest::newRow("queue refusing jobs")
         << QStringList{"--imprimir", "--impressora", "rejecting", "NOTAS.csv"} << rows(2) << 1
-        << "notapromissoria: The printer \"rejecting\" did not accept the print job"
+        << "notapromissoria: a impressora \"rejecting\" recusou o trabalho de impressão (a fila não está "
+           "aceitando trabalhos)"
         << "rejecting";
+    QTest::newRow("no print spooler there")
+        << QStringList{"--imprimir", "--impressora", "pdf", "NOTAS.csv", "CUPS_SERVER=/nenhum/cups.sock"}
+        << rows(2) << 1
+        << "notapromissoria: o servidor de impressão não responde (o servidor de impressão não está em "
+           "execução)"
+        << "pdf";
 }
 
 void tst_BatchCommand::refusedPrintsNoJob()
@@ -811,9 +839,17 @@ void tst_BatchCommand::refusedPrintsNoJob()
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"), csv);
     const int jobsBefore = int(PrivateCups::jobs(queue).size());
-    const Run run = runProgram(dir.path(), arguments);
+    QStringList extra; // NAME=value among the arguments goes to the environment
+    for (const QString &argument : std::as_const(arguments))
+        if (argument.contains(u'='))
+            extra << argument;
+    for (const QString &variable : std::as_const(extra))
+        arguments.removeAll(variable);
+    const Run run = runProgram(dir.path(), arguments, Setting::Desktop, extra);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.section(u'\n', 0, 0).startsWith(message), qPrintable(run.err));
+    if (status == 1)
+        QCOMPARE(run.err, message + u'\n');
     QCOMPARE(int(PrivateCups::jobs(queue).size()), jobsBefore);
 }
 
