@@ -28,6 +28,9 @@ void installInterruptHandlers()
 {
     struct sigaction action = {};
     action.sa_handler = noteSignal;
+    // Calls under way go on (a journal's write, the database's fsync): the run stops at its
+    // next look at the signal, not in the middle of a write.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int signal : kSignals)
         sigaction(signal, &action, nullptr);
