@@ -265,9 +265,8 @@ void tst_BatchCommand::refusedWritesNothing_data()
         << QStringList{"--por-pagina", "NOTAS.csv"} << rows(1) << QString() << 2
         << "notapromissoria: --por-pagina deve ser 1 ou 2, não \"NOTAS.csv\"" << false;
     QTest::newRow("a zip archive that is no workbook")
-        << pdf << QByteArray("PK\x03\x04\x14\0\0\0\b\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x09\0\0\0notas.csv", 39)
-        << QString() << 2 << "NOTAS.csv: é um arquivo compactado (zip), não um CSV; extraia dele o CSV"
-        << false;
+        << pdf << QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "notas.csv" << QString() << 2
+        << "NOTAS.csv: é um arquivo compactado (zip), não um CSV; extraia dele o CSV" << false;
 }
 
 void tst_BatchCommand::refusedWritesNothing()

@@ -258,13 +258,13 @@ void tst_CsvReader::badFiles_data()
                       18)
         << "NOTAS.csv:1: o arquivo tem caracteres nulos e não é um texto CSV; salve a planilha como CSV";
     QTest::newRow("a workbook (.xlsx: zip)")
-        << QByteArray("PK\x03\x04\x14\0\0\0\b\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x13\0\0\0[Content_Types].xml", 49)
+        << QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "[Content_Types].xml"
         << "NOTAS.csv: é uma planilha; salve como CSV";
     QTest::newRow("a workbook (.ods: zip)") << QByteArray("PK\x03\x04\x14\0\0\0\0\0", 10) +
                                                    "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"
                                             << "NOTAS.csv: é uma planilha; salve como CSV";
     QTest::newRow("another zip archive")
-        << QByteArray("PK\x03\x04\x14\0\0\0\b\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x09\0\0\0notas.csv", 39)
+        << QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "notas.csv"
         << "NOTAS.csv: é um arquivo compactado (zip), não um CSV; extraia dele o CSV";
     QTest::newRow("an old workbook (.xls)") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
                                             << "NOTAS.csv: é uma planilha; salve como CSV";
