@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -181,37 +185,17 @@ BENCHMARK_CAPTURE(recordAll, sqlite_1000_empty, false, true)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(recordAll, sqlite_1000_growing, false, false)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(recordAll, postgres_1000_growing, true, false)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// 100,000 records written in one transaction with the register's own columns.
-registry::Register &filled(const registry::Config &config, bool postgres)
+// The values of note i's row of notes, in the order of kInsertColumns.
+const QString kInsertColumns = QStringLiteral(
+    "uid, recorded_at, user_name, numero, vencimento, vencimento2, cidade, cidade2, estado, estado2, "
+    "emissor, cnpj, emitente, cpf, extenso, endereco, valor, cents, due_date, issue_date, kind, printer, "
+    "copies, job_id, sequence, search");
+constexpr int kInsertValues = 26;
+
+QVariantList rowValues(int i)
 {
-    static std::map<bool, std::unique_ptr<registry::Register>> registers;
-    auto &slot = registers[postgres];
-    if (slot)
-        return *slot;
-    if (!postgres)
-        removeSqlite(config);
-    slot = std::make_unique<registry::Register>(config);
-    slot->open();
-    QSqlDatabase db = slot->database();
-    QSqlQuery count(db);
-    // An older bench file lacks the newer schema: open() migrated it forward.
-    if (count.exec(QStringLiteral("SELECT COUNT(*) FROM notes")) && count.next() &&
-        count.value(0).toInt() >= kRecords)
-        return *slot;
-    // Through the register itself for the first, so that the columns are its own; the rest
-    // copies that row's layout with other values.
-    slot->record(sample(0), delivery());
-    db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare(
-        QStringLiteral("INSERT INTO notes (uid, recorded_at, user_name, numero, vencimento, vencimento2, "
-                       "cidade, cidade2, estado, estado2, emissor, cnpj, emitente, cpf, extenso, endereco, "
-                       "valor, cents, due_date, issue_date, kind, printer, copies, job_id, sequence, search) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 1; i < kRecords; ++i) {
-        const note::Note n = sample(i);
-        const QVariantList values = {
-            QStringLiteral("bench-%1").arg(i),
+    const note::Note n = sample(i);
+    return {QStringLiteral("bench-%1").arg(i),
             QStringLiteral("2027-03-12T10:00:00.000Z"),
             QStringLiteral("ana"),
             n.numero,
@@ -239,47 +223,242 @@ registry::Register &filled(const registry::Config &config, bool postgres)
             registry::fold(QStringList{n.numero, n.emissor, n.emitente, registry::documentKey(n.cnpj),
                                        registry::documentKey(n.cpf)}
                                .join(u' '))};
-        for (int v = 0; v < values.size(); ++v)
-            insert.bindValue(v, values[v]);
-        insert.exec();
-    }
-    QSqlQuery(db).exec(
-        QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) SELECT id, search, "
-                       "issue_date, cents FROM notes WHERE id NOT IN (SELECT id FROM note_search)"));
-    db.commit();
-    // What the server's autovacuum does within a minute of such a load: without statistics
-    // the planner cannot tell a rare word from a common one.
-    if (postgres)
-        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
-    return *slot;
 }
 
+// A database of the search benchmarks' own for each size: a fresh SQLite file, or a fresh
+// PostgreSQL database on the private server; never what other benchmarks left.
+registry::Config searchConfig(bool postgres, int records)
+{
+    if (!postgres)
+        return sqliteConfig(QStringLiteral("search-%1").arg(records));
+    registry::Config config = pgConfig();
+    config.database = QStringLiteral("search_%1").arg(records);
+    config.journalPath = kDir + QStringLiteral("/search-%1.journal").arg(records);
+    return config;
+}
+
+bool freshPostgresDatabase(const QString &name)
+{
+    const QString connection = QStringLiteral("bench-admin");
+    bool made = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        admin.setHostName(pgDir());
+        admin.setDatabaseName(QStringLiteral("notas"));
+        admin.setUserName(QStringLiteral("np"));
+        made = admin.open() && QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name) &&
+               QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE ") + name);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return made;
+}
+
+qint64 rowCount(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next()
+               ? query.value(0).toLongLong()
+               : -1;
+}
+
+// The filled registers, closed by main() before the application and its drivers go.
+std::map<std::pair<bool, int>, std::unique_ptr<registry::Register>> g_filled;
+bool g_fillFailed = false;
+
+// `records` records with the register's own columns, through the register's own schema (its
+// triggers and indexes included); checked by count afterwards. On PostgreSQL the trigram index
+// is made after the rows, by the register itself at its next connection.
+registry::Register *filled(bool postgres, int records, QString *error)
+{
+    auto &slot = g_filled[{postgres, records}];
+    if (slot)
+        return slot.get();
+    const registry::Config config = searchConfig(postgres, records);
+    if (postgres && !freshPostgresDatabase(config.database)) {
+        *error = QStringLiteral("cannot make database ") + config.database;
+        return nullptr;
+    }
+    if (!postgres)
+        removeSqlite(config);
+    QFile::remove(config.journalFile());
+    auto reg = std::make_unique<registry::Register>(config);
+    if (!reg->open(error))
+        return nullptr;
+    QSqlDatabase db = reg->database();
+    if (postgres)
+        QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS note_search_trgm"));
+    const int perStatement = postgres ? 100 : 1;
+    QString marks = QStringLiteral("(?") + QStringLiteral(",?").repeated(kInsertValues - 1) + u')';
+    QStringList rows;
+    for (int r = 0; r < perStatement; ++r)
+        rows << marks;
+    QSqlQuery insert(db);
+    db.transaction();
+    insert.prepare(QStringLiteral("INSERT INTO notes (") + kInsertColumns + QStringLiteral(") VALUES ") +
+                   rows.join(u','));
+    for (int i = 0; i < records; i += perStatement) {
+        int v = 0;
+        for (int r = 0; r < perStatement; ++r)
+            for (const QVariant &value : rowValues(i + r))
+                insert.bindValue(v++, value);
+        if (!insert.exec()) {
+            *error = insert.lastError().text();
+            db.rollback();
+            return nullptr;
+        }
+    }
+    QSqlQuery(db).exec(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
+                                      "SELECT id, search, issue_date, cents FROM notes"));
+    db.commit();
+    if (rowCount(db, QStringLiteral("notes")) != records ||
+        rowCount(db, QStringLiteral("note_search")) != records) {
+        *error = QStringLiteral("%1 records asked, %2 in notes, %3 in note_search")
+                     .arg(records)
+                     .arg(rowCount(db, QStringLiteral("notes")))
+                     .arg(rowCount(db, QStringLiteral("note_search")));
+        return nullptr;
+    }
+    db = QSqlDatabase();
+    if (postgres) {
+        // Connected again: the register makes its trigram index (and its statistics, as the
+        // server's autovacuum would within a minute of such a load).
+        reg.reset();
+        reg = std::make_unique<registry::Register>(config);
+        if (!reg->open(error))
+            return nullptr;
+        QSqlQuery(reg->database()).exec(QStringLiteral("ANALYZE"));
+    }
+    slot = std::move(reg);
+    return slot.get();
+}
+
+// What the list does: the newest rows up to its limit, of which the view fetches the first
+// 256 at once, and the total, added up from them when that was all, else counted with every
+// match by the register.
+int listed(registry::Register &reg, const registry::Filter &filter)
+{
+    QSqlQuery query;
+    reg.prepareList(query, filter, 0, true);
+    int rows = 0;
+    qint64 cents = 0;
+    while (rows < 256 && query.next()) {
+        ++rows;
+        cents += query.value(9).toLongLong();
+    }
+    if (rows == 256 && query.next())
+        cents = reg.count(filter).cents;
+    benchmark::DoNotOptimize(cents);
+    return rows;
+}
+
+// The same through the statements the trigram index replaced: every row of note_search read
+// for each word (on PostgreSQL, its trigram index left unused).
+int scanned(registry::Register &reg, const registry::Filter &filter, bool postgres)
+{
+    QStringList terms;
+    QVariantList values;
+    const auto like = [](const QString &word) { return u'%' + word + u'%'; };
+    for (const QString &word : registry::Register::searchWords(filter.text)) {
+        const QString folded = registry::fold(word);
+        const QString key = registry::documentKey(word);
+        if (!key.isEmpty() && key != folded && word.contains(QRegularExpression(QStringLiteral("\\d")))) {
+            terms << QStringLiteral("(search LIKE ? OR search LIKE ?)");
+            values << like(folded) << like(key);
+        } else {
+            terms << QStringLiteral("search LIKE ?");
+            values << like(folded);
+        }
+    }
+    if (filter.from.isValid()) {
+        terms << QStringLiteral("issue_date >= ?");
+        values << filter.from.toString(Qt::ISODate);
+    }
+    if (filter.to.isValid()) {
+        terms << QStringLiteral("issue_date <= ?");
+        values << filter.to.toString(Qt::ISODate);
+    }
+    const QString where =
+        terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    QSqlDatabase db = reg.database();
+    db.transaction();
+    if (postgres)
+        QSqlQuery(db).exec(QStringLiteral("SET LOCAL enable_bitmapscan = off"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT ") + registry::Register::columns().join(u", ") +
+                  QStringLiteral(" FROM notes WHERE id IN (SELECT id FROM note_search") + where +
+                  QStringLiteral(" ORDER BY id DESC LIMIT ?) ORDER BY id DESC"));
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    query.bindValue(int(values.size()), registry::Register::kListLimit);
+    query.exec();
+    int rows = 0;
+    qint64 cents = 0;
+    while (rows < 256 && query.next()) {
+        ++rows;
+        cents += query.value(9).toLongLong();
+    }
+    if (rows == 256 && query.next()) {
+        QSqlQuery count(db);
+        count.prepare(
+            QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
+                           "FROM note_search") +
+            where);
+        for (int i = 0; i < values.size(); ++i)
+            count.bindValue(i, values[i]);
+        if (count.exec() && count.next())
+            cents = count.value(1).toLongLong();
+    }
+    query.finish();
+    db.commit();
+    benchmark::DoNotOptimize(cents);
+    return rows;
+}
+
+double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The register's search and the scan it replaced over the same records, in turn, both warmed
+// first: "index_ms" and "scan_ms" are the mean of each, "count_ms" that of the register's
+// count and total of every match alone (part of index_ms when there are more than 256).
 void search(benchmark::State &state, bool postgres, const registry::Filter &filter)
 {
     if (postgres && !pgStarted()) {
         state.SkipWithError("no private PostgreSQL server");
         return;
     }
-    registry::Register &reg =
-        filled(postgres ? pgConfig() : sqliteConfig(QStringLiteral("search")), postgres);
-    int rows = 0;
+    const int records = int(state.range(0));
+    QString error;
+    registry::Register *reg = filled(postgres, records, &error);
+    if (!reg) {
+        g_fillFailed = true;
+        state.SkipWithError(qPrintable(QStringLiteral("not filled: ") + error));
+        return;
+    }
+    const int rows = listed(*reg, filter);
+    if (scanned(*reg, filter, postgres) != rows) {
+        g_fillFailed = true;
+        state.SkipWithError("the index and the scan found different rows");
+        return;
+    }
+    double index = 0;
+    double scan = 0;
+    double count = 0;
     for (auto _ : state) {
-        // What the list does: the newest rows up to its limit, of which the view fetches the
-        // first 256 at once, and the total, added up from them when that was all, else
-        // counted with every match by the register.
-        QSqlQuery query;
-        reg.prepareList(query, filter, 0, true);
-        rows = 0;
-        qint64 cents = 0;
-        while (rows < 256 && query.next()) {
-            ++rows;
-            cents += query.value(9).toLongLong();
-        }
-        if (rows == 256 && query.next())
-            cents = reg.count(filter).cents;
-        benchmark::DoNotOptimize(cents);
+        index += millisecondsOf([&] { listed(*reg, filter); });
+        scan += millisecondsOf([&] { scanned(*reg, filter, postgres); });
+        count += millisecondsOf([&] { benchmark::DoNotOptimize(reg->count(filter)); });
     }
     state.counters["rows"] = rows;
+    state.counters["count_ms"] = benchmark::Counter(count, benchmark::Counter::kAvgIterations);
+    state.counters["index_ms"] = benchmark::Counter(index, benchmark::Counter::kAvgIterations);
+    state.counters["scan_ms"] = benchmark::Counter(scan, benchmark::Counter::kAvgIterations);
 }
 
 const registry::Filter kPayee{QStringLiteral("araujo"), {}, {}};
@@ -287,14 +466,19 @@ const registry::Filter kDocument{QStringLiteral("5512361"), {}, {}};
 const registry::Filter kPeriod{QString(), QDate(2023, 1, 1), QDate(2023, 1, 31)};
 const registry::Filter kNothing{QStringLiteral("zzz"), {}, {}};
 
-BENCHMARK_CAPTURE(search, sqlite_payee, false, kPayee)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, sqlite_document, false, kDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, sqlite_period, false, kPeriod)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, sqlite_no_match, false, kNothing)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, postgres_payee, true, kPayee)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, postgres_document, true, kDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, postgres_period, true, kPeriod)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(search, postgres_no_match, true, kNothing)->Unit(benchmark::kMillisecond);
+#define SEARCH(name, postgres, filter)                                                                       \
+    BENCHMARK_CAPTURE(search, name, postgres, filter)                                                        \
+        ->Arg(100'000)                                                                                       \
+        ->Arg(1'000'000)                                                                                     \
+        ->Unit(benchmark::kMillisecond)
+SEARCH(sqlite_payee, false, kPayee);
+SEARCH(sqlite_document, false, kDocument);
+SEARCH(sqlite_period, false, kPeriod);
+SEARCH(sqlite_no_match, false, kNothing);
+SEARCH(postgres_payee, true, kPayee);
+SEARCH(postgres_document, true, kDocument);
+SEARCH(postgres_period, true, kPeriod);
+SEARCH(postgres_no_match, true, kNothing);
 
 } // namespace
 
@@ -334,7 +518,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_filled.clear();
     if (pgStarted())
         QProcess::execute(QStringLiteral(PG_SCRIPT), {QStringLiteral("stop"), pgDir()});
-    return 0;
+    return g_fillFailed ? 1 : 0;
 }

@@ -3,10 +3,13 @@
 #include "appsettings.h"
 #include "batchinput.h"
 #include "batchrows.h"
+#include "causes.h"
+#include "interruption.h"
 #include "desktop.h"
 #include "noteregister.h"
 #include "notedocument.h"
 #include "report/pdfwriter.h"
+#include "report/printerror.h"
 #include "report/printing.h"
 #include "rtl/dialogs.h"
 #include "rtl/regional.h"
@@ -21,11 +24,15 @@
 
 #include <cstdio>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app {
 
 namespace {
+
+bool g_stdoutClosed = false; // when the program started
 
 const QLocale &brazil()
 {
@@ -65,34 +72,42 @@ void settleRegionalSettings()
     rtl::setRegionalSettings(rtl::RegionalSettings::fromLocale(brazil()));
 }
 
-// Copies a finished file to standard output.
-bool copyToStandardOutput(const QString &fileName, QString *error)
+// Whether `path` is a device or a pipe (/dev/stdout, /dev/null, a FIFO): written through,
+// never replaced by a file of that name.
+bool isStream(const QString &path)
 {
-    QFile in(fileName);
-    QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
-        *error = in.errorString();
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+           (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+// Copies a finished file to standard output, or to the stream `target`.
+bool copyToStream(const QString &fileName, const QString &target, QString *error)
+{
+    const QString name = target.isEmpty() ? texts::cliStdoutName : target;
+    const auto fail = [&] {
+        *error = texts::cliCannotWrite.arg(name, errnoCause(errno));
         return false;
-    }
+    };
+    QFile in(fileName);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail();
+    if (!(target.isEmpty() ? out.open(stdout, QIODevice::WriteOnly) : out.open(QIODevice::WriteOnly)))
+        return fail();
     for (;;) {
         const QByteArray chunk = in.read(64 * 1024);
         if (chunk.isEmpty())
             break;
-        if (out.write(chunk) != chunk.size()) {
-            *error = out.errorString();
-            return false;
-        }
+        if (out.write(chunk) != chunk.size())
+            return fail();
     }
-    if (!out.flush()) {
-        *error = out.errorString();
-        return false;
-    }
+    if (!out.flush())
+        return fail();
     return true;
 }
 
-} // namespace
-
-int runCommandLine(const QStringList &arguments)
+int runCommand(const QStringList &arguments)
 {
     // Nobody is there to press OK.
     rtl::setMessageBoxHandler(
@@ -110,6 +125,10 @@ int runCommandLine(const QStringList &arguments)
                   true);
 
     const bool toStdout = command->pdf == kStandardStream;
+    if (toStdout && g_stdoutClosed) {
+        printLine(stderr, texts::cliStdoutClosed, true);
+        return ExitOutputFailed;
+    }
     if (toStdout && ::isatty(STDOUT_FILENO)) {
         printLine(stderr, texts::cliStdoutTerminal, true);
         return ExitBadInput;
@@ -122,7 +141,10 @@ int runCommandLine(const QStringList &arguments)
         return ExitBadInput;
     }
     if (command->toPdf() && input->isSameFile(command->pdf)) {
-        printLine(stderr, texts::cliSameFile.arg(command->pdf, command->input), true);
+        printLine(stderr,
+                  command->input == kStandardStream ? texts::cliSameAsStdin.arg(command->pdf)
+                                                    : texts::cliSameFile.arg(command->pdf, command->input),
+                  true);
         return ExitBadInput;
     }
 
@@ -132,7 +154,9 @@ int runCommandLine(const QStringList &arguments)
         store->open();
     }
     const rtl::RegionalSettings &settings = rtl::regionalSettings();
+    stopIfInterrupted();
     const RowCheck check = checkRows(*input, *command, store.get(), settings);
+    stopIfInterrupted();
     if (check.refused)
         return ExitBadInput;
 
@@ -165,6 +189,7 @@ int runCommandLine(const QStringList &arguments)
         return file ? intent->seal(*file, &cause) : intent->seal(&cause);
     };
     const auto refusedToLeave = [&] {
+        stopIfInterrupted();
         if (intent)
             intent->dropped();
         printLine(stderr, cause, true);
@@ -174,22 +199,27 @@ int runCommandLine(const QStringList &arguments)
     const QString paged = pagesText(document.pageCount());
 
     if (command->toPdf()) {
-        // Standard output takes the file once it is complete and recorded.
+        // Standard output (or a device) takes the file once it is complete and recorded.
+        const bool toStream = toStdout || isStream(command->pdf);
         std::optional<QTemporaryDir> spool;
-        if (toStdout)
+        if (toStream)
             spool.emplace();
         const QString fileName = spool ? spool->filePath(QStringLiteral("notas.pdf")) : command->pdf;
         QString error;
         if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
                               [&](const report::PendingFile &file) { return beforeLeavingAs(&file); })) {
+            const int code = errno;
             if (error.isEmpty())
                 return refusedToLeave();
+            stopIfInterrupted();
+            error = texts::cliCannotWrite.arg(command->pdf, writeCause(fileName, code));
             if (intent)
                 intent->dropped();
             printLine(stderr, error, true);
             return ExitOutputFailed;
         }
-        if (toStdout && !copyToStandardOutput(fileName, &error)) {
+        if (toStream && !copyToStream(fileName, toStdout ? QString() : command->pdf, &error)) {
+            stopIfInterrupted();
             if (intent)
                 intent->dropped();
             printLine(stderr, error, true);
@@ -201,7 +231,8 @@ int runCommandLine(const QStringList &arguments)
         if (toStdout)
             printLine(stderr, (one ? texts::cliWroteStdoutOne : texts::cliWroteStdout).arg(counted, paged));
         else
-            printLine(stdout,
+            // A device may be standard output under another name (/dev/stdout): the line goes apart.
+            printLine(toStream ? stderr : stdout,
                       (one ? texts::cliWrotePdfOne : texts::cliWrotePdf).arg(counted, paged, command->pdf));
         return ExitOk;
     }
@@ -213,7 +244,10 @@ int runCommandLine(const QStringList &arguments)
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
     hooks.before = [&](const report::Delivery &) { return beforeLeavingAs(nullptr); };
+    hooks.keepGoing = [] { return interruption() == 0; };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
+        // Given up for a signal: the journal keeps the delivery for the next start to settle.
+        stopIfInterrupted();
         if (!intent)
             return;
         if (uncertain)
@@ -224,7 +258,12 @@ int runCommandLine(const QStringList &arguments)
     try {
         if (!report::printDocument(printerSettings, document, &delivery, hooks))
             return refusedToLeave();
+    } catch (const report::PrintError &error) {
+        stopIfInterrupted();
+        printLine(stderr, printFailure(error), true);
+        return ExitOutputFailed;
     } catch (const rtl::Exception &error) {
+        stopIfInterrupted();
         printLine(stderr, error.message(), true);
         return ExitOutputFailed;
     }
@@ -234,8 +273,51 @@ int runCommandLine(const QStringList &arguments)
         stdout,
         (check.notes == 1 ? texts::cliPrintedOne : texts::cliPrinted).arg(counted, paged, delivery.printer));
     if (delivery.held)
-        printLine(stderr, texts::printerStopped.arg(delivery.printer), true);
+        printLine(stderr,
+                  check.notes == 1 ? texts::printerStopped.arg(delivery.printer)
+                                   : texts::printerStoppedMany.arg(delivery.printer, counted),
+                  true);
     return ExitOk;
+}
+
+} // namespace
+
+void fillClosedStreams()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        if (fd == STDOUT_FILENO)
+            g_stdoutClosed = true;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+void keepLibrariesQuiet()
+{
+    static const bool traced =
+        !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (traced || type == QtFatalMsg)
+            std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+    });
+}
+
+int runCommandLine(const QStringList &arguments)
+{
+    // A signal unwinds the run: the job is cancelled at the spooler, the partial file and the
+    // temporary folders are removed, and the journal keeps what it held for the next start.
+    installInterruptHandlers();
+    try {
+        return runCommand(arguments);
+    } catch (const Interrupted &stop) {
+        printLine(stderr, texts::cliInterrupted.arg(QLatin1String(signalName(stop.signal))), true);
+        return 128 + stop.signal;
+    }
 }
 
 } // namespace app

@@ -17,4 +17,13 @@ namespace app {
 // name first); the application object must exist. Returns the exit status.
 int runCommandLine(const QStringList &arguments);
 
+// What Qt, its plugins and the database drivers say on their own (English, for developers)
+// stays off the command line's standard error; a trace the user asks for (QT_LOGGING_RULES,
+// QT_DEBUG_PLUGINS) and a fatal error are still written. Call before the application exists.
+void keepLibrariesQuiet();
+// Standard input, output or error closed by the caller (">&-") would be taken by the next
+// file the program opens, the register's for one: /dev/null takes their place, and a closed
+// standard output is remembered, so that "--pdf -" refuses. Call first.
+void fillClosedStreams();
+
 } // namespace app

@@ -1,7 +1,8 @@
 #pragma once
-// The CSV file of a batch as the command line reads it: a file opened for reading, or
-// standard input copied into a private temporary file first, so that the file can be read
-// once to check every row and again to hand its notes out.
+// The CSV file of a batch as the command line reads it: a regular file opened for reading, or
+// anything that can be read only once (standard input, a pipe, a FIFO) copied into a private
+// temporary file first, so that the file can be read once to check every row and again to
+// hand its notes out.
 #include "commandoptions.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTemporaryFile>
 
 #include <memory>
+
+#include <sys/types.h>
 
 namespace app {
 
@@ -21,13 +24,15 @@ public:
 
     // At the file's start again.
     QIODevice &rewound();
-    // Whether `path` is this file: the same path, or the same file through another name (a
-    // link): same device and inode. Standard input is no file of a path.
+    // Whether `path` is the file this was read from (standard input's too), through any name
+    // (a link): same device and inode.
     bool isSameFile(const QString &path) const;
 
 private:
     QString m_name;
-    bool m_standard = false;
+    bool m_known = false; // m_device and m_inode are the source's
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
     std::unique_ptr<QFile> m_file;
 };
 

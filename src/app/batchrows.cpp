@@ -1,6 +1,7 @@
 #include "batchrows.h"
 
 #include "checks.h"
+#include "interruption.h"
 #include "noteregister.h"
 #include "rtl/clock.h"
 #include "texts.h"
@@ -114,6 +115,8 @@ NotesFromFile::~NotesFromFile() = default;
 
 note::Note NotesFromFile::next()
 {
+    // A signal ends the run between two notes: what was made so far is unwound.
+    stopIfInterrupted();
     ++m_given;
     batch::CsvRow row;
     try {

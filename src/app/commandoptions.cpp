@@ -111,6 +111,10 @@ std::optional<Command> parseCommand(const QStringList &arguments, int *status)
                   QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion());
         return std::nullopt;
     }
+    // An option's value is checked first: "--por-pagina NOTAS.csv" took the file for its value.
+    const QString perPageText = parser.value(perPage);
+    if (perPageText != u"1" && perPageText != u"2")
+        return refuse(texts::cliBadPerPage.arg(perPageText));
     if (parser.isSet(pdf) && parser.isSet(print))
         return refuse(texts::cliBothOutputs);
     if (!parser.isSet(pdf) && !parser.isSet(print))
@@ -121,9 +125,6 @@ std::optional<Command> parseCommand(const QStringList &arguments, int *status)
         if (parser.isSet(*option) && parser.value(*option).isEmpty())
             return refuse(texts::cliNeedValue.arg(QStringLiteral("--") + option->names().constFirst()));
     }
-    const QString perPageText = parser.value(perPage);
-    if (perPageText != u"1" && perPageText != u"2")
-        return refuse(texts::cliBadPerPage.arg(perPageText));
     if (parser.positionalArguments().size() != 1 || parser.positionalArguments().constFirst().isEmpty())
         return refuse(texts::cliNeedOneFile);
 

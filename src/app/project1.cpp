@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <memory>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace app {
 
 void startUp(forms::TApplication &application)
@@ -52,6 +55,7 @@ void shutDown()
 }
 
 namespace {
+
 bool haveDisplay()
 {
     // A platform that needs no display server (offscreen, vnc, ...) counts as one.
@@ -61,14 +65,28 @@ bool haveDisplay()
     return !needsServer || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// Without HOME (env -i, some timers and crontabs) Qt would put every folder under "/": the
+// account's own home folder instead, as glibc's and Qt's own fallbacks take it.
+void settleHome()
+{
+    if (!qEnvironmentVariableIsEmpty("HOME"))
+        return;
+    if (const passwd *account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir)
+        qputenv("HOME", account->pw_dir);
+}
+
 } // namespace
 
 int run(int argc, char **argv)
 {
+    fillClosedStreams();
+    settleHome();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (isCommandLine(arguments)) {
+        keepLibrariesQuiet();
         // No window opens, so no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // Run by cron there is no runtime folder, and Qt would say so: one of its own, for

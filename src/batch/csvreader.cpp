@@ -197,10 +197,25 @@ bool NoteReader::next(CsvRow &row)
             continue;
         row = CsvRow();
         row.line = fields.front().line;
+        // A quote left open takes the next lines into its field until some later quote: where
+        // a line it took holds a whole row's separators, that is what happened.
+        for (std::size_t i = 0; i < fields.size() && m_columns.size() > 1; ++i) {
+            const QStringList lines = fields[i].text.split(u'\n');
+            for (qsizetype taken = 1; taken < lines.size(); ++taken) {
+                if (lines[taken].count(m_records->separator()) >= qsizetype(m_columns.size()) - 1) {
+                    row.faults << texts::csvQuoteLeftOpen.arg(m_name, QString::number(fields[i].line),
+                                                              columnName(int(i)),
+                                                              QString::number(fields[i].line + taken));
+                    return true;
+                }
+            }
+        }
         if (fields.size() != m_columns.size()) {
-            row.faults << texts::csvFieldCount.arg(m_name, QString::number(row.line),
-                                                   QString::number(fields.size()),
-                                                   QString::number(m_columns.size()));
+            row.faults << (fields.size() == 1 ? texts::csvFieldCountOne.arg(m_name, QString::number(row.line),
+                                                                            QString::number(m_columns.size()))
+                                              : texts::csvFieldCount.arg(m_name, QString::number(row.line),
+                                                                         QString::number(fields.size()),
+                                                                         QString::number(m_columns.size())));
             return true;
         }
         for (std::size_t i = 0; i < fields.size(); ++i) {

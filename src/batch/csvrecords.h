@@ -32,6 +32,7 @@ public:
     }
 
     bool atEnd() { return m_text.atEnd(); }
+    QChar separator() const { return m_separator; }
     // The line the next record starts on.
     int line() const { return m_line; }
     // The next record. A quote opened and never closed throws InputError from

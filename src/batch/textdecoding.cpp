@@ -138,9 +138,16 @@ QString fromWindows1252(QByteArrayView bytes)
 DetectedEncoding detectEncoding(QIODevice &device, const QString &name)
 {
     const QByteArray start = device.peek(8);
-    // A workbook (.xlsx and .ods are zip archives, .xls a compound file) is no CSV.
-    if (start.startsWith("PK\x03\x04") || start.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    // A workbook (.xlsx and .ods are zip archives, .xls a compound file) is no CSV; nor is
+    // another zip archive, which is no workbook either.
+    if (start.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         throw InputError(texts::csvSpreadsheet.arg(name));
+    if (start.startsWith("PK\x03\x04")) {
+        const QByteArray head = device.peek(64 * 1024);
+        const bool workbook = head.contains("[Content_Types].xml") || head.contains("xl/") ||
+                              head.contains("mimetypeapplication/vnd.oasis.opendocument.spreadsheet");
+        throw InputError((workbook ? texts::csvSpreadsheet : texts::csvZip).arg(name));
+    }
     if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
         const bool little = start.startsWith("\xFF\xFE");
         device.skip(2);
@@ -166,6 +173,8 @@ DetectedEncoding detectEncoding(QIODevice &device, const QString &name)
     // turn into two wrong characters, and as UTF-8 the other bytes into none.
     if (bom)
         throw InputError(texts::csvNotUtf8AfterBom.arg(name, QString::number(scan.firstInvalidLine())));
+    if (scan.valid() > 0 && scan.firstValidLine() == scan.firstInvalidLine())
+        throw InputError(texts::csvMixedInLine.arg(name, QString::number(scan.firstInvalidLine())));
     if (scan.valid() > 0)
         throw InputError(texts::csvMixedEncodings.arg(name, QString::number(scan.firstInvalidLine()),
                                                       QString::number(scan.firstValidLine())));

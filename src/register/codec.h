@@ -25,6 +25,8 @@ QString loginName();
 // What a search reads of a note: its folded number, payee and maker, and its documents by
 // their characters alone.
 QString searchText(const note::Note &note);
+// The schema version from which SQLite's note_search has its trigram index, note_search_fts.
+constexpr int kTrigramVersion = 6;
 
 // JSON objects of the journal, as appended: {"uid":…,"first":…,"note":{…}} for a record, and
 // a delivery's fields (kind, printer, copies, job, file, sequence, held, pending file).

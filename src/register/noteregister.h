@@ -290,6 +290,8 @@ private:
     bool writeSettlement(detail::Settlement &settlement, QString *error);
     bool writeIntent(Intent &intent, bool uncertain, QString *error);
     void noteFailure(const QString &cause);
+    // search.cpp: whether searches may read SQLite's trigram index
+    bool hasTrigramIndex() const;
 
     Config m_config;
     QString m_connection;

@@ -4,6 +4,7 @@
 // login per desk in it) creates and migrates the tables as that role (SET LOCAL ROLE), and
 // hands over tables that an earlier version created as the desk's own, so that every desk of
 // the group may write them.
+#include "codec.h"
 #include "noteregister.h"
 
 #include <QSqlError>
@@ -20,6 +21,7 @@ struct Migration
 {
     int version;
     QStringList statements;
+    bool sqliteOnly = false; // PostgreSQL's counterpart is the trigram index below
 };
 
 // A document by its characters alone, in SQL: what documentKey() keeps of the usual masks.
@@ -69,6 +71,22 @@ const QList<Migration> &migrations()
               "UPDATE note_search SET search = (SELECT n.search FROM notes n WHERE n.id = note_search.id)"),
           QStringLiteral("DROP INDEX notes_payee_number"),
           QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
+        // SQLite: a trigram index of the search text, so that a search reads the rows that hold
+        // its words instead of every row; kept in step with note_search by triggers.
+        {detail::kTrigramVersion,
+         {QStringLiteral("CREATE VIRTUAL TABLE note_search_fts USING fts5(search, content='note_search', "
+                         "content_rowid='id', tokenize='trigram case_sensitive 1')"),
+          QStringLiteral("INSERT INTO note_search_fts (note_search_fts) VALUES ('rebuild')"),
+          QStringLiteral("CREATE TRIGGER note_search_fts_insert AFTER INSERT ON note_search BEGIN "
+                         "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END"),
+          QStringLiteral("CREATE TRIGGER note_search_fts_delete AFTER DELETE ON note_search BEGIN "
+                         "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
+                         "VALUES ('delete', old.id, old.search); END"),
+          QStringLiteral("CREATE TRIGGER note_search_fts_update AFTER UPDATE ON note_search BEGIN "
+                         "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
+                         "VALUES ('delete', old.id, old.search); "
+                         "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END")},
+         true},
     };
     return list;
 }
@@ -169,11 +187,15 @@ bool Register::migrate(QString *error)
     const QString id = sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
                               : QStringLiteral("BIGSERIAL PRIMARY KEY");
     const QString key = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGINT PRIMARY KEY");
-    for (const Migration &migration : migrations()) {
+    QList<Migration> ordered = migrations();
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Migration &a, const Migration &b) { return a.version < b.version; });
+    for (const Migration &migration : std::as_const(ordered)) {
         if (migration.version <= version)
             continue;
         for (QString statement : migration.statements)
-            if (!query.exec(
+            if ((sqlite || !migration.sqliteOnly) &&
+                !query.exec(
                     statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
                 return fail(query);
         query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));

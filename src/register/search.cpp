@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace registry {
 
 namespace {
@@ -39,32 +41,75 @@ bool documentLike(const QString &word)
     return digit;
 }
 
-// WHERE clause of a filter and its values, in binding order. A word that may be a document
-// also finds it by its characters alone, so that a masked query finds an unmasked document
-// and the other way round.
-QString whereClause(const Filter &filter, QVariantList &values)
+// A phrase of FTS5's query syntax: the word as it stands.
+QString matchPhrase(const QString &word)
 {
+    return u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Where a filter's rows are found: note_search alone, or joined to its trigram index when the
+// register has one and a word is long enough for it (three characters); such words are then
+// matched in the index, not looked for in every row. A word that may be a document also finds
+// it by its characters alone, so that a masked query finds an unmasked document and the other
+// way round.
+struct Selection
+{
+    QString from;  // " FROM …"
+    QString id;    // the matching rows' id there
+    QString where; // " WHERE …", or empty
+    QVariantList values;
+};
+
+Selection selection(const Filter &filter, bool trigram)
+{
+    QStringList phrases;
     QStringList terms;
+    QVariantList values;
     for (const QString &word : Register::searchWords(filter.text)) {
-        const QString folded = fold(word);
         const QString key = documentKey(word);
-        if (documentLike(word) && !key.isEmpty() && key != folded) {
-            terms << QStringLiteral("(search LIKE ? ESCAPE '\\' OR search LIKE ? ESCAPE '\\')");
-            values << likePattern(folded) << likePattern(key);
-        } else {
-            terms << QStringLiteral("search LIKE ? ESCAPE '\\'");
-            values << likePattern(folded);
+        QStringList forms = {fold(word)};
+        if (documentLike(word) && !key.isEmpty() && key != forms.constFirst())
+            forms << key;
+        const bool indexed = trigram && std::all_of(forms.cbegin(), forms.cend(), [](const QString &form) {
+                                 return form.toUcs4().size() >= 3;
+                             });
+        QStringList alternatives;
+        for (const QString &form : std::as_const(forms)) {
+            if (indexed) {
+                alternatives << matchPhrase(form);
+            } else {
+                alternatives << QStringLiteral("note_search.search LIKE ? ESCAPE '\\'");
+                values << likePattern(form);
+            }
         }
+        const QString term = alternatives.size() == 1
+                                 ? alternatives.constFirst()
+                                 : u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+        (indexed ? phrases : terms) << term;
     }
     if (filter.from.isValid()) {
-        terms << QStringLiteral("issue_date >= ?");
+        terms << QStringLiteral("note_search.issue_date >= ?");
         values << filter.from.toString(Qt::ISODate);
     }
     if (filter.to.isValid()) {
-        terms << QStringLiteral("issue_date <= ?");
+        terms << QStringLiteral("note_search.issue_date <= ?");
         values << filter.to.toString(Qt::ISODate);
     }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    Selection selected;
+    if (phrases.isEmpty()) {
+        selected.from = QStringLiteral(" FROM note_search");
+        selected.id = QStringLiteral("note_search.id");
+    } else {
+        selected.from = QStringLiteral(
+            " FROM note_search_fts CROSS JOIN note_search ON note_search.id = note_search_fts.rowid");
+        selected.id = QStringLiteral("note_search_fts.rowid");
+        terms.prepend(QStringLiteral("note_search_fts MATCH ?"));
+        values.prepend(phrases.join(QStringLiteral(" AND ")));
+    }
+    if (!terms.isEmpty())
+        selected.where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    selected.values = values;
+    return selected;
 }
 
 void bindAll(QSqlQuery &query, const QVariantList &values)
@@ -129,6 +174,11 @@ QStringList Register::searchWords(const QString &text, bool *cut)
     return words;
 }
 
+bool Register::hasTrigramIndex() const
+{
+    return m_config.backend == Config::Backend::Sqlite && m_version >= detail::kTrigramVersion;
+}
+
 const QStringList &Register::columns()
 {
     static const QStringList list = {
@@ -148,21 +198,27 @@ bool Register::prepareList(QSqlQuery &query, const Filter &filter, int orderColu
         return false;
     const QStringList &names = columns();
     const QString order = names.value(orderColumn, QStringLiteral("id"));
-    QVariantList values;
-    const QString where = whereClause(filter, values);
+    const Selection selected = selection(filter, hasTrigramIndex());
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     query = QSqlQuery(database());
     query.setForwardOnly(false);
-    // In the order of recording the narrow table finds the rows; in another order every
-    // matching row is sorted anyway.
+    // In the order of recording the narrow table (or its index) finds the newest rows; in
+    // another order every matching row is sorted anyway.
     const QString select = QStringLiteral("SELECT ") + names.join(u", ") + QStringLiteral(" FROM notes");
-    const QString sql = order == u"id" ? select + QStringLiteral(" WHERE id IN (SELECT id FROM note_search") +
-                                             where + QStringLiteral(" ORDER BY id") + direction +
-                                             QStringLiteral(" LIMIT ?) ORDER BY id") + direction
-                                       : select + where + QStringLiteral(" ORDER BY ") + order + direction +
-                                             QStringLiteral(", id") + direction + QStringLiteral(" LIMIT ?");
+    const QString sql =
+        order == u"id"
+            ? select + QStringLiteral(" WHERE id IN (SELECT ") + selected.id + selected.from +
+                  selected.where + QStringLiteral(" ORDER BY ") + selected.id + direction +
+                  QStringLiteral(" LIMIT ?) ORDER BY id") + direction
+            : select +
+                  (selected.where.isEmpty() ? QString()
+                                            : QStringLiteral(" WHERE id IN (SELECT ") + selected.id +
+                                                  selected.from + selected.where + u')') +
+                  QStringLiteral(" ORDER BY ") + order + direction + QStringLiteral(", id") + direction +
+                  QStringLiteral(" LIMIT ?");
     if (!query.prepare(sql))
         return false;
+    QVariantList values = selected.values;
     values << limit;
     bindAll(query, values);
     return query.exec();
@@ -173,13 +229,14 @@ QList<Record> Register::search(const Filter &filter, int limit)
     QList<Record> records;
     if (!m_open && !connectDatabase(nullptr))
         return records;
-    QVariantList values;
-    const QString where = whereClause(filter, values);
+    const Selection selected = selection(filter, hasTrigramIndex());
     QSqlQuery query(database());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT id, ") + detail::allColumns() +
-                  QStringLiteral(" FROM notes WHERE id IN (SELECT id FROM note_search") + where +
-                  QStringLiteral(" ORDER BY id DESC LIMIT ?) ORDER BY id DESC"));
+                  QStringLiteral(" FROM notes WHERE id IN (SELECT ") + selected.id + selected.from +
+                  selected.where + QStringLiteral(" ORDER BY ") + selected.id +
+                  QStringLiteral(" DESC LIMIT ?) ORDER BY id DESC"));
+    QVariantList values = selected.values;
     values << limit;
     bindAll(query, values);
     if (!query.exec())
@@ -194,7 +251,6 @@ Register::Count Register::count(const Filter &filter)
     Count count;
     if (!m_open && !connectDatabase(nullptr))
         return count;
-    QVariantList values;
     QSqlDatabase db = database();
     QSqlQuery query(db);
     // PostgreSQL's planner prices the trigram index's rechecks too high for a common word and
@@ -203,11 +259,11 @@ Register::Count Register::count(const Filter &filter)
     const bool scoped = m_config.backend == Config::Backend::Postgres && db.transaction();
     if (scoped)
         query.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    query.prepare(
-        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
-                       "FROM note_search") +
-        whereClause(filter, values));
-    bindAll(query, values);
+    const Selection selected = selection(filter, hasTrigramIndex());
+    query.prepare(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN note_search.cents >= 0 AND "
+                                 "note_search.reprint = 0 THEN note_search.cents ELSE 0 END)") +
+                  selected.from + selected.where);
+    bindAll(query, selected.values);
     if (query.exec() && query.next()) {
         count.records = query.value(0).toLongLong();
         count.cents = query.value(1).toLongLong();

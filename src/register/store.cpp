@@ -116,7 +116,9 @@ QString Register::describe(const QSqlError &error) const
     } else if (code.startsWith(u"28")) {
         cause = texts::registerCausePassword;
     } else if (code.isEmpty() && error.type() == QSqlError::ConnectionError) {
-        cause = texts::registerCauseConnect; // the server's words say why (a password, no server)
+        cause = texts::registerCauseConnect;
+    } else if (code == u"57P01" || code == u"57P02" || code == u"57P03") {
+        cause = texts::registerCauseStopped; // shut down, crashed, or not yet accepting connections
     } else if (code.startsWith(u"08") || code.startsWith(u"57P")) {
         cause = texts::registerCauseServer;
     } else if (code == u"42501") {
@@ -124,7 +126,14 @@ QString Register::describe(const QSqlError &error) const
     } else if (code == u"53100") {
         cause = texts::registerCauseDiskFull;
     }
-    return cause.isEmpty() ? text : cause + QStringLiteral(" (") + text + u')';
+    // The library's own words are English: kept for the trace (QT_LOGGING_RULES), never said.
+    qCDebug(lcStore) << "database error" << code << text;
+    if (!cause.isEmpty())
+        return cause;
+    if (!code.isEmpty())
+        return texts::registerCauseCode.arg(code);
+    return m_config.backend == Config::Backend::Postgres ? texts::registerCauseServer
+                                                         : texts::registerCauseDisk;
 }
 
 bool Register::connectDatabase(QString *error)

@@ -57,6 +57,9 @@ inline const QString fieldCut =
 
 // Printing.
 // The job went to a stopped queue: accepted and held there (%1: the printer).
+inline const QString printerStoppedMany =
+    QStringLiteral("A impressora \"%1\" está parada. As %2 foram aceitas e aguardam na fila dessa impressora "
+                   "até que a impressora seja iniciada novamente.");
 inline const QString printerStopped =
     QStringLiteral("A impressora \"%1\" está parada. A nota foi aceita e aguarda na fila dessa impressora "
                    "até que a impressora seja iniciada novamente.");
@@ -94,6 +97,8 @@ inline const QString registerCauseConnect = QStringLiteral("não foi possível c
 inline const QString registerCauseDisk = QStringLiteral("o disco não aceitou a gravação (cheio ou com defeito)");
 inline const QString registerCauseDiskFullIn = QStringLiteral("disco cheio em %1");
 inline const QString registerCauseJournal = QStringLiteral("não foi possível gravar em %1 (%2)");
+inline const QString registerCauseStopped = QStringLiteral("o servidor do registro foi parado");
+inline const QString registerCauseCode = QStringLiteral("erro %1 do banco de dados");
 inline const QString registerCauseDamaged = QStringLiteral("o arquivo %1 está danificado");
 inline const QString registerCauseRefused =
     QStringLiteral("o usuário do banco não tem permissão de gravar nas tabelas do registro");
@@ -186,6 +191,7 @@ inline const QString csvCannotRead = QStringLiteral("%1: não foi possível ler 
 inline const QString csvEmptyFile = QStringLiteral("%1: o arquivo está vazio (falta a linha de cabeçalho)");
 inline const QString csvNoNotes = QStringLiteral("%1: o arquivo não tem nenhuma nota além do cabeçalho");
 inline const QString csvSpreadsheet = QStringLiteral("%1: é uma planilha; salve como CSV");
+inline const QString csvZip = QStringLiteral("%1: é um arquivo compactado (zip), não um CSV; extraia dele o CSV");
 inline const QString csvNulBytes =
     QStringLiteral("%1:%2: o arquivo tem caracteres nulos e não é um texto CSV; salve a planilha como CSV");
 inline const QString csvBadUtf16 =
@@ -196,6 +202,8 @@ inline const QString csvNotUtf8AfterBom =
 inline const QString csvMixedEncodings =
     QStringLiteral("%1:%2: esta linha não está em UTF-8, mas a linha %3 está; o arquivo mistura codificações: "
                    "salve-o de novo como CSV UTF-8");
+inline const QString csvMixedInLine =
+    QStringLiteral("%1:%2: esta linha mistura UTF-8 e outra codificação; salve o arquivo de novo como CSV UTF-8");
 inline const QString csvColumnNumber = QStringLiteral("coluna %1");
 inline const QString csvUnknownColumn =
     QStringLiteral("%1:%2: coluna \"%3\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
@@ -205,6 +213,10 @@ inline const QString csvRepeatedColumn = QStringLiteral("%1:%2: coluna \"%3\" re
 inline const QString csvUnclosedQuote = QStringLiteral("%1:%2: %3: aspas abertas e não fechadas");
 inline const QString csvTextAfterQuote = QStringLiteral("%1:%2: %3: texto depois das aspas de fechamento");
 inline const QString csvFieldCount = QStringLiteral("%1:%2: a linha tem %3 campos e o cabeçalho tem %4");
+inline const QString csvFieldCountOne = QStringLiteral("%1:%2: a linha tem 1 campo e o cabeçalho tem %3");
+inline const QString csvQuoteLeftOpen =
+    QStringLiteral("%1:%2: %3: aspas abertas e não fechadas nesta linha; a linha %4, tomada pelo mesmo "
+                   "campo, parece outra nota");
 inline const QString csvFieldTooLong = QStringLiteral("%1:%2: %3 tem %4 caracteres; cabem no máximo %5");
 inline const QString csvBadAmount =
     QStringLiteral("%1:%2: valor \"%3\" não é um valor válido (escreva como 1.234,56)");
@@ -245,6 +257,44 @@ inline const QString cliNeedOneFile = QStringLiteral("informe um arquivo CSV (e 
 inline const QString cliNeedValue = QStringLiteral("%1 precisa de um valor");
 inline const QString cliSameFile =
     QStringLiteral("o arquivo de saída %1 é o próprio arquivo de entrada %2; escolha outro nome");
+inline const QString cliSameAsStdin =
+    QStringLiteral("o arquivo de saída %1 é o próprio arquivo da entrada padrão; escolha outro nome");
+inline const QString cliInterrupted =
+    QStringLiteral("interrompido (%1): a entrega foi cancelada; o registro a confere na próxima execução");
+// Causes, in the user's words, by the system's code (errno) or the spooler's (IPP).
+inline const QString causeNoSuchFile = QStringLiteral("a pasta ou o arquivo não existe");
+inline const QString causeNotFolder = QStringLiteral("uma parte do caminho não é uma pasta");
+inline const QString causeNoPermission = QStringLiteral("sem permissão");
+inline const QString causeReadOnly = QStringLiteral("o disco é somente leitura");
+inline const QString causeDiskFull = QStringLiteral("disco cheio");
+inline const QString causeIsFolder = QStringLiteral("é uma pasta");
+inline const QString causeDiskFault = QStringLiteral("erro de leitura ou gravação no disco");
+inline const QString causeNameTooLong = QStringLiteral("nome longo demais");
+inline const QString causeTooManyFiles = QStringLiteral("arquivos abertos demais");
+inline const QString causeConnectionRefused = QStringLiteral("conexão recusada");
+inline const QString causeTimedOut = QStringLiteral("o servidor não respondeu a tempo");
+inline const QString causeClosed = QStringLiteral("a saída foi fechada");
+inline const QString causeLinkLoop = QStringLiteral("links simbólicos demais no caminho");
+inline const QString causeSystem = QStringLiteral("erro %1 do sistema");
+inline const QString causeQueueNotAccepting = QStringLiteral("a fila não está aceitando trabalhos");
+inline const QString causeSpoolerStopped = QStringLiteral("o servidor de impressão está parado ou ocupado");
+inline const QString causeSpoolerNotRunning = QStringLiteral("o servidor de impressão não está em execução");
+inline const QString causeNotFound = QStringLiteral("não encontrada");
+inline const QString causeFormat = QStringLiteral("a impressora não aceita documentos PDF");
+inline const QString causeSpooler = QStringLiteral("código %1 do servidor de impressão");
+inline const QString cliNoPrinterInstalled = QStringLiteral("nenhuma impressora está instalada");
+inline const QString cliNoDefaultPrinter =
+    QStringLiteral("não há impressora padrão; escolha uma com --impressora NOME");
+inline const QString cliPrinterMissing = QStringLiteral("a impressora \"%1\" não existe");
+inline const QString cliSpoolerUnreachable = QStringLiteral("o servidor de impressão não responde (%1)");
+inline const QString cliSpoolerLost =
+    QStringLiteral("a conexão com o servidor de impressão caiu durante o envio à impressora \"%1\"; o "
+                   "trabalho pode não ter chegado à fila");
+inline const QString cliPrinterRefused = QStringLiteral("a impressora \"%1\" recusou o trabalho de impressão (%2)");
+inline const QString cliPrintIncomplete =
+    QStringLiteral("o trabalho de impressão para a impressora \"%1\" não pôde ser concluído");
+inline const QString cliCannotWrite = QStringLiteral("não foi possível gravar o arquivo %1 (%2)");
+inline const QString cliStdoutClosed = QStringLiteral("a saída padrão está fechada; nada foi gravado");
 inline const QString cliStdoutTerminal =
     QStringLiteral("a saída padrão é um terminal; com --pdf - redirecione a saída para um arquivo ou programa");
 inline const QString cliSeeHelp = QStringLiteral("Use --help para ver as opções.");

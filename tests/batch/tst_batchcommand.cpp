@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cups/ipp.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -30,8 +35,7 @@ enum class Setting {
 
 // Runs the program in `directory`, whose own data and settings folders keep the register.
 // `extra` adds variables ("NAME=value"); `input` is written to its standard input.
-Run runProgram(const QString &directory, const QStringList &arguments, Setting setting = Setting::Desktop,
-               const QStringList &extra = {}, const QByteArray &input = {})
+QProcessEnvironment environment(const QString &directory, Setting setting, const QStringList &extra)
 {
     QProcessEnvironment env;
     if (setting == Setting::Desktop) {
@@ -59,10 +63,17 @@ Run runProgram(const QString &directory, const QStringList &arguments, Setting s
     }
     for (const QString &variable : extra)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return env;
+}
+
+Run runProgram(const QString &directory, const QStringList &arguments, Setting setting = Setting::Desktop,
+               const QStringList &extra = {}, const QByteArray &input = {},
+               const QString &program = NP_PROGRAM)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environment(directory, setting, extra));
     process.setWorkingDirectory(directory);
-    process.start(QStringLiteral(NP_PROGRAM), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     Run run;
@@ -174,6 +185,11 @@ private slots:
     void numbersAlreadyIssued();
     void unwritableRegister();
     void standardInputAndOutput();
+    void streamsAsUnixUsersGiveThem_data();
+    void streamsAsUnixUsersGiveThem();
+    void homeFromTheAccount();
+    void signalEndsTheRunCleanly_data();
+    void signalEndsTheRunCleanly();
     void missingNoteFont();
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
@@ -271,8 +287,15 @@ void tst_BatchCommand::refusedWritesNothing_data()
         << QString() << 2 << "NOTAS.csv:2: O valor 0,00 é de zero reais." << false;
     QTest::newRow("folder that does not exist")
         << QStringList{"--pdf", "nenhuma/OUT.pdf", "NOTAS.csv"} << rows(2) << QString() << 1
-        << "notapromissoria: The file \"nenhuma/OUT.pdf\" cannot be written: Não existe o arquivo ou pasta"
+        << "notapromissoria: não foi possível gravar o arquivo nenhuma/OUT.pdf (a pasta ou o arquivo não "
+           "existe)"
         << false;
+    QTest::newRow("--por-pagina takes the file for its value")
+        << QStringList{"--por-pagina", "NOTAS.csv"} << rows(1) << QString() << 2
+        << "notapromissoria: --por-pagina deve ser 1 ou 2, não \"NOTAS.csv\"" << false;
+    QTest::newRow("a zip archive that is no workbook")
+        << pdf << QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "notas.csv" << QString() << 2
+        << "NOTAS.csv: é um arquivo compactado (zip), não um CSV; extraia dele o CSV" << false;
 }
 
 void tst_BatchCommand::refusedWritesNothing()
@@ -532,6 +555,167 @@ void tst_BatchCommand::standardInputAndOutput()
     QVERIFY2(bad.err.startsWith("(entrada padrão):4: valor \"12.50\""), qPrintable(bad.err));
 }
 
+// rows(), due a month from today and later, whatever the day: sound notes.
+QByteArray rowsDueLater(int count)
+{
+    QByteArray csv = "numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\r\n";
+    const QDate today = QDate::currentDate();
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
+        csv += "N-" + n + ";" + today.addDays(30 + i % 300).toString("dd/MM/yyyy").toLatin1() +
+               ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Cliente " + n + ";529.982.247-25;" +
+               QByteArray::number(i) + "," + QByteArray::number(i % 100).rightJustified(2, '0') + ";\"Rua " +
+               n + ", 10\r\nCentro\"\r\n";
+    }
+    return csv;
+}
+
+QByteArray twoNotesDueLater()
+{
+    return rowsDueLater(2);
+}
+
+void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
+{
+    QTest::addColumn<QString>("script"); // run by bash in a folder holding NOTAS.csv; $NP is the program
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("pages"); // of OUT.pdf; 0: none made
+    const QString wrote = QStringLiteral("2 notas em 2 páginas gravadas em OUT.pdf\n");
+    QTest::newRow("process substitution")
+        << "\"$NP\" --pdf OUT.pdf <(cat NOTAS.csv)" << 0 << wrote << "" << 2;
+    QTest::newRow("FIFO") << "mkfifo F && { cat NOTAS.csv >F & } && \"$NP\" --pdf OUT.pdf F" << 0 << wrote
+                          << "" << 2;
+    QTest::newRow("/dev/stdin from a pipe")
+        << "cat NOTAS.csv | \"$NP\" --pdf OUT.pdf /dev/stdin" << 0 << wrote << "" << 2;
+    QTest::newRow("/dev/stdout into a pipe")
+        << "\"$NP\" --pdf /dev/stdout NOTAS.csv | cat >OUT.pdf" << 0 << ""
+        << "2 notas em 2 páginas gravadas em /dev/stdout\n"
+        << 2;
+    QTest::newRow("standard output closed")
+        << "\"$NP\" --pdf - NOTAS.csv >&-" << 1 << ""
+        << "notapromissoria: a saída padrão está fechada; nada foi gravado\n"
+        << 0;
+    QTest::newRow("standard input is the output file")
+        << "\"$NP\" --pdf NOTAS.csv - <NOTAS.csv" << 2 << ""
+        << "notapromissoria: o arquivo de saída NOTAS.csv é o próprio arquivo da entrada padrão; escolha "
+           "outro nome\n"
+        << 0;
+}
+
+// What can be read only once is read once; a device is written through; standard input is
+// never overwritten by its own output.
+void tst_BatchCommand::streamsAsUnixUsersGiveThem()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), twoNotesDueLater());
+    const Run run = runProgram(dir.path(), {"-c", script}, Setting::Cron,
+                               {QStringLiteral("NP=" NP_PROGRAM), QStringLiteral("LANG=pt_BR.UTF-8")}, {},
+                               QStringLiteral("/bin/bash"));
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    QCOMPARE(readFile(dir.filePath("NOTAS.csv")), twoNotesDueLater());
+    if (pages)
+        QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), pages);
+    else
+        QVERIFY(!QFile::exists(dir.filePath("OUT.pdf")));
+}
+
+// With no HOME at all (env -i, as some timers run) the register goes to the account's home
+// folder, from the password database, never under "/". Run in a private mount namespace with a
+// fresh /root, so that the real one is not written.
+void tst_BatchCommand::homeFromTheAccount()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), twoNotesDueLater());
+    const QString script =
+        QStringLiteral("mount -t tmpfs tmpfs /root || exit 77; cd \"$1\" && "
+                       "env -i PATH=/usr/bin:/bin \"$2\" --pdf OUT.pdf NOTAS.csv && "
+                       "test -f /root/.local/share/notapromissoria/registro.sqlite && "
+                       "test ! -e /.local/share/notapromissoria && test ! -e /.config/notapromissoria");
+    const QStringList namespaced = ::getuid() == 0 ? QStringList{"-m", "--propagation", "private"}
+                                                   : QStringList{"-r", "-m", "--propagation", "private"};
+    const Run run = runProgram(
+        dir.path(), namespaced + QStringList{"/bin/sh", "-c", script, "sh", dir.path(), NP_PROGRAM},
+        Setting::Cron, {}, {}, QStringLiteral("/usr/bin/unshare"));
+    if (run.status == 77 || run.err.startsWith("unshare:"))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace here: ") + run.err));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("2 notas em 2 páginas gravadas em OUT.pdf\n"));
+    QCOMPARE(run.status, 0);
+}
+
+void tst_BatchCommand::signalEndsTheRunCleanly_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList print{"--imprimir", "--impressora", "disabled", "NOTAS.csv"};
+    const QStringList pdf{"--pdf", "OUT.pdf", "NOTAS.csv"};
+    QTest::newRow("SIGINT while printing") << int(SIGINT) << print;
+    QTest::newRow("SIGTERM while printing") << int(SIGTERM) << print;
+    QTest::newRow("SIGHUP while printing") << int(SIGHUP) << print;
+    QTest::newRow("SIGTERM while writing the PDF") << int(SIGTERM) << pdf;
+    QTest::newRow("SIGPIPE while writing the PDF") << int(SIGPIPE) << pdf;
+}
+
+// A run of 10,000 notes ended by a signal once its job exists at the spooler (or its PDF is
+// being written): the job is cancelled, never left held; no partial file, no temporary
+// folder; one line, and 128 + the signal.
+void tst_BatchCommand::signalEndsTheRunCleanly()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, arguments);
+    const bool printing = arguments.contains("--imprimir");
+    if (printing && !PrivateCups::available())
+        QSKIP("needs the private CUPS scheduler of the test fixture");
+    QTemporaryDir dir;
+    writeFile(dir.filePath("NOTAS.csv"), rowsDueLater(10000));
+    QVERIFY(QDir(dir.path()).mkdir("tmp"));
+    const int lastJob =
+        printing && !PrivateCups::jobs("disabled").isEmpty() ? PrivateCups::jobs("disabled").first().id : 0;
+    QProcess process;
+    QProcessEnvironment env = environment(dir.path(), Setting::Desktop, {"TMPDIR=" + dir.filePath("tmp")});
+    env.remove("XDG_RUNTIME_DIR"); // the run makes its own, which must go too
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(NP_PROGRAM), arguments);
+    QVERIFY(process.waitForStarted());
+    const auto started = [&] {
+        if (printing) {
+            const QList<PrintJob> jobs = PrivateCups::jobs("disabled");
+            return !jobs.isEmpty() && jobs.first().id > lastJob;
+        }
+        // The PDF is being written (an unnamed file until it is complete) once the journal
+        // holds the first notes handed to it.
+        return QFileInfo(dir.filePath(".data/notapromissoria/registro.sqlite.journal")).size() > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(started() || process.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(
+        QString::fromUtf8(process.readAllStandardError()),
+        QStringLiteral("notapromissoria: interrompido (%1): a entrega foi cancelada; o registro a confere "
+                       "na próxima execução\n")
+            .arg(QString::fromLatin1(sigabbrev_np(signal)).prepend("SIG")));
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QCOMPARE(filesIn(dir.filePath("tmp")), QStringList());
+    QCOMPARE(filesIn(dir.path()), (QStringList{"NOTAS.csv", "tmp"}));
+    if (printing) {
+        const QList<PrintJob> jobs = PrivateCups::jobs("disabled");
+        QVERIFY(!jobs.isEmpty() && jobs.first().id > lastJob);
+        QCOMPARE(jobs.first().state, int(IPP_JSTATE_CANCELED));
+    }
+}
+
 // Without the note's font the command says so once, naming the package, and goes on.
 void tst_BatchCommand::missingNoteFont()
 {
@@ -639,6 +823,16 @@ void tst_BatchCommand::stoppedQueueHoldsTheJob()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("1 nota em 1 página enviada à impressora disabled\n"));
     QVERIFY2(run.err.contains(QStringLiteral("A impressora \"disabled\" está parada.")), qPrintable(run.err));
+
+    QTemporaryDir other; // a register of its own: no number issued before
+    writeFile(other.filePath("TRES.csv"), rowsDueLater(3));
+    const Run three = runProgram(other.path(), {"--imprimir", "--impressora", "disabled", "TRES.csv"});
+    QCOMPARE(three.status, 0);
+    QCOMPARE(three.out, QStringLiteral("3 notas em 3 páginas enviadas à impressora disabled\n"));
+    QCOMPARE(three.err,
+             QStringLiteral("notapromissoria: A impressora \"disabled\" está parada. As 3 notas foram "
+                            "aceitas e aguardam na fila dessa impressora até que a impressora seja "
+                            "iniciada novamente.\n"));
 }
 
 void tst_BatchCommand::refusedPrintsNoJob_data()
@@ -652,13 +846,19 @@ void tst_BatchCommand::refusedPrintsNoJob_data()
                                 << "NOTAS.csv:10: valor \"12.50\" tem ponto antes dos centavos"
                                 << "pdf";
     QTest::newRow("no such printer") << QStringList{"--imprimir", "--impressora", "nenhuma", "NOTAS.csv"}
-                                     << rows(2) << 1
-                                     << "notapromissoria: The printer \"nenhuma\" is not available"
+                                     << rows(2) << 1 << "notapromissoria: a impressora \"nenhuma\" não existe"
                                      << "pdf";
     QTest::newRow("queue refusing jobs")
         << QStringList{"--imprimir", "--impressora", "rejecting", "NOTAS.csv"} << rows(2) << 1
-        << "notapromissoria: The printer \"rejecting\" did not accept the print job"
+        << "notapromissoria: a impressora \"rejecting\" recusou o trabalho de impressão (a fila não está "
+           "aceitando trabalhos)"
         << "rejecting";
+    QTest::newRow("no print spooler there")
+        << QStringList{"--imprimir", "--impressora", "pdf", "NOTAS.csv", "CUPS_SERVER=/nenhum/cups.sock"}
+        << rows(2) << 1
+        << "notapromissoria: o servidor de impressão não responde (o servidor de impressão não está em "
+           "execução)"
+        << "pdf";
 }
 
 void tst_BatchCommand::refusedPrintsNoJob()
@@ -673,9 +873,17 @@ void tst_BatchCommand::refusedPrintsNoJob()
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"), csv);
     const int jobsBefore = int(PrivateCups::jobs(queue).size());
-    const Run run = runProgram(dir.path(), arguments);
+    QStringList extra; // NAME=value among the arguments goes to the environment
+    for (const QString &argument : std::as_const(arguments))
+        if (argument.contains(u'='))
+            extra << argument;
+    for (const QString &variable : std::as_const(extra))
+        arguments.removeAll(variable);
+    const Run run = runProgram(dir.path(), arguments, Setting::Desktop, extra);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.section(u'\n', 0, 0).startsWith(message), qPrintable(run.err));
+    if (status == 1)
+        QCOMPARE(run.err, message + u'\n');
     QCOMPARE(int(PrivateCups::jobs(queue).size()), jobsBefore);
 }
 

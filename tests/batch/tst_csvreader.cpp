@@ -283,8 +283,15 @@ void tst_CsvReader::badFiles_data()
                       "1\0\n\0",
                       18)
         << "NOTAS.csv:1: o arquivo tem caracteres nulos e não é um texto CSV; salve a planilha como CSV";
-    QTest::newRow("a workbook (.xlsx, .ods: zip)")
-        << QByteArray("PK\x03\x04\x14\0\0\0\b\0", 10) << "NOTAS.csv: é uma planilha; salve como CSV";
+    QTest::newRow("a workbook (.xlsx: zip)")
+        << QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "[Content_Types].xml"
+        << "NOTAS.csv: é uma planilha; salve como CSV";
+    QTest::newRow("a workbook (.ods: zip)") << QByteArray("PK\x03\x04\x14\0\0\0\0\0", 10) +
+                                                   "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"
+                                            << "NOTAS.csv: é uma planilha; salve como CSV";
+    QTest::newRow("another zip archive")
+        << QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0') + "notas.csv"
+        << "NOTAS.csv: é um arquivo compactado (zip), não um CSV; extraia dele o CSV";
     QTest::newRow("an old workbook (.xls)") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
                                             << "NOTAS.csv: é uma planilha; salve como CSV";
     QTest::newRow("text after the closing quote, and the next row still read")
@@ -295,6 +302,16 @@ void tst_CsvReader::badFiles_data()
         << QByteArray("numero;valor\n1;10,00;x\n") << "NOTAS.csv:2: a linha tem 3 campos e o cabeçalho tem 2";
     QTest::newRow("fewer fields than the header") << QByteArray("numero;valor;cidade\n1;10,00\n")
                                                   << "NOTAS.csv:2: a linha tem 2 campos e o cabeçalho tem 3";
+    QTest::newRow("one field where the header has two")
+        << QByteArray("numero;valor\n1\n") << "NOTAS.csv:2: a linha tem 1 campo e o cabeçalho tem 2";
+    QTest::newRow("a quote left open mid-file, closed rows later")
+        << QByteArray("numero;emitente;valor\n1;\"Ana;10,00\n2;Rui;20,00\n3;Lia\";30,00\n")
+        << "NOTAS.csv:2: emitente: aspas abertas e não fechadas nesta linha; a linha 3, tomada pelo mesmo "
+           "campo, parece outra nota";
+    QTest::newRow("UTF-8 and another encoding in one line")
+        << QByteArray("numero;cidade;emitente\n1;An\xC3\xA1polis;Jos\xE9\n")
+        << "NOTAS.csv:2: esta linha mistura UTF-8 e outra codificação; salve o arquivo de novo como CSV "
+           "UTF-8";
 }
 
 void tst_CsvReader::badFiles()

@@ -237,11 +237,11 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 3);
+        QCOMPARE(reg.schemaVersion(), 6);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 3);
+        QCOMPARE(query.value(0).toInt(), 4);
         QCOMPARE(rows(reg), run + 1);
     }
 }
@@ -302,7 +302,7 @@ void TestRegister::olderRegisterMigrated()
 
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 3);
+    QCOMPARE(reg.schemaVersion(), 6);
     QCOMPARE(rows(reg), 3);
     QCOMPARE(reg.search({QStringLiteral("12abc34501de35"), {}, {}}).size(), 2);
     QCOMPARE(reg.search({QStringLiteral("11222333/0001-81"), {}, {}}).size(), 1);
@@ -414,6 +414,13 @@ void TestRegister::search_data()
     QTest::newRow("number") << "h-77" << none << none << QStringList{"H-77"};
     QTest::newRow("period") << "" << QDate(2027, 2, 1) << QDate(2027, 2, 28) << QStringList{"2"};
     QTest::newRow("from only") << "" << QDate(2027, 2, 1) << none << QStringList{"H-77", "2"};
+    QTest::newRow("part of a word") << "oia" << none << none << QStringList{"2", "1"};
+    QTest::newRow("a short word beside a long one") << "sul ar" << none << none << QStringList{"H-77"};
+    QTest::newRow("a short word alone") << "ar" << none << none << QStringList{"H-77", "2"};
+    QTest::newRow("quotes are literal") << "\"goias" << none << none << QStringList{};
+    QTest::newRow("query words are literal") << "goias OR sul" << none << none << QStringList{};
+    QTest::newRow("document as typed in a period")
+        << "11.111.111" << QDate(2027, 2, 1) << none << QStringList{"2"};
 }
 
 void TestRegister::search()
@@ -453,6 +460,25 @@ void TestRegister::search()
     while (list.next())
         ++count;
     QCOMPARE(count, numbers.size());
+
+    // Words of three characters or more are found through the trigram index, never by
+    // reading every row.
+    QVERIFY(reg.prepareList(list, filter, 0, true));
+    QSqlQuery plan(reg.database());
+    QVERIFY(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + list.lastQuery()));
+    const QVariantList bound = list.boundValues();
+    for (int i = 0; i < bound.size(); ++i)
+        plan.bindValue(i, bound[i]);
+    QVERIFY(plan.exec());
+    QStringList lines;
+    while (plan.next())
+        lines << plan.value(3).toString();
+    const QStringList words = Register::searchWords(text);
+    const bool indexed =
+        std::any_of(words.cbegin(), words.cend(), [](const QString &word) { return word.size() >= 3; });
+    const QString steps = lines.join(u'\n');
+    QCOMPARE(steps.contains(QStringLiteral("VIRTUAL TABLE")), indexed);
+    QVERIFY2(!indexed || !lines.contains(QStringLiteral("SCAN note_search")), qPrintable(steps));
 }
 
 void TestRegister::duplicateNumberAnnounced()

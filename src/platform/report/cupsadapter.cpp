@@ -1,5 +1,6 @@
 #include "cupsadapter.h"
 
+#include "printerror.h"
 #include "rtl/errors.h"
 
 #include <QScopeGuard>
@@ -8,6 +9,7 @@
 #include <cups/pwg.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 
@@ -39,10 +41,11 @@ QString printerForMessages(const QString &requested)
     return {};
 }
 
-[[noreturn]] void unreachable(const QString &printer, const QString &cause)
+[[noreturn]] void unreachable(const QString &printer, const QString &cause, int code)
 {
     const QString name = printerForMessages(printer);
-    throw rtl::Exception(
+    throw PrintError(
+        PrintError::Kind::Unreachable, name, code,
         name.isEmpty()
             ? QStringLiteral("The print spooler cannot be reached for the default printer: %1").arg(cause)
             : QStringLiteral("The print spooler cannot be reached for the printer \"%1\": %2")
@@ -51,18 +54,21 @@ QString printerForMessages(const QString &requested)
 
 [[noreturn]] void lost(const QString &printer)
 {
-    throw rtl::Exception(QStringLiteral("The print spooler was lost while the job for the printer \"%1\" was "
-                                        "sent; the job may not have reached the printer's queue")
-                             .arg(printer));
+    throw PrintError(PrintError::Kind::Lost, printer, 0,
+                     QStringLiteral("The print spooler was lost while the job for the printer \"%1\" was "
+                                    "sent; the job may not have reached the printer's queue")
+                         .arg(printer));
 }
 
 [[noreturn]] void refused(const QString &printer, ipp_t *response)
 {
     QString cause = lastError();
+    const int status = response ? int(ippGetStatusCode(response)) : int(cupsLastError());
     if (ipp_attribute_t *message = ippFindAttribute(response, "status-message", IPP_TAG_TEXT))
         cause = QString::fromUtf8(ippGetString(message, 0, nullptr));
     ippDelete(response);
-    throw rtl::Exception(
+    throw PrintError(
+        PrintError::Kind::Refused, printer, status,
         QStringLiteral("The printer \"%1\" did not accept the print job: %2").arg(printer, cause));
 }
 
@@ -75,8 +81,9 @@ std::optional<QString> jobPrinter(const QString &requested)
     const auto release = qScopeGuard([&] { cupsFreeDests(count, dests); });
     if (count == 0) {
         // "Not found" is the scheduler's answer when it has no printers.
+        const int code = errno;
         if (failed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            unreachable(requested, lastError());
+            unreachable(requested, lastError(), code);
         return std::nullopt;
     }
     if (!requested.isEmpty()) {
@@ -84,13 +91,14 @@ std::optional<QString> jobPrinter(const QString &requested)
         const QByteArray name = requested.section(u'/', 0, 0).toUtf8();
         const QByteArray instance = requested.section(u'/', 1).toUtf8();
         if (!cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), count, dests))
-            throw rtl::Exception(QStringLiteral("The printer \"%1\" is not available").arg(requested));
+            throw PrintError(PrintError::Kind::NotAvailable, requested, 0,
+                             QStringLiteral("The printer \"%1\" is not available").arg(requested));
         return requested;
     }
     const cups_dest_t *standard = cupsGetDest(nullptr, nullptr, count, dests);
     if (!standard)
-        throw rtl::Exception(
-            QStringLiteral("No default printer is set; choose a printer in the printer setup"));
+        throw PrintError(PrintError::Kind::NoDefault, QString(), 0,
+                         QStringLiteral("No default printer is set; choose a printer in the printer setup"));
     QString name = QString::fromUtf8(standard->name);
     if (standard->instance)
         name += u'/' + QString::fromUtf8(standard->instance);
@@ -198,8 +206,10 @@ void Job::open(const QString &title, int copies, const QPageSize &paper)
     const QString &printer = state.printer;
     state.http =
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (!state.http)
-        unreachable(printer, lastError());
+    if (!state.http) {
+        const int code = errno;
+        unreachable(printer, lastError(), code);
+    }
     httpSetTimeout(state.http, 0.05, keepWaiting, &state);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),

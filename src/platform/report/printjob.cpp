@@ -3,6 +3,7 @@
 #include "cupsadapter.h"
 #include "pagelayout.h"
 #include "pdfwriter.h"
+#include "printerror.h"
 #include "rtl/errors.h"
 #include "texts.h"
 
@@ -107,7 +108,8 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
     if (!writePdfPages(document, pages, first - 1, last - 1, orientation, next)) {
         job.cancel();
         if (!stopped)
-            throw rtl::Exception(
+            throw PrintError(
+                PrintError::Kind::Incomplete, printer, 0,
                 QStringLiteral("The print job for the printer \"%1\" could not be completed").arg(printer));
         outcome.cancelled = true;
         return outcome;
@@ -146,10 +148,14 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
 {
     const std::optional<QString> printer = cups::jobPrinter(settings.printerName);
     if (!printer)
-        throw rtl::Exception(settings.printerName.isEmpty()
-                                 ? QStringLiteral("No printer is installed")
-                                 : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
+        throw PrintError(
+            settings.printerName.isEmpty() ? PrintError::Kind::NoPrinter : PrintError::Kind::NotAvailable,
+            settings.printerName, 0,
+            settings.printerName.isEmpty()
+                ? QStringLiteral("No printer is installed")
+                : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
     PrintHooks printHooks;
+    printHooks.waiting = hooks.keepGoing;
     std::optional<Delivery> asked;
     printHooks.beforeSend = [&](const Delivery &planned) {
         asked = planned;
@@ -159,14 +165,16 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
         if (hooks.failed)
             hooks.failed(planned, true);
     };
-    const PrintOutcome outcome = printPages(*printer, settings, QPageLayout::Portrait, hooks.title, pages, printHooks);
+    const PrintOutcome outcome =
+        printPages(*printer, settings, QPageLayout::Portrait, hooks.title, pages, printHooks);
     if (outcome.stopped)
         return false;
     // Nobody cancelled here: a job the spooler never numbered or took is no delivery.
     if (outcome.cancelled) {
         if (asked && hooks.failed)
             hooks.failed(*asked, false);
-        throw rtl::Exception(
+        throw PrintError(
+            PrintError::Kind::Incomplete, *printer, 0,
             QStringLiteral("The print job for the printer \"%1\" could not be completed").arg(*printer));
     }
     if (delivered)

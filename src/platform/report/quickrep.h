@@ -105,6 +105,9 @@ struct DeliveryHooks
     QString title; // the job's name in the queue
     std::function<bool(const Delivery &planned)> before;
     std::function<void(const Delivery &planned, bool uncertain)> failed;
+    // Asked every 50 ms while the spooler keeps the program waiting: false gives up, and the
+    // job is cancelled.
+    std::function<bool()> keepGoing;
 };
 
 // Pages generated one at a time, for a report that prints more than its own page (many
