@@ -555,24 +555,9 @@ void tst_BatchCommand::standardInputAndOutput()
     QVERIFY2(bad.err.startsWith("(entrada padrão):4: valor \"12.50\""), qPrintable(bad.err));
 }
 
-// rows(), due a month from today and later, whatever the day: sound notes.
-QByteArray rowsDueLater(int count)
-{
-    QByteArray csv = "numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\r\n";
-    const QDate today = QDate::currentDate();
-    for (int i = 1; i <= count; ++i) {
-        const QByteArray n = QByteArray::number(i).rightJustified(4, '0');
-        csv += "N-" + n + ";" + today.addDays(30 + i % 300).toString("dd/MM/yyyy").toLatin1() +
-               ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Cliente " + n + ";529.982.247-25;" +
-               QByteArray::number(i) + "," + QByteArray::number(i % 100).rightJustified(2, '0') + ";\"Rua " +
-               n + ", 10\r\nCentro\"\r\n";
-    }
-    return csv;
-}
-
 QByteArray twoNotesDueLater()
 {
-    return rowsDueLater(2);
+    return rows(2);
 }
 
 void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
@@ -676,7 +661,7 @@ void tst_BatchCommand::signalEndsTheRunCleanly()
     if (printing && !PrivateCups::available())
         QSKIP("needs the private CUPS scheduler of the test fixture");
     QTemporaryDir dir;
-    writeFile(dir.filePath("NOTAS.csv"), rowsDueLater(10000));
+    writeFile(dir.filePath("NOTAS.csv"), rows(10000));
     QVERIFY(QDir(dir.path()).mkdir("tmp"));
     const int lastJob =
         printing && !PrivateCups::jobs("disabled").isEmpty() ? PrivateCups::jobs("disabled").first().id : 0;
@@ -825,7 +810,7 @@ void tst_BatchCommand::stoppedQueueHoldsTheJob()
     QVERIFY2(run.err.contains(QStringLiteral("A impressora \"disabled\" está parada.")), qPrintable(run.err));
 
     QTemporaryDir other; // a register of its own: no number issued before
-    writeFile(other.filePath("TRES.csv"), rowsDueLater(3));
+    writeFile(other.filePath("TRES.csv"), rows(3));
     const Run three = runProgram(other.path(), {"--imprimir", "--impressora", "disabled", "TRES.csv"});
     QCOMPARE(three.status, 0);
     QCOMPARE(three.out, QStringLiteral("3 notas em 3 páginas enviadas à impressora disabled\n"));
