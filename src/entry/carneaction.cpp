@@ -2,6 +2,7 @@
 #include "unit2.h"
 
 #include "carnedialog.h"
+#include "guarantorsdialog.h"
 #include "checks.h"
 #include "notedocument.h"
 #include "rtl/clock.h"
@@ -31,19 +32,21 @@ QString carneTitle(const QString &number, int count)
                                       : texts::jobCarne.arg(number.trimmed(), notes);
 }
 
-// What the print action would copy now, without its number, due date and amount, which each
-// instalment has of its own.
+// What the print action would copy now, without its due date and amount, which each
+// instalment has of its own; the guarantors go onto every instalment.
 note::Note formNote(const TForm2 &form)
 {
+    const note::Note entered = form.noteFromForm();
     note::Note note;
-    note.numero = form.numero->text();
-    note.cidade = form.cidade->text();
-    note.estado = form.estado->text();
-    note.emissor = form.emissor->text();
-    note.cnpj = form.cnpj->text();
-    note.emitente = form.emitente->text();
-    note.cpf = form.cpf->text();
-    note.endereco = form.endereco->text();
+    note.numero = entered.numero;
+    note.cidade = entered.cidade;
+    note.estado = entered.estado;
+    note.emissor = entered.emissor;
+    note.cnpj = entered.cnpj;
+    note.emitente = entered.emitente;
+    note.cpf = entered.cpf;
+    note.endereco = entered.endereco;
+    note.avalistas = entered.avalistas;
     return note;
 }
 
@@ -63,6 +66,10 @@ public:
         keep(form.VALOR);
         keep(form.emissor);
         keep(form.cnpj);
+        m_clearers.push_back([&form, guarantors = form.noteFromForm().avalistas] {
+            if (form.noteFromForm().avalistas == guarantors)
+                form.takeGuarantors({});
+        });
     }
     void clear() const
     {

@@ -69,6 +69,8 @@ const QList<Migration> &migrations()
               "UPDATE note_search SET search = (SELECT n.search FROM notes n WHERE n.id = note_search.id)"),
           QStringLiteral("DROP INDEX notes_payee_number"),
           QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
+        // Guarantors and their spouses with the note (a JSON array; empty for none).
+        {4, {QStringLiteral("ALTER TABLE notes ADD COLUMN guarantors TEXT NOT NULL DEFAULT ''")}},
     };
     return list;
 }

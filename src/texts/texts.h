@@ -302,4 +302,28 @@ inline const QString fontMissing = QStringLiteral(
     "das do modelo, e os textos podem não caber nos seus lugares.\n\nInstale o pacote %2 "
     "(por exemplo: sudo apt install %2).");
 
+// Guarantors (avalistas): the page's blocks, the window's section, the checks.
+inline const QString payeeCpfWording = QStringLiteral("inscrito no  CPF nº");
+inline const QString guarantorAval = QStringLiteral("Por aval ao emitente");
+inline const QString guarantorSigner = QStringLiteral("Avalista:");
+inline const QString guarantorDocument = QStringLiteral("CPF / CNPJ:");
+inline const QString guarantorAddress = QStringLiteral("Endereço:");
+inline const QString spouseConsent = QStringLiteral("De acordo (art. 1.647, III, do Código Civil)");
+inline const QString spouseSigner = QStringLiteral("Cônjuge:");
+inline const QString spouseDocument = QStringLiteral("CPF:");
+inline const QString onePerPageGuarantors =
+    QStringLiteral("Notas com avalistas não cabem duas por folha: uma nota por folha.");
+
+inline const QString menuGuarantors = QStringLiteral("A&valistas…");
+inline const QString menuGuarantorsCount = QStringLiteral("A&valistas (%1)…");
+inline const QString guarantorsTitle = QStringLiteral("Avalistas da nota");
+inline const QString guarantorsGroup = QStringLiteral("Avalista %1");
+inline const QString guarantorsName = QStringLiteral("&Nome:");
+inline const QString guarantorsDocument = QStringLiteral("CPF / CN&PJ:");
+inline const QString guarantorsAddress = QStringLiteral("&Endereço:");
+inline const QString guarantorsMarried = QStringLiteral("&Casado(a) ou em união estável");
+inline const QString guarantorsSpouseName = QStringLiteral("Nome do cônj&uge:");
+inline const QString guarantorsSpouseCpf = QStringLiteral("CPF do cônju&ge:");
+inline const QString guarantorsClear = QStringLiteral("&Limpar");
+
 } // namespace texts
