@@ -7,7 +7,6 @@
 #include <QtNumeric>
 
 #include <algorithm>
-#include <cmath>
 
 namespace note {
 
@@ -15,26 +14,30 @@ namespace {
 
 constexpr int kPagePixels = 467;   // the band without guarantors
 constexpr int kBlockTop = 456;     // below the maker's address
-constexpr int kColumnLeft = 48;
-constexpr int kColumnStep = 344;   // the second guarantor's column
-constexpr int kSignatureLine = 40; // underscores of a signature line
+constexpr int kLeft = 48;          // as the maker's lines
+constexpr int kNameLeft = 112;
+constexpr int kAddressLeft = 120;
+constexpr int kDocumentCaption = 336;
+constexpr int kDocumentLine = 424;
+constexpr int kDocumentLeft = 439;
+constexpr int kSignatureLine = 38; // underscores, as the maker's
+constexpr int kDocumentUnderscores = 39;
 constexpr int kLineHeight = 17;
-constexpr int kBottomRoom = 16;
+constexpr int kBlockGap = 15;
+constexpr int kBottomRoom = 8;
 
-// Rows from the block's top, in design pixels.
+// Rows from a block's top, in design pixels; the data of a line stands 4 pixels higher.
 constexpr int kAvalRow = 0;
 constexpr int kSignatureRow = 40;
-constexpr int kNameRow = 60;
-constexpr int kDocumentRow = 80;
-constexpr int kAddressRow = 100;
-constexpr int kConsentRow = 132;
-constexpr int kSpouseSignatureRow = 172;
-constexpr int kSpouseNameRow = 192;
-constexpr int kSpouseDocumentRow = 212;
+constexpr int kNameRow = 64;
+constexpr int kAddressRow = 88;
+constexpr int kConsentRow = 120;
+constexpr int kSpouseSignatureRow = 160;
+constexpr int kSpouseNameRow = 184;
 
-int lastRow(const Guarantor &guarantor)
+int blockPixels(const Guarantor &guarantor)
 {
-    return guarantor.married() ? kSpouseDocumentRow : kAddressRow;
+    return (guarantor.married() ? kSpouseNameRow : kAddressRow) + kLineHeight + kBlockGap;
 }
 
 TQRLabel *addText(TQRBand &band, int left, int top, const QString &text, bool data)
@@ -54,47 +57,55 @@ TQRLabel *addText(TQRBand &band, int left, int top, const QString &text, bool da
 
 int bandPixelsFor(const QList<Guarantor> &guarantors)
 {
-    int bottom = 0;
-    for (const Guarantor &guarantor : guarantors)
-        bottom = std::max(bottom, kBlockTop + lastRow(guarantor) + kLineHeight + kBottomRoom);
-    return std::max(kPagePixels, bottom);
+    if (guarantors.isEmpty())
+        return kPagePixels;
+    int bottom = kBlockTop;
+    for (qsizetype i = 0; i < std::min<qsizetype>(guarantors.size(), kMaxGuarantors); ++i)
+        bottom += blockPixels(guarantors[i]);
+    return std::max(kPagePixels, bottom - kBlockGap + kBottomRoom);
 }
 
 QList<TQRPrintable *> addGuarantorBlocks(TQRBand &band, const QList<Guarantor> &guarantors)
 {
     QList<TQRPrintable *> added;
+    int top = kBlockTop;
     for (qsizetype i = 0; i < std::min<qsizetype>(guarantors.size(), kMaxGuarantors); ++i) {
         const Guarantor &guarantor = guarantors[i];
-        const int left = kColumnLeft + int(i) * kColumnStep;
-        const auto fixed = [&](int row, const QString &text) {
-            TQRLabel *label = addText(band, left, kBlockTop + row, text, false);
+        const auto fixed = [&](int left, int row, const QString &text) {
+            TQRLabel *label = addText(band, left, top + row, text, false);
             added << label;
             return label;
         };
-        // A data text after its caption, with one blank's room between them.
-        const auto data = [&](int row, const QString &caption, const QString &text, bool joinLines = false) {
-            TQRLabel *label = fixed(row, caption);
-            const int start = left + int(std::ceil(label->measuredTextWidth())) + 4;
-            TQRLabel *value = addText(band, start, kBlockTop + row, QString(), true);
+        const auto data = [&](int left, int row, const QString &text, bool joinLines = false) {
+            TQRLabel *value = addText(band, left, top + row, QString(), true);
             value->JoinLines = joinLines;
             value->setCaption(text);
             added << value;
         };
-        const auto signature = [&](int row) {
-            TQRLabel *line = fixed(row, QString(kSignatureLine, u'_'));
-            line->RoomLimitFrom = qInf();
+        // A line to sign or to write on: the data on it may run over it.
+        const auto line = [&](int left, int row, int underscores) {
+            fixed(left, row, QString(underscores, u'_'))->RoomLimitFrom = qInf();
         };
-        fixed(kAvalRow, texts::guarantorAval);
-        signature(kSignatureRow);
-        data(kNameRow, texts::guarantorSigner, guarantor.nome);
-        data(kDocumentRow, texts::guarantorDocument, guarantor.documento);
-        data(kAddressRow, texts::guarantorAddress, guarantor.endereco, true);
-        if (!guarantor.married())
-            continue;
-        fixed(kConsentRow, texts::spouseConsent);
-        signature(kSpouseSignatureRow);
-        data(kSpouseNameRow, texts::spouseSigner, guarantor.conjugeNome);
-        data(kSpouseDocumentRow, texts::spouseDocument, guarantor.conjugeCpf);
+        // A signature line, the document beside it and, below, whose the signature is.
+        const auto signer = [&](int row, const QString &documentCaption, const QString &document,
+                                const QString &whose, const QString &name) {
+            line(kLeft, row, kSignatureLine);
+            fixed(kDocumentCaption, row, documentCaption);
+            line(kDocumentLine, row, kDocumentUnderscores);
+            data(kDocumentLeft, row - 4, document);
+            fixed(kLeft, row + kNameRow - kSignatureRow, whose);
+            data(kNameLeft, row + kNameRow - kSignatureRow, name);
+        };
+        fixed(kLeft, kAvalRow, texts::guarantorAval);
+        signer(kSignatureRow, texts::guarantorDocument, guarantor.documento, texts::guarantorSigner, guarantor.nome);
+        fixed(kLeft, kAddressRow, texts::guarantorAddress);
+        data(kAddressLeft, kAddressRow, guarantor.endereco, true);
+        if (guarantor.married()) {
+            fixed(kLeft, kConsentRow, texts::spouseConsent);
+            signer(kSpouseSignatureRow, texts::spouseDocument, guarantor.conjugeCpf, texts::spouseSigner,
+                   guarantor.conjugeNome);
+        }
+        top += blockPixels(guarantor);
     }
     return added;
 }

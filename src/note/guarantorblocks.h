@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The guarantors' blocks of the note page: one column per guarantor below the maker's
-// lines, inside the note's frame, which grows downward to hold them. A note without
+// The guarantors' blocks of the note page: one below the other under the maker's lines, laid
+// out as the maker's (a signature line with the document beside it, the name and address
+// below; the spouse's consent likewise), inside the note's frame, which grows downward. A note without
 // guarantors adds nothing: the band keeps its height and its 41 elements.
 #include "notedata.h"
 
