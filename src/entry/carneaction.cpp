@@ -2,8 +2,8 @@
 #include "unit2.h"
 
 #include "carnedialog.h"
-#include "guarantorsdialog.h"
 #include "checks.h"
+#include "guarantorblocks.h"
 #include "notedocument.h"
 #include "rtl/clock.h"
 #include "rtl/dialogs.h"
@@ -94,7 +94,9 @@ void TForm2::CarneClick(QObject *)
 {
     if (raiseOpenPreview())
         return;
-    CarneDialog dialog(formNote(*this), VALOR->text(), vencimento->date(), this);
+    const note::Note base = formNote(*this);
+    CarneDialog dialog(base, VALOR->text(), vencimento->date(), this);
+    dialog.setTwoPerPageFits(note::NoteDocument::twoFit(*Form1, note::bandPixelsFor(base.avalistas)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::vector<note::Note> notes = dialog.notes();

@@ -199,7 +199,9 @@ inline const QString csvMixedEncodings =
 inline const QString csvColumnNumber = QStringLiteral("coluna %1");
 inline const QString csvUnknownColumn =
     QStringLiteral("%1:%2: coluna \"%3\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
-                   "emissor, cnpj, emitente, cpf, valor e endereco)");
+                   "emissor, cnpj, emitente, cpf, valor e endereco, e para os avalistas avalista1_nome, "
+                   "avalista1_documento, avalista1_endereco, avalista1_casado, avalista1_conjuge_nome, "
+                   "avalista1_conjuge_cpf e as mesmas com 2)");
 inline const QString csvUnnamedColumn = QStringLiteral("%1:%2: %3 não tem nome no cabeçalho, mas tem \"%4\"");
 inline const QString csvRepeatedColumn = QStringLiteral("%1:%2: coluna \"%3\" repetida");
 inline const QString csvUnclosedQuote = QStringLiteral("%1:%2: %3: aspas abertas e não fechadas");
@@ -325,5 +327,15 @@ inline const QString guarantorsMarried = QStringLiteral("&Casado(a) ou em união
 inline const QString guarantorsSpouseName = QStringLiteral("Nome do cônj&uge:");
 inline const QString guarantorsSpouseCpf = QStringLiteral("CPF do cônju&ge:");
 inline const QString guarantorsClear = QStringLiteral("&Limpar");
+
+inline const QString csvBadMarried =
+    QStringLiteral("%1:%2: avalista%3_casado \"%4\" deve ser \"sim\" ou \"não\"");
+inline const QString csvSpouseButSingle =
+    QStringLiteral("%1:%2: avalista%3_casado diz \"não\", mas há cônjuge do avalista %3");
+inline const QString csvSpouseWithoutGuarantor =
+    QStringLiteral("%1:%2: cônjuge do avalista %3 sem o avalista (nome, documento ou endereço)");
+inline const QString csvSecondGuarantorAlone = QStringLiteral("%1:%2: avalista 2 sem avalista 1");
+inline const QString cliOnePerPageGuarantors =
+    QStringLiteral("notas com avalistas não cabem duas por folha; sai uma nota por folha");
 
 } // namespace texts
