@@ -338,4 +338,8 @@ inline const QString csvSecondGuarantorAlone = QStringLiteral("%1:%2: avalista 2
 inline const QString cliOnePerPageGuarantors =
     QStringLiteral("notas com avalistas não cabem duas por folha; sai uma nota por folha");
 
+inline const QString registerGuarantorLine = QStringLiteral("Avalista: %1, CPF / CNPJ %2");
+inline const QString registerSpouseLine = QStringLiteral("; cônjuge: %1, CPF %2");
+inline const QString registerNoGuarantor = QStringLiteral("Sem avalistas.");
+
 } // namespace texts
