@@ -582,7 +582,8 @@ void tst_BatchCommand::guarantorsOnePerPageAndSaidSo()
     QTemporaryDir dir;
     writeFile(dir.filePath("NOTAS.csv"),
               "numero;valor;avalista1_nome;avalista1_documento;avalista1_conjuge_nome;avalista1_conjuge_cpf\n"
-              "PRIMEIRA;1;Rui Avalista;529.982.247-25;Ana Consorte;111.444.777-35\nSEGUNDA;2;;;;\nTERCEIRA;3;;;;\n");
+              "PRIMEIRA;1;Rui Avalista;529.982.247-25;Ana Consorte;111.444.777-35\nSEGUNDA;2;Bia;529.982.247-24;;\n"
+              "TERCEIRA;3;;;;\n");
     const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--por-pagina", "2", "NOTAS.csv"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("3 notas em 3 páginas gravadas em OUT.pdf\n"));
@@ -594,7 +595,12 @@ void tst_BatchCommand::guarantorsOnePerPageAndSaidSo()
     for (const char *text : {"Por aval ao emitente", "Rui Avalista", "529.982.247-25", "Ana Consorte",
                              "111.444.777-35", "De acordo (art. 1.647, III, do Código Civil)"})
         QVERIFY2(first.contains(QString::fromUtf8(text)), text);
-    QVERIFY(!pdfPageText(dir.filePath("OUT.pdf"), 2).contains(QStringLiteral("aval")));
+    QVERIFY(!pdfPageText(dir.filePath("OUT.pdf"), 3).contains(QStringLiteral("aval")));
+    // The guarantors' checks as the batch's warnings, naming the line.
+    QVERIFY2(run.err.contains(QStringLiteral("NOTAS.csv:3: aviso: Cpf / Cnpj do avalista 1: CPF inválido: os "
+                                             "dígitos verificadores não conferem.\n")),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("NOTAS.csv:2: aviso: Cpf / Cnpj do avalista")));
 }
 
 void tst_BatchCommand::printsOneJobNamedForTheBatch()
