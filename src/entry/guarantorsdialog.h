@@ -23,6 +23,8 @@ public:
     // The guarantors typed, in order, none empty (a second alone becomes the first).
     QList<note::Guarantor> guarantors() const;
     void setGuarantors(const QList<note::Guarantor> &guarantors);
+    // One guarantor's fields (index 0 or 1), the other's as they are.
+    void setGuarantor(int index, const note::Guarantor &guarantor) { write(index, guarantor); }
 
     QLineEdit &nameField(int index) { return *m_fields[size_t(index)].nome; }
     QLineEdit &documentField(int index) { return *m_fields[size_t(index)].documento; }

@@ -44,6 +44,8 @@ public:
     // Writes the parties of `note` into the window: payee, maker, their documents, the address
     // and the guarantors with their spouses. Number, dates and amount stay as typed.
     virtual void takeParties(const note::Note &note) = 0;
+    // Writes one guarantor into its place in the guarantors' section (0 or 1), as typed there.
+    virtual void takeGuarantor(int slot, const note::Guarantor &guarantor) = 0;
     // The number the series goes on with: the empty number field's hint.
     virtual void setNextNumber(const QString &next) = 0;
     // Lines that `check` returns join the one question asked before printing.

@@ -193,6 +193,12 @@ void TForm2::takeParties(const note::Note &note)
     takeGuarantors(note.avalistas);
 }
 
+void TForm2::takeGuarantor(int slot, const note::Guarantor &guarantor)
+{
+    guarantorsDialog().setGuarantor(slot, guarantor);
+    showGuarantorCount();
+}
+
 void TForm2::setNextNumber(const QString &next)
 {
     numero->setPlaceholderText(next);

@@ -48,6 +48,7 @@ public:
     QWidget &window() override { return *this; }
     note::Note enteredNote() const override { return noteFromForm(); }
     void takeParties(const note::Note &note) override;
+    void takeGuarantor(int slot, const note::Guarantor &guarantor) override;
     void setNextNumber(const QString &next) override;
     QAction &menuAction(entry::MenuAction which) override;
     QLineEdit &completionField(entry::CompletionField which) override;

@@ -83,17 +83,12 @@ Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObj
                                                      {Field::Guarantor1Document, 0},
                                                      {Field::Guarantor2Name, 1},
                                                      {Field::Guarantor2Document, 1}};
-    m_entry.whenGuarantorFieldsExist([this, alive = QPointer<Desk>(this), field, withParties, guarantorFields] {
+    m_entry.whenGuarantorFieldsExist([this, alive = QPointer<Desk>(this), field, guarantorFields] {
         if (!alive)
             return;
         for (const auto &[which, slot] : guarantorFields) {
-            m_guarantorCompleters << new FoldedCompleter(field(which), [this, withParties, slot](int i) {
-                withParties([&](note::Note &note) {
-                    while (note.avalistas.size() <= slot)
-                        note.avalistas << note::Guarantor();
-                    note.avalistas[slot] = m_guarantors[i];
-                });
-            });
+            m_guarantorCompleters << new FoldedCompleter(
+                field(which), [this, slot](int i) { m_entry.takeGuarantor(slot, m_guarantors[i]); });
         }
         setGuarantorEntries();
     });
