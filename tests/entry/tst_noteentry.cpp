@@ -86,6 +86,7 @@ private slots:
     void printTakesThenClearsThem_data();
     void printTakesThenClearsThem();
     void carneCarriesThem();
+    void oneQuestionNamesTheGuarantors();
 
 private:
     std::optional<MessageCapture> m_boxes;
@@ -217,6 +218,28 @@ void tst_NoteEntry::carneCarriesThem()
     for (const note::Note &note : notes)
         QCOMPARE(note.avalistas, twoGuarantors());
     QVERIFY(saidSo);
+}
+
+// The guarantors' findings join the window's one question; "Não" prints nothing.
+void tst_NoteEntry::oneQuestionNamesTheGuarantors()
+{
+    Form2->emissor->setText(QStringLiteral("Ana Pereira"));
+    Form2->emitente->setText(QStringLiteral("Maria"));
+    Form2->cpf->setText(QStringLiteral("123.456.789-09"));
+    Form2->VALOR->setText(QStringLiteral("10,00"));
+    Form2->VALORExit(nullptr);
+    note::Guarantor guarantor = twoGuarantors().front();
+    guarantor.documento = QStringLiteral("12345678909"); // the maker's
+    guarantor.conjugeCpf.clear();
+    Form2->takeGuarantors({guarantor});
+    m_boxes->answerQuestions(rtl::MessageAnswer::No);
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    const QString question = m_boxes->onlyText();
+    QVERIFY2(question.contains(QStringLiteral("O avalista 1 tem o documento do próprio emitente")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("sem a assinatura do cônjuge o aval não alcança a meação")),
+             qPrintable(question));
+    QVERIFY(!report::previewWindow(*Form1->QuickRep2));
+    QCOMPARE(Form2->enteredNote().avalistas.size(), 1);
 }
 
 QTEST_MAIN(tst_NoteEntry)
