@@ -256,6 +256,7 @@ void NoteReader::settleGuarantors(CsvRow &row)
                              !guarantor.endereco.trimmed().isEmpty();
         if (!someone && (spouse || guarantor.casado))
             row.faults << texts::csvSpouseWithoutGuarantor.arg(m_name, line).arg(i + 1);
+        guarantor.casado = guarantor.married();
     }
     if (guarantors[0].isEmpty() && !guarantors[1].isEmpty())
         row.faults << texts::csvSecondGuarantorAlone.arg(m_name, line);

@@ -86,7 +86,8 @@ Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObj
     m_entry.whenGuarantorFieldsExist([this, alive = QPointer<Desk>(this), field, guarantorFields] {
         if (!alive)
             return;
-        for (const auto &[which, slot] : guarantorFields) {
+        for (const auto &[which, place] : guarantorFields) {
+            const int slot = place;
             m_guarantorCompleters << new FoldedCompleter(
                 field(which), [this, slot](int i) { m_entry.takeGuarantor(slot, m_guarantors[i]); });
         }

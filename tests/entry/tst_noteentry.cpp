@@ -203,10 +203,12 @@ void tst_NoteEntry::carneCarriesThem()
 {
     Form2->numero->setText(QStringLiteral("NP5"));
     Form2->VALOR->setText(QStringLiteral("1200"));
+    Form2->vencimento->setDate(QDate::currentDate().addMonths(1));
     Form2->takeGuarantors(twoGuarantors());
     std::vector<note::Note> notes;
     bool saidSo = false;
     whenShown<CarneDialog>([&](CarneDialog &dialog) {
+        QCOMPARE(dialog.problem(), QString());
         notes = dialog.notes();
         auto *perPage = dialog.findChild<QComboBox *>(QStringLiteral("perPage"));
         perPage->setCurrentIndex(perPage->findData(2));
