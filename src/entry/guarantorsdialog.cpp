@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guarantorsdialog.h"
 
+#include "checks.h"
 #include "forms/stdctrls.h"
 #include "texts.h"
 
@@ -12,6 +13,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+void markDocument(QLineEdit &field)
+{
+    const checks::DocumentCheck check = checks::checkDocument(field.text());
+    QPalette palette;
+    if (!check.valid())
+        palette.setColor(QPalette::Text, Qt::red);
+    field.setPalette(palette);
+    field.setToolTip(check.reason());
+}
+
+} // namespace
 
 GuarantorsDialog::GuarantorsDialog(QWidget *parent)
     : QDialog(parent)
@@ -38,6 +53,14 @@ GuarantorsDialog::GuarantorsDialog(QWidget *parent)
         form->addRow(fields.casado);
         fields.conjugeNome = edit("SpouseName", texts::guarantorsSpouseName);
         fields.conjugeCpf = edit("SpouseCpf", texts::guarantorsSpouseCpf);
+        // As the window's own document fields: red, with the reason, while refused.
+        for (QLineEdit *document : {fields.documento, fields.conjugeCpf}) {
+            connect(document, &QLineEdit::editingFinished, this, [document] { markDocument(*document); });
+            connect(document, &QLineEdit::textChanged, this, [document] {
+                if (!document->toolTip().isEmpty() && checks::checkDocument(document->text()).valid())
+                    markDocument(*document);
+            });
+        }
         // A spouse typed is a married guarantor.
         for (QLineEdit *spouse : {fields.conjugeNome, fields.conjugeCpf})
             connect(spouse, &QLineEdit::textEdited, fields.casado, [box = fields.casado] { box->setChecked(true); });

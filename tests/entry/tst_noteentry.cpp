@@ -161,6 +161,16 @@ void tst_NoteEntry::dialogLeavesTheWindowAsItIs()
     QCOMPARE(Form2->enteredNote().avalistas.front().nome, QStringLiteral("Rui"));
     QCOMPARE(Form2->actionGuarantors->text(), QStringLiteral("A&valistas (1)…"));
     whenShown<GuarantorsDialog>([](GuarantorsDialog &dialog) {
+        // A refused document is red with its reason, as in the window, until it is valid.
+        QLineEdit &document = dialog.documentField(1);
+        document.setFocus();
+        QTest::keyClick(&document, Qt::Key_Backspace);
+        dialog.nameField(1).setFocus();
+        QCOMPARE(document.toolTip(), QStringLiteral("CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 "
+                                                    "caracteres; aqui há 10."));
+        QCOMPARE(document.palette().color(QPalette::Text), QColor(Qt::red));
+        QTest::keyClick(&document, Qt::Key_5);
+        QCOMPARE(document.toolTip(), QString());
         QTest::keyClicks(&dialog.nameField(1), QStringLiteral("Bia"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
