@@ -15,12 +15,28 @@ namespace batch {
 namespace {
 
 constexpr std::array<QStringView, NoteReader::ColumnCount> kColumnNames = {
-    u"numero", u"vencimento", u"cidade", u"estado", u"emissor",
-    u"cnpj",   u"emitente",   u"cpf",    u"valor",  u"endereco",
-    u"avalista1_nome", u"avalista1_documento", u"avalista1_endereco", u"avalista1_casado",
-    u"avalista1_conjuge_nome", u"avalista1_conjuge_cpf",
-    u"avalista2_nome", u"avalista2_documento", u"avalista2_endereco", u"avalista2_casado",
-    u"avalista2_conjuge_nome", u"avalista2_conjuge_cpf",
+    u"numero",
+    u"vencimento",
+    u"cidade",
+    u"estado",
+    u"emissor",
+    u"cnpj",
+    u"emitente",
+    u"cpf",
+    u"valor",
+    u"endereco",
+    u"avalista1_nome",
+    u"avalista1_documento",
+    u"avalista1_endereco",
+    u"avalista1_casado",
+    u"avalista1_conjuge_nome",
+    u"avalista1_conjuge_cpf",
+    u"avalista2_nome",
+    u"avalista2_documento",
+    u"avalista2_endereco",
+    u"avalista2_casado",
+    u"avalista2_conjuge_nome",
+    u"avalista2_conjuge_cpf",
 };
 
 constexpr int kGuarantorColumns = NoteReader::Avalista2Nome - NoteReader::Avalista1Nome;
@@ -244,15 +260,19 @@ void NoteReader::settleGuarantors(CsvRow &row)
     for (int i = 0; i < note::kMaxGuarantors; ++i) {
         note::Guarantor &guarantor = guarantors[i];
         const QString married = folded(m_married[std::size_t(i)]);
-        const bool spouse = !guarantor.conjugeNome.trimmed().isEmpty() || !guarantor.conjugeCpf.trimmed().isEmpty();
+        const bool spouse =
+            !guarantor.conjugeNome.trimmed().isEmpty() || !guarantor.conjugeCpf.trimmed().isEmpty();
         if (married == u"sim") {
             guarantor.casado = true;
         } else if (married == u"nao" && spouse) {
             row.faults << texts::csvSpouseButSingle.arg(m_name, line).arg(i + 1);
         } else if (!married.isEmpty() && married != u"nao") {
-            row.faults << texts::csvBadMarried.arg(m_name, line).arg(i + 1).arg(quotedField(m_married[std::size_t(i)]));
+            row.faults << texts::csvBadMarried.arg(m_name, line)
+                              .arg(i + 1)
+                              .arg(quotedField(m_married[std::size_t(i)]));
         }
-        const bool someone = !guarantor.nome.trimmed().isEmpty() || !guarantor.documento.trimmed().isEmpty() ||
+        const bool someone = !guarantor.nome.trimmed().isEmpty() ||
+                             !guarantor.documento.trimmed().isEmpty() ||
                              !guarantor.endereco.trimmed().isEmpty();
         if (!someone && (spouse || guarantor.casado))
             row.faults << texts::csvSpouseWithoutGuarantor.arg(m_name, line).arg(i + 1);
@@ -266,8 +286,8 @@ void NoteReader::settleGuarantors(CsvRow &row)
 void NoteReader::setField(CsvRow &row, Column column, const Field &field, int index)
 {
     note::Note &note = row.note;
-    const QString value =
-        fieldText(field.text, column == Endereco || column == Avalista1Endereco || column == Avalista2Endereco);
+    const QString value = fieldText(field.text, column == Endereco || column == Avalista1Endereco ||
+                                                    column == Avalista2Endereco);
     if (const int g = guarantorOf(column); g >= 0) {
         note::Guarantor &guarantor = note.avalistas[g];
         switch ((column - Avalista1Nome) % kGuarantorColumns) {

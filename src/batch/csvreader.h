@@ -5,10 +5,10 @@
 // columns are empty, columns without a name must be empty), and for up to two guarantors
 // avalista1_nome, avalista1_documento, avalista1_endereco, avalista1_casado (sim/não, implied
 // by a spouse), avalista1_conjuge_nome, avalista1_conjuge_cpf and the same with 2; a spouse
-// without a guarantor, or a second guarantor without a first, is a fault of its row). The separator, ";", a tab or
-// ",", is the one the header uses; fields are read as csvrecords.h has it (the lines of a
-// quoted address stay its lines, in other columns a line break reads as a blank). The
-// encoding is found by textdecoding.h. valor is read in Brazilian notation (csvamount.h) and
+// without a guarantor, or a second guarantor without a first, is a fault of its row). The
+// separator, ";", a tab or ",", is the one the header uses; fields are read as csvrecords.h
+// has it (the lines of a quoted address stay its lines, in other columns a line break reads
+// as a blank). The encoding is found by textdecoding.h. valor is read in Brazilian notation (csvamount.h) and
 // written on the note under the regional settings, as the entry window writes it;
 // vencimento is dd/mm/yyyy, yyyy-mm-dd or empty. Rows whose fields are all empty are
 // skipped. Faults are "<file>:<line>: <what>", naming the column and quoting at most

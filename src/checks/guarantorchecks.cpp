@@ -46,8 +46,8 @@ QStringList guarantorFindings(const note::Note &note)
             continue;
         if (const DocumentCheck check = checkDocument(guarantor.conjugeCpf);
             !check.valid() || check.kind != DocumentKind::Cpf)
-            findings << texts::checkSpouseDocument.arg(
-                which, check.valid() ? texts::checkSpouseNotCpf : check.reason());
+            findings << texts::checkSpouseDocument.arg(which, check.valid() ? texts::checkSpouseNotCpf
+                                                                            : check.reason());
         else if (spouseCpf == document)
             findings << texts::checkSpouseIsGuarantor.arg(which);
     }

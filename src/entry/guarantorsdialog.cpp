@@ -63,7 +63,8 @@ GuarantorsDialog::GuarantorsDialog(QWidget *parent)
         }
         // A spouse typed is a married guarantor.
         for (QLineEdit *spouse : {fields.conjugeNome, fields.conjugeCpf})
-            connect(spouse, &QLineEdit::textEdited, fields.casado, [box = fields.casado] { box->setChecked(true); });
+            connect(spouse, &QLineEdit::textEdited, fields.casado,
+                    [box = fields.casado] { box->setChecked(true); });
         columns->addWidget(group);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -12,9 +12,9 @@ namespace note {
 
 namespace {
 
-constexpr int kPagePixels = 467;   // the band without guarantors
-constexpr int kBlockTop = 456;     // below the maker's address
-constexpr int kLeft = 48;          // as the maker's lines
+constexpr int kPagePixels = 467; // the band without guarantors
+constexpr int kBlockTop = 456;   // below the maker's address
+constexpr int kLeft = 48;        // as the maker's lines
 constexpr int kNameLeft = 112;
 constexpr int kAddressLeft = 120;
 constexpr int kDocumentCaption = 336;
@@ -97,7 +97,8 @@ QList<TQRPrintable *> addGuarantorBlocks(TQRBand &band, const QList<Guarantor> &
             data(kNameLeft, row + kNameRow - kSignatureRow, name);
         };
         fixed(kLeft, kAvalRow, texts::guarantorAval);
-        signer(kSignatureRow, texts::guarantorDocument, guarantor.documento, texts::guarantorSigner, guarantor.nome);
+        signer(kSignatureRow, texts::guarantorDocument, guarantor.documento, texts::guarantorSigner,
+               guarantor.nome);
         fixed(kLeft, kAddressRow, texts::guarantorAddress);
         data(kAddressLeft, kAddressRow, guarantor.endereco, true);
         if (guarantor.married()) {

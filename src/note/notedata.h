@@ -14,14 +14,17 @@ namespace note {
 struct Guarantor
 {
     QString nome;
-    QString documento;    // CPF or CNPJ as typed
-    QString endereco;     // lines joined with "\r\n"
-    bool casado = false;  // married or in a stable union
-    QString conjugeNome;  // the spouse who consents
+    QString documento;   // CPF or CNPJ as typed
+    QString endereco;    // lines joined with "\r\n"
+    bool casado = false; // married or in a stable union
+    QString conjugeNome; // the spouse who consents
     QString conjugeCpf;
 
     // A spouse's name or CPF also counts as married.
-    bool married() const { return casado || !conjugeNome.trimmed().isEmpty() || !conjugeCpf.trimmed().isEmpty(); }
+    bool married() const
+    {
+        return casado || !conjugeNome.trimmed().isEmpty() || !conjugeCpf.trimmed().isEmpty();
+    }
     bool isEmpty() const
     {
         return nome.trimmed().isEmpty() && documento.trimmed().isEmpty() && endereco.trimmed().isEmpty() &&

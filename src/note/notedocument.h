@@ -32,8 +32,9 @@ class NoteDocument : public report::PageSource
 public:
     // Page i holds notes i*notesPerPage ... (notesPerPage 1 or 2; other values are taken as
     // 1). Two notes go on a page only where the two tallest fit within the page's margins;
-    // else every page holds one (onePerPageForced()). The form's page is used to draw every note; the form, which must outlive the
-    // document, gets its own note back when the document is destroyed.
+    // else every page holds one (onePerPageForced()). The form's page is used to draw every
+    // note; the form, which must outlive the document, gets its own note back when the
+    // document is destroyed.
     NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage);
     // The notes of `stream`, which must outlive the document. Its pages are drawn once each,
     // in order, as writePdf() and printDocument() draw them; a page asked again or out of

@@ -1,8 +1,9 @@
 #pragma once
 // The report form: the A4 note page (QuickRep2 with its title band and elements), never
 // shown. Its 41 elements come from one table in drawing order (unit1.cpp). The print
-// action fills the data labels (and the guarantors' blocks, guarantorblocks.h); after every completed print job QuickRep2AfterPrint copies
-// the entry form's number, read through the number source, into qrnumero.
+// action fills the data labels and the guarantors' blocks (guarantorblocks.h); after every
+// completed print job QuickRep2AfterPrint copies the entry form's number, read through the
+// number source, into qrnumero.
 #include "notedata.h"
 #include "report/quickrep.h"
 

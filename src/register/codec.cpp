@@ -186,7 +186,8 @@ QString searchText(const note::Note &note)
 {
     // Documents by their characters alone: a search word that may be a document is looked
     // for so too, masked or not (search.cpp), and every search reads this text whole.
-    QStringList words{note.numero, note.emissor, note.emitente, documentKey(note.cnpj), documentKey(note.cpf)};
+    QStringList words{note.numero, note.emissor, note.emitente, documentKey(note.cnpj),
+                      documentKey(note.cpf)};
     for (const note::Guarantor &guarantor : note.avalistas)
         words << guarantor.nome << documentKey(guarantor.documento) << guarantor.conjugeNome
               << documentKey(guarantor.conjugeCpf);
@@ -351,8 +352,8 @@ Record fromQuery(const QSqlQuery &query)
     if (!carne.isNull())
         record.carneId = carne.toLongLong();
     record.uncertain = row.value(QStringLiteral("uncertain")).toInt() != 0;
-    record.note.avalistas =
-        readGuarantors(QJsonDocument::fromJson(row.value(QStringLiteral("guarantors")).toString().toUtf8()).array());
+    record.note.avalistas = readGuarantors(
+        QJsonDocument::fromJson(row.value(QStringLiteral("guarantors")).toString().toUtf8()).array());
     return record;
 }
 

@@ -321,7 +321,8 @@ QList<note::Guarantor> Register::guarantors(int limit)
         return list;
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT guarantors FROM notes WHERE guarantors <> '' ORDER BY id DESC LIMIT ?"));
+    query.prepare(
+        QStringLiteral("SELECT guarantors FROM notes WHERE guarantors <> '' ORDER BY id DESC LIMIT ?"));
     query.bindValue(0, limit);
     if (!query.exec())
         return list;

@@ -194,7 +194,8 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     connect(m_showPage, &QPushButton::clicked, this, &IssuedNotesWindow::showPage);
     connect(m_newFrom, &QPushButton::clicked, this, &IssuedNotesWindow::newFrom);
     connect(m_view, &QTableView::doubleClicked, this, &IssuedNotesWindow::showPage);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &IssuedNotesWindow::showDetails);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &IssuedNotesWindow::showDetails);
     connect(m_model, &QAbstractItemModel::modelReset, this, &IssuedNotesWindow::showDetails);
     resize(1000, 500);
     refresh();

@@ -345,8 +345,8 @@ inline const QString registerNoGuarantor = QStringLiteral("Sem avalistas.");
 inline const QString checkGuarantorNoName = QStringLiteral("Falta o nome do avalista %1.");
 inline const QString checkGuarantorNoDocument = QStringLiteral("Falta o CPF ou CNPJ do avalista %1.");
 inline const QString checkGuarantorDocument = QStringLiteral("Cpf / Cnpj do avalista %1: %2");
-inline const QString checkGuarantorIsMaker = QStringLiteral(
-    "O avalista %1 tem o documento do próprio emitente: o aval dele não acrescenta garantia.");
+inline const QString checkGuarantorIsMaker =
+    QStringLiteral("O avalista %1 tem o documento do próprio emitente: o aval dele não acrescenta garantia.");
 inline const QString checkGuarantorNoSpouse = QStringLiteral(
     "O avalista %1 é casado(a) ou em união estável e falta o nome ou o CPF do cônjuge: sem a assinatura "
     "do cônjuge o aval não alcança a meação.");

@@ -580,10 +580,11 @@ void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()
 void tst_BatchCommand::guarantorsOnePerPageAndSaidSo()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("NOTAS.csv"),
-              "numero;valor;avalista1_nome;avalista1_documento;avalista1_conjuge_nome;avalista1_conjuge_cpf\n"
-              "PRIMEIRA;1;Rui Avalista;529.982.247-25;Ana Consorte;111.444.777-35\nSEGUNDA;2;Bia;529.982.247-24;;\n"
-              "TERCEIRA;3;;;;\n");
+    writeFile(
+        dir.filePath("NOTAS.csv"),
+        "numero;valor;avalista1_nome;avalista1_documento;avalista1_conjuge_nome;avalista1_conjuge_cpf\n"
+        "PRIMEIRA;1;Rui Avalista;529.982.247-25;Ana Consorte;111.444.777-35\nSEGUNDA;2;Bia;529.982.247-24;;\n"
+        "TERCEIRA;3;;;;\n");
     const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--por-pagina", "2", "NOTAS.csv"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("3 notas em 3 páginas gravadas em OUT.pdf\n"));

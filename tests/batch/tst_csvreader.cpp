@@ -247,8 +247,8 @@ void tst_CsvReader::badFiles_data()
                "…\" desconhecida (as colunas são numero, vencimento, cidade, estado, emissor, cnpj, "
                "emitente, cpf, "
                "valor e endereco, e para os avalistas avalista1_nome, "
-           "avalista1_documento, avalista1_endereco, avalista1_casado, avalista1_conjuge_nome, "
-           "avalista1_conjuge_cpf e as mesmas com 2)";
+               "avalista1_documento, avalista1_endereco, avalista1_casado, avalista1_conjuge_nome, "
+               "avalista1_conjuge_cpf e as mesmas com 2)";
     QTest::newRow("UTF-8 with one Windows-1252 byte: refused, naming both lines")
         << QByteArray("numero;cidade;emitente\n1;An\xC3\xA1polis;Maria\n2;Goi\xC3\xA2nia;Jos\xE9\n")
         << "NOTAS.csv:3: esta linha não está em UTF-8, mas a linha 2 está; o arquivo mistura codificações: "
@@ -284,7 +284,8 @@ void tst_CsvReader::badFiles_data()
         << QByteArray("numero;avalista1_nome;avalista1_casado\n1;Rui;talvez\n")
         << "NOTAS.csv:2: avalista1_casado \"talvez\" deve ser \"sim\" ou \"não\"";
     QTest::newRow("not married, and a spouse")
-        << QByteArray("numero;avalista1_nome;avalista1_casado;avalista1_conjuge_cpf\n1;Rui;não;111.444.777-35\n")
+        << QByteArray(
+               "numero;avalista1_nome;avalista1_casado;avalista1_conjuge_cpf\n1;Rui;não;111.444.777-35\n")
         << "NOTAS.csv:2: avalista1_casado diz \"não\", mas há cônjuge do avalista 1";
     QTest::newRow("more fields than the header")
         << QByteArray("numero;valor\n1;10,00;x\n") << "NOTAS.csv:2: a linha tem 3 campos e o cabeçalho tem 2";
@@ -329,9 +330,11 @@ void tst_CsvReader::guarantors_data()
         << QByteArray("avalista2_conjuge_cpf;avalista2_nome;numero;avalista1_conjuge_nome;avalista1_nome;"
                       "avalista2_conjuge_nome;avalista1_documento\n"
                       "111.444.777-35;Bia;1;Ana;Rui;Caio;11.222.333/0001-81\n")
-        << Guarantors{person("Rui", "11.222.333/0001-81", {}, "Ana"), person("Bia", {}, {}, "Caio", "111.444.777-35")};
+        << Guarantors{person("Rui", "11.222.333/0001-81", {}, "Ana"),
+                      person("Bia", {}, {}, "Caio", "111.444.777-35")};
     QTest::newRow("married yes without a spouse, no without one")
-        << QByteArray("numero;avalista1_nome;avalista1_casado;avalista2_nome;avalista2_casado\n1;Rui;Sim;Bia;nao\n")
+        << QByteArray(
+               "numero;avalista1_nome;avalista1_casado;avalista2_nome;avalista2_casado\n1;Rui;Sim;Bia;nao\n")
         << Guarantors{person("Rui", {}, {}, {}, {}, true), person("Bia", {})};
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 QList<note::Guarantor> twoGuarantors()
 {
-    return {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"), QStringLiteral("Rua 2"), true,
-             QStringLiteral("Otávio"), QStringLiteral("111.444.777-35")},
+    return {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"), QStringLiteral("Rua 2"),
+             true, QStringLiteral("Otávio"), QStringLiteral("111.444.777-35")},
             {QStringLiteral("Garantia Ltda."), QStringLiteral("11.222.333/0001-81"), {}, false, {}, {}}};
 }
 
@@ -166,8 +166,9 @@ void tst_NoteEntry::dialogLeavesTheWindowAsItIs()
         document.setFocus();
         QTest::keyClick(&document, Qt::Key_Backspace);
         dialog.nameField(1).setFocus();
-        QCOMPARE(document.toolTip(), QStringLiteral("CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 "
-                                                    "caracteres; aqui há 10."));
+        QCOMPARE(document.toolTip(),
+                 QStringLiteral("CPF ou CNPJ inválido: um CPF tem 11 algarismos e um CNPJ 14 "
+                                "caracteres; aqui há 10."));
         QCOMPARE(document.palette().color(QPalette::Text), QColor(Qt::red));
         QTest::keyClick(&document, Qt::Key_5);
         QCOMPARE(document.toolTip(), QString());
@@ -247,7 +248,8 @@ void tst_NoteEntry::oneQuestionNamesTheGuarantors()
     m_boxes->answerQuestions(rtl::MessageAnswer::No);
     QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
     const QString question = m_boxes->onlyText();
-    QVERIFY2(question.contains(QStringLiteral("O avalista 1 tem o documento do próprio emitente")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("O avalista 1 tem o documento do próprio emitente")),
+             qPrintable(question));
     QVERIFY2(question.contains(QStringLiteral("sem a assinatura do cônjuge o aval não alcança a meação")),
              qPrintable(question));
     QVERIFY(!report::previewWindow(*Form1->QuickRep2));

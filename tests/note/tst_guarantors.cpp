@@ -58,9 +58,15 @@ QList<PdfWord> pageWords(TForm1 &form, const QString &file)
     struct OnePage : report::PageSource
     {
         TForm1 &form;
-        explicit OnePage(TForm1 &f) : form(f) {}
+        explicit OnePage(TForm1 &f)
+            : form(f)
+        {
+        }
         int pageCount() const override { return 1; }
-        void drawPage(int, QPainter &painter, double dpi) override { report::renderPage(*form.QuickRep2, painter, dpi); }
+        void drawPage(int, QPainter &painter, double dpi) override
+        {
+            report::renderPage(*form.QuickRep2, painter, dpi);
+        }
     } page(form);
     if (!samplenote::writePdf(page, file))
         return {};
@@ -111,11 +117,16 @@ void TestGuarantors::payeeWording_data()
 {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("wording");
-    QTest::newRow("CPF: a person") << "529.982.247-25" << "inscrito no CPF nº";
-    QTest::newRow("CPF without mask") << "52998224725" << "inscrito no CPF nº";
-    QTest::newRow("CNPJ: a company, as today") << "11.222.333/0001-81" << "inscrito no CNPJ nº";
-    QTest::newRow("alphanumeric CNPJ") << "12.ABC.345/01DE-35" << "inscrito no CNPJ nº";
-    QTest::newRow("no document, as today") << "" << "inscrito no CNPJ nº";
+    QTest::newRow("CPF: a person") << "529.982.247-25"
+                                   << "inscrito no CPF nº";
+    QTest::newRow("CPF without mask") << "52998224725"
+                                      << "inscrito no CPF nº";
+    QTest::newRow("CNPJ: a company, as today") << "11.222.333/0001-81"
+                                               << "inscrito no CNPJ nº";
+    QTest::newRow("alphanumeric CNPJ") << "12.ABC.345/01DE-35"
+                                       << "inscrito no CNPJ nº";
+    QTest::newRow("no document, as today") << ""
+                                           << "inscrito no CNPJ nº";
 }
 
 void TestGuarantors::payeeWording()
@@ -142,7 +153,8 @@ void TestGuarantors::noGuarantorIsTodaysPage()
     const QImage today = noteImage(*m_form);
     const note::Note plain = m_form->currentNote();
     note::Note guaranteed = plain;
-    guaranteed.avalistas = {guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), true)};
+    guaranteed.avalistas = {
+        guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), true)};
     m_form->fill(guaranteed);
     QVERIFY(noteImage(*m_form) != today);
     m_form->fill(plain);
@@ -156,14 +168,15 @@ void TestGuarantors::noGuarantorIsTodaysPage()
 void TestGuarantors::blocksInsideTheFrame_data()
 {
     QTest::addColumn<QList<note::Guarantor>>("guarantors");
-    const QString longName = QStringLiteral("Maria Aparecida dos Santos Figueiredo de Albuquerque Cavalcanti");
-    QTest::newRow("one, single")
-        << QList<note::Guarantor>{guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), false)};
-    QTest::newRow("one, married")
-        << QList<note::Guarantor>{guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), true)};
-    QTest::newRow("two, married and single")
-        << QList<note::Guarantor>{guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), true),
-                                  guarantor(QStringLiteral("Comércio Garantidor Ltda."), QStringLiteral("11.222.333/0001-81"), false)};
+    const QString longName =
+        QStringLiteral("Maria Aparecida dos Santos Figueiredo de Albuquerque Cavalcanti");
+    QTest::newRow("one, single") << QList<note::Guarantor>{
+        guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), false)};
+    QTest::newRow("one, married") << QList<note::Guarantor>{
+        guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), true)};
+    QTest::newRow("two, married and single") << QList<note::Guarantor>{
+        guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), true),
+        guarantor(QStringLiteral("Comércio Garantidor Ltda."), QStringLiteral("11.222.333/0001-81"), false)};
     QTest::newRow("two married, long names")
         << QList<note::Guarantor>{guarantor(longName, QStringLiteral("529.982.247-25"), true),
                                   guarantor(longName, QStringLiteral("12.ABC.345/01DE-35"), true)};
@@ -193,7 +206,8 @@ void TestGuarantors::blocksInsideTheFrame()
             continue;
         const QString name = placed.lines.join(u' ');
         QVERIFY2(placed.pixelSize >= report::minimumFitPixelSize(), qPrintable(name));
-        QVERIFY2(placed.scale >= report::kMinCondense - 1e-9, qPrintable(QStringLiteral("%1: %2").arg(name).arg(placed.scale)));
+        QVERIFY2(placed.scale >= report::kMinCondense - 1e-9,
+                 qPrintable(QStringLiteral("%1: %2").arg(name).arg(placed.scale)));
     }
 
     const QList<PdfWord> words = pageWords(*m_form, m_dir.filePath(QStringLiteral("blocks.pdf")));
@@ -214,7 +228,8 @@ void TestGuarantors::blocksInsideTheFrame()
         const PdfWord &word = words[i];
         QVERIFY2(frame.contains(word.box), qPrintable(word.text));
         // A 7-point face stands at least 7 points from its descent to its ascent.
-        QVERIFY2(word.box.height() >= 7, qPrintable(QStringLiteral("%1: %2 pt").arg(word.text).arg(word.box.height())));
+        QVERIFY2(word.box.height() >= 7,
+                 qPrintable(QStringLiteral("%1: %2 pt").arg(word.text).arg(word.box.height())));
         for (qsizetype j = i + 1; j < words.size(); ++j) {
             const QRectF common = word.box.intersected(words[j].box);
             QVERIFY2(common.width() < 0.3 || common.height() < 1.5,
@@ -237,7 +252,8 @@ void TestGuarantors::carneTwoPerPage()
     QFETCH(int, pages);
     note::Note base = m_form->currentNote();
     if (guaranteed)
-        base.avalistas = {guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), false)};
+        base.avalistas = {
+            guarantor(QStringLiteral("Maria Avalista"), QStringLiteral("529.982.247-25"), false)};
     std::vector<note::Note> notes(12, base);
     for (size_t i = 0; i < notes.size(); ++i)
         notes[i].numero = QStringLiteral("0042-%1/12").arg(i + 1);

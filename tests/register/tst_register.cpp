@@ -320,11 +320,14 @@ void TestRegister::olderRegisterMigrated()
 note::Note guaranteedNote(const QString &numero)
 {
     note::Note note = sampleNote(numero);
-    note::Guarantor first{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"),
-                          QStringLiteral("Av. Goiás, 10\r\nSetor Sul"), true, QStringLiteral("Otávio Consorte"),
+    note::Guarantor first{QStringLiteral("Márcia Fiadora"),
+                          QStringLiteral("529.982.247-25"),
+                          QStringLiteral("Av. Goiás, 10\r\nSetor Sul"),
+                          true,
+                          QStringLiteral("Otávio Consorte"),
                           QStringLiteral("111.444.777-35")};
-    note::Guarantor second{QStringLiteral("Garantia Comercial Ltda."), QStringLiteral("12.ABC.345/01DE-35"), {},
-                           false, {}, {}};
+    note::Guarantor second{
+        QStringLiteral("Garantia Comercial Ltda."), QStringLiteral("12.ABC.345/01DE-35"), {}, false, {}, {}};
     note.avalistas = {first, second};
     return note;
 }

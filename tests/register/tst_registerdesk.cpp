@@ -764,9 +764,11 @@ void TestRegisterDesk::listSaysWhatItShows()
 // offered by name in the guarantors' dialog with address and spouse.
 void TestRegisterDesk::guarantorsShownReusedAndCompleted()
 {
-    note::Note note = issued(QStringLiteral("1"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima"));
-    note.avalistas = {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"), QStringLiteral("Rua 2"),
-                       true, QStringLiteral("Otávio Fiadora"), QStringLiteral("111.444.777-35")}};
+    note::Note note =
+        issued(QStringLiteral("1"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima"));
+    note.avalistas = {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"),
+                       QStringLiteral("Rua 2"), true, QStringLiteral("Otávio Fiadora"),
+                       QStringLiteral("111.444.777-35")}};
     deliver(note);
     QCoreApplication::processEvents(); // completions load after the record
     Form1->fill(note::Note{});
@@ -777,12 +779,14 @@ void TestRegisterDesk::guarantorsShownReusedAndCompleted()
     QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("search")), QStringLiteral("52998224725"));
     QTRY_COMPARE(window->view()->model()->rowCount(), 1);
     window->view()->selectRow(0);
-    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("details"))->text(),
-             QStringLiteral("Avalista: Márcia Fiadora, CPF / CNPJ 529.982.247-25; cônjuge: Otávio Fiadora, CPF "
-                            "111.444.777-35"));
+    QCOMPARE(
+        window->findChild<QLabel *>(QStringLiteral("details"))->text(),
+        QStringLiteral("Avalista: Márcia Fiadora, CPF / CNPJ 529.982.247-25; cônjuge: Otávio Fiadora, CPF "
+                       "111.444.777-35"));
 
     PreviewScript script(*Form1->QuickRep2);
-    script.onPage([&](report::TPreviewWindow &) { QCOMPARE(Form1->currentNote().avalistas, note.avalistas); });
+    script.onPage(
+        [&](report::TPreviewWindow &) { QCOMPARE(Form1->currentNote().avalistas, note.avalistas); });
     script.close();
     script.start();
     window->findChild<QPushButton *>(QStringLiteral("showPage"))->click();
