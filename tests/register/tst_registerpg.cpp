@@ -197,6 +197,16 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     QCOMPARE(other.totalCents({}), 10000); // the reprint is the same note
     QCOMPARE(other.duplicateLines(sampleNote(QStringLiteral("4711"))).size(), 1);
     QCOMPARE(other.payees().size(), 1);
+
+    // Guarantors with the note, found by a CPF typed without its mask.
+    note::Note guaranteed = sampleNote(QStringLiteral("4712"));
+    guaranteed.avalistas = {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"), {}, true,
+                             QStringLiteral("Otávio"), QStringLiteral("111.444.777-35")}};
+    const registry::Outcome third = reg.record(guaranteed, delivery);
+    QVERIFY2(third.stored, qPrintable(third.error));
+    QCOMPARE(other.byUid(third.uid)->note.avalistas, guaranteed.avalistas);
+    QCOMPARE(other.search({QStringLiteral("52998224725"), {}, {}}).size(), 1);
+    QCOMPARE(other.guarantors().size(), 1);
 }
 
 void TestRegisterPg::searchWithAndWithoutIndex_data()
