@@ -177,8 +177,11 @@ int runCommand(const QStringList &arguments)
     }
 
     NotesFromFile notes(*input, *command, check.notes, store.get(), intent.get(), settings);
+    notes.setTallestBand(check.tallestBand);
     TForm1 form;
     note::NoteDocument document(form, notes, command->perPage);
+    if (document.onePerPageForced())
+        printLine(stderr, texts::cliOnePerPageGuarantors, true);
     // Nothing leaves when the file changed since it was checked, or the journal failed. A PDF's
     // journal knows the temporary file that becomes it.
     const auto beforeLeavingAs = [&](const report::PendingFile *file) {

@@ -1,6 +1,7 @@
 #include "batchrows.h"
 
 #include "checks.h"
+#include "guarantorblocks.h"
 #include "interruption.h"
 #include "noteregister.h"
 #include "rtl/clock.h"
@@ -73,6 +74,7 @@ RowCheck checkRows(BatchInput &input, const Command &command, registry::Register
             if (!row.faults.isEmpty())
                 continue;
             ++result.notes;
+            result.tallestBand = std::max(result.tallestBand, note::bandPixelsFor(row.note.avalistas));
             // Findings are faults under --estrito; else they are told as the notes are made,
             // once the file is known to have no fault.
             if (command.strict) {

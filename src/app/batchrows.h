@@ -42,6 +42,7 @@ struct RowCheck
 {
     int notes = 0;
     bool refused = false; // a fault, or with --estrito a finding: nothing may be written
+    int tallestBand = 0;  // design pixels of the tallest note's band (guarantors)
 };
 
 // `store`: where notes already issued are looked up; none with --sem-registro.
@@ -59,6 +60,8 @@ public:
 
     int count() const override { return m_count; }
     note::Note next() override;
+    int tallestBand() const override { return m_tallest; }
+    void setTallestBand(int pixels) { m_tallest = pixels; }
 
     // Just before the notes leave: the last chunk to the intent, and whether the file still
     // held exactly the notes checked. False, with the cause for people, when not.
@@ -70,6 +73,7 @@ private:
     QString m_name;
     int m_count;
     int m_given = 0;
+    int m_tallest = 0;
     registry::Intent *m_intent;
     std::unique_ptr<batch::NoteReader> m_reader;
     std::unique_ptr<Findings> m_findings;

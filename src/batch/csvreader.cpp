@@ -15,9 +15,39 @@ namespace batch {
 namespace {
 
 constexpr std::array<QStringView, NoteReader::ColumnCount> kColumnNames = {
-    u"numero", u"vencimento", u"cidade", u"estado", u"emissor",
-    u"cnpj",   u"emitente",   u"cpf",    u"valor",  u"endereco",
+    u"numero",
+    u"vencimento",
+    u"cidade",
+    u"estado",
+    u"emissor",
+    u"cnpj",
+    u"emitente",
+    u"cpf",
+    u"valor",
+    u"endereco",
+    u"avalista1_nome",
+    u"avalista1_documento",
+    u"avalista1_endereco",
+    u"avalista1_casado",
+    u"avalista1_conjuge_nome",
+    u"avalista1_conjuge_cpf",
+    u"avalista2_nome",
+    u"avalista2_documento",
+    u"avalista2_endereco",
+    u"avalista2_casado",
+    u"avalista2_conjuge_nome",
+    u"avalista2_conjuge_cpf",
 };
+
+constexpr int kGuarantorColumns = NoteReader::Avalista2Nome - NoteReader::Avalista1Nome;
+
+// Guarantor columns: which guarantor and which of its fields; -1 for the note's own columns.
+int guarantorOf(NoteReader::Column column)
+{
+    return column >= NoteReader::Avalista1Nome && column < NoteReader::ColumnCount
+               ? (column - NoteReader::Avalista1Nome) / kGuarantorColumns
+               : -1;
+}
 
 // "Número", "ENDEREÇO " and "endereco" name one column.
 QString folded(const QString &name)
@@ -197,6 +227,8 @@ bool NoteReader::next(CsvRow &row)
             continue;
         row = CsvRow();
         row.line = fields.front().line;
+        row.note.avalistas.resize(note::kMaxGuarantors);
+        m_married.fill(QString());
         // A quote left open takes the next lines into its field until some later quote: where
         // a line it took holds a whole row's separators, that is what happened.
         for (std::size_t i = 0; i < fields.size() && m_columns.size() > 1; ++i) {
@@ -231,14 +263,69 @@ bool NoteReader::next(CsvRow &row)
                 setField(row, m_columns[i], field, int(i));
         }
         copyPlaces(row.note);
+        settleGuarantors(row);
         return true;
     }
+}
+
+void NoteReader::settleGuarantors(CsvRow &row)
+{
+    QList<note::Guarantor> &guarantors = row.note.avalistas;
+    const QString line = QString::number(row.line);
+    for (int i = 0; i < note::kMaxGuarantors; ++i) {
+        note::Guarantor &guarantor = guarantors[i];
+        const QString married = folded(m_married[std::size_t(i)]);
+        const bool spouse =
+            !guarantor.conjugeNome.trimmed().isEmpty() || !guarantor.conjugeCpf.trimmed().isEmpty();
+        if (married == u"sim") {
+            guarantor.casado = true;
+        } else if (married == u"nao" && spouse) {
+            row.faults << texts::csvSpouseButSingle.arg(m_name, line).arg(i + 1);
+        } else if (!married.isEmpty() && married != u"nao") {
+            row.faults << texts::csvBadMarried.arg(m_name, line)
+                              .arg(i + 1)
+                              .arg(quotedField(m_married[std::size_t(i)]));
+        }
+        const bool someone = !guarantor.nome.trimmed().isEmpty() ||
+                             !guarantor.documento.trimmed().isEmpty() ||
+                             !guarantor.endereco.trimmed().isEmpty();
+        if (!someone && (spouse || guarantor.casado))
+            row.faults << texts::csvSpouseWithoutGuarantor.arg(m_name, line).arg(i + 1);
+        guarantor.casado = guarantor.married();
+    }
+    if (guarantors[0].isEmpty() && !guarantors[1].isEmpty())
+        row.faults << texts::csvSecondGuarantorAlone.arg(m_name, line);
+    guarantors.removeIf([](const note::Guarantor &guarantor) { return guarantor.isEmpty(); });
 }
 
 void NoteReader::setField(CsvRow &row, Column column, const Field &field, int index)
 {
     note::Note &note = row.note;
-    const QString value = fieldText(field.text, column == Endereco);
+    const QString value = fieldText(field.text, column == Endereco || column == Avalista1Endereco ||
+                                                    column == Avalista2Endereco);
+    if (const int g = guarantorOf(column); g >= 0) {
+        note::Guarantor &guarantor = note.avalistas[g];
+        switch ((column - Avalista1Nome) % kGuarantorColumns) {
+        case Avalista1Nome - Avalista1Nome:
+            guarantor.nome = value;
+            break;
+        case Avalista1Documento - Avalista1Nome:
+            guarantor.documento = value;
+            break;
+        case Avalista1Endereco - Avalista1Nome:
+            guarantor.endereco = value;
+            break;
+        case Avalista1Casado - Avalista1Nome:
+            m_married[std::size_t(g)] = value;
+            break;
+        case Avalista1ConjugeNome - Avalista1Nome:
+            guarantor.conjugeNome = value;
+            break;
+        default:
+            guarantor.conjugeCpf = value;
+        }
+        return;
+    }
     const QString line = QString::number(field.line);
     const QString shown = quotedField(value);
     switch (column) {
@@ -305,7 +392,7 @@ void NoteReader::setField(CsvRow &row, Column column, const Field &field, int in
         }
         break;
     }
-    case ColumnCount:
+    default: // ColumnCount; the guarantors' columns are set above
         break;
     }
 }

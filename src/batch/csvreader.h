@@ -2,10 +2,13 @@
 // Notes from a CSV file, one per row after a header row that names the columns numero,
 // vencimento, cidade, estado, emissor, cnpj, emitente, cpf, valor, endereco in any order
 // (case, accents and blanks around them do not matter; unknown names are refused, missing
-// columns are empty, columns without a name must be empty). The separator, ";", a tab or
-// ",", is the one the header uses; fields are read as csvrecords.h has it (the lines of a
-// quoted address stay its lines, in other columns a line break reads as a blank). The
-// encoding is found by textdecoding.h. valor is read in Brazilian notation (csvamount.h) and
+// columns are empty, columns without a name must be empty), and for up to two guarantors
+// avalista1_nome, avalista1_documento, avalista1_endereco, avalista1_casado (sim/não, implied
+// by a spouse), avalista1_conjuge_nome, avalista1_conjuge_cpf and the same with 2; a spouse
+// without a guarantor, or a second guarantor without a first, is a fault of its row). The
+// separator, ";", a tab or ",", is the one the header uses; fields are read as csvrecords.h
+// has it (the lines of a quoted address stay its lines, in other columns a line break reads
+// as a blank). The encoding is found by textdecoding.h. valor is read in Brazilian notation (csvamount.h) and
 // written on the note under the regional settings, as the entry window writes it;
 // vencimento is dd/mm/yyyy, yyyy-mm-dd or empty. Rows whose fields are all empty are
 // skipped. Faults are "<file>:<line>: <what>", naming the column and quoting at most
@@ -68,6 +71,19 @@ public:
         Cpf,
         Valor,
         Endereco,
+        // Per guarantor (1, then 2): name, document, address, married, spouse's name and CPF.
+        Avalista1Nome,
+        Avalista1Documento,
+        Avalista1Endereco,
+        Avalista1Casado,
+        Avalista1ConjugeNome,
+        Avalista1ConjugeCpf,
+        Avalista2Nome,
+        Avalista2Documento,
+        Avalista2Endereco,
+        Avalista2Casado,
+        Avalista2ConjugeNome,
+        Avalista2ConjugeCpf,
         ColumnCount,
         Unnamed
     };
@@ -77,12 +93,16 @@ private:
     void readHeader();
     void setField(CsvRow &row, Column column, const Field &field, int index);
     void setField(CsvRow &row, Column column, const Field &field);
+    // The guarantors of a row whose fields are set: faults for what cannot stand, the empty
+    // ones left out.
+    void settleGuarantors(CsvRow &row);
 
     QIODevice &m_device;
     QString m_name;
     rtl::RegionalSettings m_settings;
     std::unique_ptr<TextReader> m_text;
     std::unique_ptr<RecordReader> m_records;
+    std::array<QString, note::kMaxGuarantors> m_married; // the row's avalista*_casado fields
     std::vector<Column> m_columns;
 };
 

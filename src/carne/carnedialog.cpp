@@ -135,6 +135,12 @@ CarneDialog::CarneDialog(const note::Note &base, const QString &amountText, QDat
     form->addRow(texts::carneInterval, interval);
     form->addRow(cents ? texts::carneAmount.arg(figure(*cents)) : texts::carneAmountUnread, amount);
     form->addRow(texts::carnePerPage, m_perPage);
+    m_perPageNote = new QLabel(texts::onePerPageGuarantors, this);
+    m_perPageNote->setObjectName(QStringLiteral("perPageNote"));
+    m_perPageNote->setWordWrap(true);
+    m_perPageNote->hide();
+    form->addRow(QString(), m_perPageNote);
+    connect(m_perPage, &QComboBox::currentIndexChanged, this, [this] { setTwoPerPageFits(m_twoFit); });
 
     m_schedule = new QTreeWidget(this);
     m_schedule->setObjectName(QStringLiteral("schedule"));
@@ -216,6 +222,12 @@ QString CarneDialog::problem() const
     if (!typedCents(m_amountText))
         return texts::carneBadAmount.arg(m_amountText);
     return batch::planError(plan());
+}
+
+void CarneDialog::setTwoPerPageFits(bool fits)
+{
+    m_twoFit = fits;
+    m_perPageNote->setVisible(!fits && m_perPage->currentData().toInt() == 2);
 }
 
 std::vector<note::Note> CarneDialog::notes() const

@@ -34,6 +34,9 @@ public:
     // One note per instalment, for a plan without problem.
     std::vector<note::Note> notes() const;
     int notesPerPage() const;
+    // Two of these notes do not fit on one page (guarantors): choosing two per page says that
+    // each goes on a page of its own.
+    void setTwoPerPageFits(bool fits);
 
 private:
     void refresh();
@@ -54,4 +57,6 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_problem = nullptr;
     QPushButton *m_print = nullptr;
+    QLabel *m_perPageNote = nullptr;
+    bool m_twoFit = true;
 };

@@ -56,7 +56,12 @@ bool wordsStateAmount(const QString &words, qint64 cents);
 // order: the payee's and the maker's document, the due date, the words, the amount, the
 // maker's name, the payee's name. An invalid issue date stands for `today`. `typedDue` is the
 // due date as typed (the date editor's text): digits there that read as no date are found too.
+// The guarantors' findings (guarantorFindings) follow the payee's.
 QStringList noteFindings(const note::Note &note, QDate today, const rtl::RegionalSettings &settings,
                          QStringView typedDue = {});
+
+// Per guarantor, in order: no name; no document, or one refused; the maker's own document;
+// married without the spouse's name and CPF; the spouse's CPF refused, or the guarantor's own.
+QStringList guarantorFindings(const note::Note &note);
 
 } // namespace checks

@@ -108,7 +108,7 @@ QStringList noteFindings(const note::Note &note, QDate today, const rtl::Regiona
 
     if (note.emissor.trimmed().isEmpty())
         findings << texts::checkNoPayee;
-    return findings;
+    return findings + guarantorFindings(note);
 }
 
 } // namespace checks

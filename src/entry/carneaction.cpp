@@ -3,6 +3,7 @@
 
 #include "carnedialog.h"
 #include "checks.h"
+#include "guarantorblocks.h"
 #include "notedocument.h"
 #include "rtl/clock.h"
 #include "rtl/dialogs.h"
@@ -31,19 +32,21 @@ QString carneTitle(const QString &number, int count)
                                       : texts::jobCarne.arg(number.trimmed(), notes);
 }
 
-// What the print action would copy now, without its number, due date and amount, which each
-// instalment has of its own.
+// What the print action would copy now, without its due date and amount, which each
+// instalment has of its own; the guarantors go onto every instalment.
 note::Note formNote(const TForm2 &form)
 {
+    const note::Note entered = form.noteFromForm();
     note::Note note;
-    note.numero = form.numero->text();
-    note.cidade = form.cidade->text();
-    note.estado = form.estado->text();
-    note.emissor = form.emissor->text();
-    note.cnpj = form.cnpj->text();
-    note.emitente = form.emitente->text();
-    note.cpf = form.cpf->text();
-    note.endereco = form.endereco->text();
+    note.numero = entered.numero;
+    note.cidade = entered.cidade;
+    note.estado = entered.estado;
+    note.emissor = entered.emissor;
+    note.cnpj = entered.cnpj;
+    note.emitente = entered.emitente;
+    note.cpf = entered.cpf;
+    note.endereco = entered.endereco;
+    note.avalistas = entered.avalistas;
     return note;
 }
 
@@ -63,6 +66,10 @@ public:
         keep(form.VALOR);
         keep(form.emissor);
         keep(form.cnpj);
+        m_clearers.push_back([&form, guarantors = form.noteFromForm().avalistas] {
+            if (form.noteFromForm().avalistas == guarantors)
+                form.takeGuarantors({});
+        });
     }
     void clear() const
     {
@@ -87,7 +94,9 @@ void TForm2::CarneClick(QObject *)
 {
     if (raiseOpenPreview())
         return;
-    CarneDialog dialog(formNote(*this), VALOR->text(), vencimento->date(), this);
+    const note::Note base = formNote(*this);
+    CarneDialog dialog(base, VALOR->text(), vencimento->date(), this);
+    dialog.setTwoPerPageFits(note::NoteDocument::twoFit(*Form1, note::bandPixelsFor(base.avalistas)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::vector<note::Note> notes = dialog.notes();

@@ -3,6 +3,7 @@
 #include "checks.h"
 #include "extens.h"
 #include "forms/events.h"
+#include "guarantorsdialog.h"
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/dialogs.h"
@@ -37,6 +38,8 @@ TForm2::TForm2(QWidget *parent)
     actionPrint = noteMenu->addAction(texts::menuPrint);
     actionPrint->setShortcut(QKeySequence::Print);
     actionCarne = noteMenu->addAction(texts::menuCarne);
+    actionGuarantors = noteMenu->addAction(texts::menuGuarantors);
+    actionGuarantors->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     noteMenu->addSeparator();
     actionQuit = noteMenu->addAction(texts::menuQuit);
     actionQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -55,6 +58,7 @@ TForm2::TForm2(QWidget *parent)
     });
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
     forms::bindEvent(actionCarne, &QAction::triggered, this, &TForm2::CarneClick);
+    forms::bindEvent(actionGuarantors, &QAction::triggered, this, &TForm2::GuarantorsClick);
 
     forms::bindEvent(BitBtn1, &TBitBtn::clicked, this, &TForm2::BitBtn1Click);
     forms::bindEvent(VALOR, &TMaskEdit::exit, this, &TForm2::VALORExit);
@@ -137,6 +141,113 @@ void TForm2::clearShownNote(const QString &printedNumber)
     clearIfShown(VALOR, Form1->qrvalor->Caption());
     clearIfShown(emissor, Form1->qremissor->Caption());
     clearIfShown(cnpj, Form1->qrcpf->Caption());
+    if (m_guarantors && m_guarantors->guarantors() == Form1->currentNote().avalistas)
+        takeGuarantors({});
+}
+
+void TForm2::takeGuarantors(const QList<note::Guarantor> &guarantors)
+{
+    if (!m_guarantors && guarantors.isEmpty())
+        return;
+    guarantorsDialog().setGuarantors(guarantors);
+    showGuarantorCount();
+}
+
+GuarantorsDialog &TForm2::guarantorsDialog()
+{
+    if (!m_guarantors) {
+        m_guarantors = new GuarantorsDialog(this);
+        for (const auto &ready : std::exchange(m_guarantorFieldsReady, {}))
+            ready();
+    }
+    return *m_guarantors;
+}
+
+void TForm2::whenGuarantorFieldsExist(std::function<void()> ready)
+{
+    if (m_guarantors)
+        ready();
+    else
+        m_guarantorFieldsReady.push_back(std::move(ready));
+}
+
+void TForm2::GuarantorsClick(QObject *)
+{
+    guarantorsDialog().exec();
+    showGuarantorCount();
+}
+
+void TForm2::showGuarantorCount()
+{
+    const qsizetype count = m_guarantors ? m_guarantors->guarantors().size() : 0;
+    actionGuarantors->setText(count == 0 ? texts::menuGuarantors : texts::menuGuarantorsCount.arg(count));
+}
+
+void TForm2::takeParties(const note::Note &note)
+{
+    emissor->setText(note.emissor);
+    cnpj->setText(note.cnpj);
+    emitente->setText(note.emitente);
+    cpf->setText(note.cpf);
+    endereco->setText(note.endereco);
+    takeGuarantors(note.avalistas);
+}
+
+void TForm2::takeGuarantor(int slot, const note::Guarantor &guarantor)
+{
+    guarantorsDialog().setGuarantor(slot, guarantor);
+    showGuarantorCount();
+}
+
+void TForm2::setNextNumber(const QString &next)
+{
+    numero->setPlaceholderText(next);
+}
+
+QAction &TForm2::menuAction(entry::MenuAction which)
+{
+    switch (which) {
+    case entry::MenuAction::IssuedNotes:
+        return *actionIssuedNotes;
+    case entry::MenuAction::RegisterSettings:
+        return *actionRegisterSettings;
+    case entry::MenuAction::About:
+        break;
+    }
+    return *actionAbout;
+}
+
+QLineEdit &TForm2::completionField(entry::CompletionField which)
+{
+    using F = entry::CompletionField;
+    switch (which) {
+    case F::Numero:
+        return *numero;
+    case F::Emissor:
+        return *emissor;
+    case F::Cnpj:
+        return *cnpj;
+    case F::Emitente:
+        return *emitente;
+    case F::Cpf:
+        return *cpf;
+    case F::Guarantor1Name:
+        return guarantorsDialog().nameField(0);
+    case F::Guarantor1Document:
+        return guarantorsDialog().documentField(0);
+    case F::Guarantor2Name:
+        return guarantorsDialog().nameField(1);
+    case F::Guarantor2Document:
+        break;
+    }
+    return guarantorsDialog().documentField(1);
+}
+
+void TForm2::focusForNextNote()
+{
+    raise();
+    activateWindow();
+    numero->setFocus(Qt::OtherFocusReason);
 }
 
 note::Note TForm2::noteFromForm() const
@@ -158,6 +269,8 @@ note::Note TForm2::noteFromForm() const
     note.valor = VALOR->text();
     note.cents = checks::amountCents(note.valor, rtl::regionalSettings()).value_or(-1);
     note.dueDate = vencimento->date();
+    if (m_guarantors)
+        note.avalistas = m_guarantors->guarantors();
     return note;
 }
 

@@ -5,8 +5,11 @@
 // fills Form1's labels, previews the note and clears the form. A CPF or CNPJ field left
 // holding a refused document shows it in red with the reason as tool tip; a note with
 // findings (checks.h, and the lines of every added pre-print check) asks once before printing.
+// Nota > Avalistas… holds the note's guarantors. Other code speaks to the window through
+// entry::NoteEntry (noteentry.h) only.
 #include "forms/stdctrls.h"
 #include "notedata.h"
+#include "noteentry.h"
 #include "ui_unit2.h"
 
 #include <QStringList>
@@ -15,11 +18,12 @@
 #include <vector>
 
 class QAction;
+class GuarantorsDialog;
 
 // The due date as the note prints it: the long date and one blank, or empty for no date.
 extern QString VencimentoTexto;
 
-class TForm2 : public TForm, public Ui::TForm2
+class TForm2 : public TForm, public Ui::TForm2, public entry::NoteEntry
 {
     Q_OBJECT
 public:
@@ -38,12 +42,30 @@ public:
     note::Note noteFromForm() const;
     // Lines that `check` returns for the note to be printed join the one question asked
     // before printing; no line from any check and no finding of the form's own: no question.
-    void addPrePrintCheck(std::function<QStringList(const note::Note &)> check);
+    void addPrePrintCheck(std::function<QStringList(const note::Note &)> check) override;
+
+    // entry::NoteEntry
+    QWidget &window() override { return *this; }
+    note::Note enteredNote() const override { return noteFromForm(); }
+    void takeParties(const note::Note &note) override;
+    void takeGuarantor(int slot, const note::Guarantor &guarantor) override;
+    void setNextNumber(const QString &next) override;
+    QAction &menuAction(entry::MenuAction which) override;
+    QLineEdit &completionField(entry::CompletionField which) override;
+    void whenGuarantorFieldsExist(std::function<void()> ready) override;
+    void focusForNextNote() override;
+
+    // Nota > Avalistas…: the guarantors' dialog; the action's text counts them.
+    void GuarantorsClick(QObject *Sender);
+    // Made on first use, so that no hidden window waits from the start.
+    GuarantorsDialog &guarantorsDialog();
+    void takeGuarantors(const QList<note::Guarantor> &guarantors);
 
     // The menu bar above the client area. Printing and quitting are wired here; the other
     // actions stay disabled until the capability behind them connects and enables them.
     QAction *actionPrint = nullptr;           // Nota > Imprimir…: as the print button
     QAction *actionCarne = nullptr;           // Nota > Carnê…
+    QAction *actionGuarantors = nullptr;      // Nota > Avalistas…
     QAction *actionQuit = nullptr;            // Nota > Sair
     QAction *actionIssuedNotes = nullptr;     // Registro > Notas emitidas…
     QAction *actionRegisterSettings = nullptr; // Registro > Configurar registro…
@@ -65,7 +87,12 @@ private:
     // Red text and the reason as tool tip while `field` holds a refused CPF or CNPJ.
     void markDocument(TEdit *field, bool onlyClear);
 
+    // The action's text with the number of guarantors typed.
+    void showGuarantorCount();
+
     std::vector<std::function<QStringList(const note::Note &)>> m_prePrintChecks;
+    GuarantorsDialog *m_guarantors = nullptr;
+    std::vector<std::function<void()>> m_guarantorFieldsReady;
     bool m_clickRefused = false; // leaving VALOR by a click on BitBtn1 refused the figure
 };
 

@@ -1,5 +1,6 @@
 #include "notedocument.h"
 
+#include "guarantorblocks.h"
 #include "report/renderer.h"
 #include "unit1.h"
 
@@ -20,12 +21,26 @@ constexpr double kCutLinePoints = 0.5;
 
 } // namespace
 
+bool NoteDocument::twoFit(const TForm1 &form, int pixels)
+{
+    const TQuickRep &rep = *form.QuickRep2;
+    const double band = report::pixelsToTenths(std::max(pixels, bandPixelsFor({})));
+    return 2 * band + kBandGap <= rep.paperSize().height() - rep.Margins.top - rep.Margins.bottom;
+}
+
 NoteDocument::NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage)
     : m_form(form)
     , m_notes(std::move(notes))
     , m_perPage(notesPerPage == 2 ? 2 : 1)
     , m_formNote(form.currentNote())
 {
+    int tallest = 0;
+    for (const note::Note &note : m_notes)
+        tallest = std::max(tallest, bandPixelsFor(note.avalistas));
+    if (m_perPage == 2 && !twoFit(form, tallest)) {
+        m_perPage = 1;
+        m_forced = true;
+    }
 }
 
 NoteDocument::NoteDocument(TForm1 &form, NoteStream &stream, int notesPerPage)
@@ -34,6 +49,10 @@ NoteDocument::NoteDocument(TForm1 &form, NoteStream &stream, int notesPerPage)
     , m_perPage(notesPerPage == 2 ? 2 : 1)
     , m_formNote(form.currentNote())
 {
+    if (m_perPage == 2 && !twoFit(form, stream.tallestBand())) {
+        m_perPage = 1;
+        m_forced = true;
+    }
 }
 
 NoteDocument::~NoteDocument()

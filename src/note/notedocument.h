@@ -22,14 +22,19 @@ public:
     virtual int count() const = 0;
     // The next note; asked count() times at most, once for each note, in order.
     virtual note::Note next() = 0;
+    // The band's height, in design pixels, of its tallest note (guarantorblocks.h); 0: the
+    // page's own.
+    virtual int tallestBand() const { return 0; }
 };
 
 class NoteDocument : public report::PageSource
 {
 public:
     // Page i holds notes i*notesPerPage ... (notesPerPage 1 or 2; other values are taken as
-    // 1). The form's page is used to draw every note; the form, which must outlive the
-    // document, gets its own note back when the document is destroyed.
+    // 1). Two notes go on a page only where the two tallest fit within the page's margins;
+    // else every page holds one (onePerPageForced()). The form's page is used to draw every
+    // note; the form, which must outlive the document, gets its own note back when the
+    // document is destroyed.
     NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage);
     // The notes of `stream`, which must outlive the document. Its pages are drawn once each,
     // in order, as writePdf() and printDocument() draw them; a page asked again or out of
@@ -43,6 +48,10 @@ public:
     const std::vector<note::Note> &notes() const { return m_notes; }
     int noteCount() const { return m_stream ? m_stream->count() : int(m_notes.size()); }
     int notesPerPage() const { return m_perPage; }
+    // Two per page were asked for but the notes are too tall for it (guarantors).
+    bool onePerPageForced() const { return m_forced; }
+    // Whether two notes whose bands are `pixels` design pixels high fit on one page of `form`.
+    static bool twoFit(const TForm1 &form, int pixels);
     // Indexes of the notes on `page`; empty for a page out of range.
     std::vector<int> notesOnPage(int page) const;
 
@@ -62,6 +71,7 @@ private:
     NoteStream *m_stream = nullptr;
     int m_streamed = 0; // notes taken from the stream
     int m_perPage;
+    bool m_forced = false;
     note::Note m_formNote;
 };
 

@@ -1,6 +1,8 @@
 #include "unit1.h"
 
+#include "checks.h"
 #include "forms/events.h"
+#include "guarantorblocks.h"
 #include "texts.h"
 
 #include <QString>
@@ -72,6 +74,9 @@ constexpr ElementRow slash(const char *name, int left, int top, TQRLabel *TForm1
         .name = name, .left = left, .top = top, .width = 9, .autoSize = false, .text = u"/", .label = member};
 }
 
+// The payee's line as the page was designed: a company's; a person's reads "CPF".
+constexpr const char16_t *kPayeeCnpjWording = u"inscrito no  CNPJ nº";
+
 // Drawing order: later rows are drawn over earlier ones.
 const std::array<ElementRow, 41> kElements = {{
     label("QRLabel1", 64, 96, u"Nº  ", &TForm1::QRLabel1),
@@ -81,7 +86,7 @@ const std::array<ElementRow, 41> kElements = {{
     label("QRLabel5", 224, 176, u"pagar por esta única via de nota promissória na praça de",
           &TForm1::QRLabel5),
     label("QRLabel6", 48, 216, u"a", &TForm1::QRLabel6),
-    label("QRLabel7", 48, 251, u"inscrito no  CNPJ nº", &TForm1::QRLabel7),
+    label("QRLabel7", 48, 251, kPayeeCnpjWording, &TForm1::QRLabel7),
     label("QRLabel8", 528, 252, u"ou à sua ordem a quantia de ", &TForm1::QRLabel8),
     label("QRLabel9", 520, 288, u"em moeda corrente deste país.", &TForm1::QRLabel9),
     line("QRLabel11", 48, 360, 38, &TForm1::QRLabel11),
@@ -230,6 +235,12 @@ void TForm1::fill(const note::Note &note)
     qrendereco->setCaption(note.endereco);
     qrvalor->setCaption(note.valor);
     QRSysData1->FixedDate = note.issueDate;
+    // A payee identified by a CPF is a person: the page does not call it a CNPJ.
+    const bool cpf = checks::checkDocument(note.cnpj).kind == checks::DocumentKind::Cpf;
+    QRLabel7->setCaption(cpf ? texts::payeeCpfWording : QString::fromUtf16(kPayeeCnpjWording));
+    qDeleteAll(m_guarantorElements);
+    m_guarantorElements = note::addGuarantorBlocks(*TitleBand1, note.avalistas);
+    TitleBand1->Height = report::pixelsToTenths(note::bandPixelsFor(note.avalistas));
 }
 
 QString TForm1::jobTitle(const QString &numero)

@@ -1,8 +1,9 @@
 #pragma once
 // The report form: the A4 note page (QuickRep2 with its title band and elements), never
 // shown. Its 41 elements come from one table in drawing order (unit1.cpp). The print
-// action fills the data labels; after every completed print job QuickRep2AfterPrint copies
-// the entry form's number, read through the number source, into qrnumero.
+// action fills the data labels and the guarantors' blocks (guarantorblocks.h); after every
+// completed print job QuickRep2AfterPrint copies the entry form's number, read through the
+// number source, into qrnumero.
 #include "notedata.h"
 #include "report/quickrep.h"
 
@@ -63,7 +64,8 @@ public:
 
     void QuickRep2AfterPrint(QObject *Sender);
 
-    // Sets the fourteen data labels and the date of issue from `note`.
+    // Sets the fourteen data labels and the date of issue from `note`, the payee's wording
+    // for a CPF or a CNPJ, and the guarantors' blocks (the band grows downward for them).
     void fill(const note::Note &note);
     // The note as the labels hold it now (cents and due date as last filled).
     note::Note currentNote() const;
@@ -76,6 +78,7 @@ public:
 
 private:
     std::function<QString()> m_numberSource;
+    QList<TQRPrintable *> m_guarantorElements; // the blocks of the filled note's guarantors
     note::Note m_filled;
 };
 

@@ -1,5 +1,7 @@
 #include "codec.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,7 +22,7 @@ const QStringList kOtherColumns = {
     QStringLiteral("kind"),      QStringLiteral("printer"),     QStringLiteral("copies"),
     QStringLiteral("job_id"),    QStringLiteral("file_name"),   QStringLiteral("sequence"),
     QStringLiteral("first_uid"), QStringLiteral("carne_id"),    QStringLiteral("search"),
-    QStringLiteral("uncertain")};
+    QStringLiteral("uncertain"), QStringLiteral("guarantors")};
 
 // The text of noteColumns()[index], of a note or of a const note.
 template <typename Note> auto &noteText(Note &note, int index)
@@ -66,6 +68,43 @@ QString text(const QJsonObject &object, const char *key)
     return object.value(QLatin1String(key)).toString();
 }
 
+} // namespace
+
+QByteArray guarantorsJson(const QList<note::Guarantor> &guarantors)
+{
+    if (guarantors.isEmpty())
+        return QByteArray();
+    QJsonArray array;
+    for (const note::Guarantor &guarantor : guarantors)
+        array.append(QJsonObject{{QStringLiteral("nome"), guarantor.nome},
+                                 {QStringLiteral("documento"), guarantor.documento},
+                                 {QStringLiteral("endereco"), guarantor.endereco},
+                                 {QStringLiteral("casado"), guarantor.married()},
+                                 {QStringLiteral("conjuge_nome"), guarantor.conjugeNome},
+                                 {QStringLiteral("conjuge_cpf"), guarantor.conjugeCpf}});
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QList<note::Guarantor> readGuarantors(const QJsonArray &array)
+{
+    QList<note::Guarantor> guarantors;
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        note::Guarantor guarantor;
+        guarantor.nome = text(object, "nome");
+        guarantor.documento = text(object, "documento");
+        guarantor.endereco = text(object, "endereco");
+        guarantor.casado = object.value(QLatin1String("casado")).toBool();
+        guarantor.conjugeNome = text(object, "conjuge_nome");
+        guarantor.conjugeCpf = text(object, "conjuge_cpf");
+        if (!guarantor.isEmpty() && guarantors.size() < note::kMaxGuarantors)
+            guarantors << guarantor;
+    }
+    return guarantors;
+}
+
+namespace {
+
 void readNote(const QJsonObject &object, note::Note &note)
 {
     for (int i = 0; i < noteColumns().size(); ++i)
@@ -73,6 +112,7 @@ void readNote(const QJsonObject &object, note::Note &note)
     note.cents = qint64(object.value(QLatin1String("cents")).toDouble(-1));
     note.dueDate = QDate::fromString(text(object, "due"), Qt::ISODate);
     note.issueDate = QDate::fromString(text(object, "issue"), Qt::ISODate);
+    note.avalistas = readGuarantors(object.value(QLatin1String("avalistas")).toArray());
 }
 
 } // namespace
@@ -146,9 +186,12 @@ QString searchText(const note::Note &note)
 {
     // Documents by their characters alone: a search word that may be a document is looked
     // for so too, masked or not (search.cpp), and every search reads this text whole.
-    return fold(
-        QStringList{note.numero, note.emissor, note.emitente, documentKey(note.cnpj), documentKey(note.cpf)}
-            .join(u' '));
+    QStringList words{note.numero, note.emissor, note.emitente, documentKey(note.cnpj),
+                      documentKey(note.cpf)};
+    for (const note::Guarantor &guarantor : note.avalistas)
+        words << guarantor.nome << documentKey(guarantor.documento) << guarantor.conjugeNome
+              << documentKey(guarantor.conjugeCpf);
+    return fold(words.join(u' '));
 }
 
 void appendJson(QByteArray &out, const QString &text)
@@ -211,6 +254,8 @@ QByteArray recordJson(const QString &uid, const QString &firstUid, const note::N
     appendField(out, ",\"cents\":", note.cents);
     appendField(out, ",\"due\":", isoDate(note.dueDate));
     appendField(out, ",\"issue\":", isoDate(note.issueDate));
+    if (!note.avalistas.isEmpty())
+        out += ",\"avalistas\":" + guarantorsJson(note.avalistas);
     out += "}}";
     return out;
 }
@@ -307,6 +352,8 @@ Record fromQuery(const QSqlQuery &query)
     if (!carne.isNull())
         record.carneId = carne.toLongLong();
     record.uncertain = row.value(QStringLiteral("uncertain")).toInt() != 0;
+    record.note.avalistas = readGuarantors(
+        QJsonDocument::fromJson(row.value(QStringLiteral("guarantors")).toString().toUtf8()).array());
     return record;
 }
 
@@ -333,6 +380,7 @@ void bindRecord(QSqlQuery &query, int first, const Record &record)
                     record.carneId ? QVariant(*record.carneId) : QVariant(QMetaType::fromType<qint64>()));
     query.bindValue(i++, searchText(record.note));
     query.bindValue(i++, record.uncertain ? 1 : 0);
+    query.bindValue(i++, notNull(QString::fromUtf8(guarantorsJson(record.note.avalistas))));
 }
 
 } // namespace registry::detail

@@ -5,6 +5,7 @@
 #include "noteregister.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -37,6 +38,11 @@ bool readRecordJson(const QJsonObject &object, Record &record);
 report::Delivery readDeliveryJson(const QJsonObject &object);
 // A line of the journal of earlier versions: one whole record, delivery included.
 std::optional<Record> readLegacyRecord(const QJsonObject &object);
+
+// The note's guarantors as a JSON array (empty for none), as the journal and the guarantors
+// column hold them, and read back (empty ones and any after the second left out).
+QByteArray guarantorsJson(const QList<note::Guarantor> &guarantors);
+QList<note::Guarantor> readGuarantors(const QJsonArray &array);
 
 // A JSON string, as QJsonDocument reads it back.
 void appendJson(QByteArray &out, const QString &text);

@@ -253,6 +253,8 @@ public:
     // Known payees and makers, most recent first, one per folded name and document.
     QList<Payee> payees(int limit = 5000);
     QList<Maker> makers(int limit = 5000);
+    // Guarantors of the newest `limit` notes, most recent first, one per folded name.
+    QList<note::Guarantor> guarantors(int limit = 5000);
     // The number the next note follows: the latest record's, or for a carnê the number its
     // instalments were numbered from ("NP77-12/12" -> "NP77"); empty when there is none.
     QString lastNumber();

@@ -7,6 +7,7 @@
 #include "codec.h"
 #include "noteregister.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -71,6 +72,8 @@ const QList<Migration> &migrations()
               "UPDATE note_search SET search = (SELECT n.search FROM notes n WHERE n.id = note_search.id)"),
           QStringLiteral("DROP INDEX notes_payee_number"),
           QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
+        // Guarantors and their spouses with the note (a JSON array; empty for none).
+        {4, {QStringLiteral("ALTER TABLE notes ADD COLUMN guarantors TEXT NOT NULL DEFAULT ''")}},
         // SQLite: a trigram index of the search text, so that a search reads the rows that hold
         // its words instead of every row; kept in step with note_search by triggers.
         {detail::kTrigramVersion,
@@ -181,9 +184,13 @@ bool Register::migrate(QString *error)
             return fail(query);
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     }
-    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !query.next())
+    // Each migration not yet applied, whatever its number: a register made while a later one
+    // already existed still gets the earlier ones.
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_version")))
         return fail(query);
-    int version = query.value(0).isNull() ? 0 : query.value(0).toInt();
+    QSet<int> applied;
+    while (query.next())
+        applied.insert(query.value(0).toInt());
     const QString id = sqlite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
                               : QStringLiteral("BIGSERIAL PRIMARY KEY");
     const QString key = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGINT PRIMARY KEY");
@@ -191,7 +198,7 @@ bool Register::migrate(QString *error)
     std::sort(ordered.begin(), ordered.end(),
               [](const Migration &a, const Migration &b) { return a.version < b.version; });
     for (const Migration &migration : std::as_const(ordered)) {
-        if (migration.version <= version)
+        if (applied.contains(migration.version))
             continue;
         for (QString statement : migration.statements)
             if ((sqlite || !migration.sqliteOnly) &&
@@ -202,7 +209,6 @@ bool Register::migrate(QString *error)
         query.bindValue(0, migration.version);
         if (!query.exec())
             return fail(query);
-        version = migration.version;
     }
     if (!sqlite) {
         query.prepare(QStringLiteral("SELECT to_regclass(?) IS NULL"));
@@ -221,7 +227,10 @@ bool Register::migrate(QString *error)
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(query);
-    m_version = version;
+    // The highest version the database now holds (a newer program's may be above ours).
+    m_version = ordered.isEmpty() ? 0 : ordered.back().version;
+    for (const int version : std::as_const(applied))
+        m_version = std::max(m_version, version);
     return true;
 }
 

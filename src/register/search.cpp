@@ -370,6 +370,31 @@ QList<Maker> Register::makers(int limit)
         });
 }
 
+QList<note::Guarantor> Register::guarantors(int limit)
+{
+    QList<note::Guarantor> list;
+    if (!m_open)
+        return list;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT guarantors FROM notes WHERE guarantors <> '' ORDER BY id DESC LIMIT ?"));
+    query.bindValue(0, limit);
+    if (!query.exec())
+        return list;
+    QSet<QString> seen;
+    while (query.next())
+        for (const note::Guarantor &guarantor :
+             detail::readGuarantors(QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array())) {
+            const QString key = fold(guarantor.nome.trimmed());
+            if (!key.isEmpty() && !seen.contains(key)) {
+                seen.insert(key);
+                list << guarantor;
+            }
+        }
+    return list;
+}
+
 QString Register::lastNumber()
 {
     if (!m_open)

@@ -127,6 +127,7 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     , m_to(new QDateEdit(this))
     , m_view(new QTableView(this))
     , m_total(new forms::ElidingLabel(this)) // a register's long path must not widen the window
+    , m_details(new QLabel(this))
     , m_showPage(new QPushButton(texts::registerShowPage, this))
     , m_newFrom(new QPushButton(texts::registerNewFrom, this))
     , m_typing(new QTimer(this))
@@ -165,6 +166,10 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_view, 1);
+    m_details->setObjectName(QStringLiteral("details"));
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_details);
     layout->addLayout(actions);
 
     m_view->setModel(m_model);
@@ -189,6 +194,9 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     connect(m_showPage, &QPushButton::clicked, this, &IssuedNotesWindow::showPage);
     connect(m_newFrom, &QPushButton::clicked, this, &IssuedNotesWindow::newFrom);
     connect(m_view, &QTableView::doubleClicked, this, &IssuedNotesWindow::showPage);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &IssuedNotesWindow::showDetails);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &IssuedNotesWindow::showDetails);
     resize(1000, 500);
     refresh();
 }
@@ -264,6 +272,20 @@ void IssuedNotesWindow::showPage()
 {
     if (const auto record = selected())
         m_desk.showPage(*record);
+}
+
+void IssuedNotesWindow::showDetails()
+{
+    QStringList lines;
+    if (const auto record = selected()) {
+        for (const note::Guarantor &guarantor : record->note.avalistas) {
+            QString line = texts::registerGuarantorLine.arg(guarantor.nome, guarantor.documento);
+            if (guarantor.married())
+                line += texts::registerSpouseLine.arg(guarantor.conjugeNome, guarantor.conjugeCpf);
+            lines << line;
+        }
+    }
+    m_details->setText(lines.isEmpty() ? texts::registerNoGuarantor : lines.join(u'\n'));
 }
 
 void IssuedNotesWindow::newFrom()

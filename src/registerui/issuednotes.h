@@ -2,8 +2,8 @@
 // "Notas emitidas": the records newest first, sortable by any column, filtered by a text over
 // number, payee, maker and documents and by a period of dates of issue, with the total of the
 // notes found (each note once; at the list's limit it says how many it shows of how many) and
-// a mark on reprints and on jobs that may not have printed; for the selected note its page as
-// printed and a new note from its parties.
+// a mark on reprints and on jobs that may not have printed; for the selected note its
+// guarantors and spouses, its page as printed and a new note from its parties.
 #include "noteregister.h"
 
 #include <QSqlQueryModel>
@@ -59,6 +59,7 @@ public:
 private:
     void showPage();
     void newFrom();
+    void showDetails();
 
     Desk &m_desk;
     RecordModel *m_model;
@@ -68,6 +69,7 @@ private:
     QDateEdit *m_to;
     QTableView *m_view;
     QLabel *m_total;
+    QLabel *m_details; // the selected note's guarantors
     QPushButton *m_showPage;
     QPushButton *m_newFrom;
     QTimer *m_typing;

@@ -13,24 +13,24 @@
 #include "rtl/regional.h"
 #include "texts.h"
 #include "unit1.h"
-#include "unit2.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QTimer>
 
 namespace registryui {
 
-Desk::Desk(TForm1 &form1, TForm2 &form2, QObject *parent)
-    : Desk(form1, form2, registry::Config::load(*appsettings::open()), parent)
+Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, QObject *parent)
+    : Desk(form1, entry, registry::Config::load(*appsettings::open()), parent)
 {
 }
 
-Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *parent)
+Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObject *parent)
     : QObject(parent)
     , m_form1(form1)
-    , m_form2(form2)
+    , m_entry(entry)
     , m_register(std::make_unique<registry::Register>(std::move(config)))
 {
     // The after-print step copies the entry's number onto the page; the job just printed
@@ -38,7 +38,7 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
     m_form1.setNumberSource([this] {
         m_printedNumero = m_form1.qrnumero->Caption();
         m_havePrintedNumero = true;
-        return m_showing.isEmpty() ? m_form2.numero->text() : m_form1.qrnumero->Caption();
+        return m_showing.isEmpty() ? m_entry.enteredNote().numero : m_form1.qrnumero->Caption();
     });
     // Written ahead: journaled just before the job or the PDF leaves, settled after.
     m_report = m_form1.QuickRep2;
@@ -46,28 +46,63 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
     connect(m_form1.QuickRep2, &TQuickRep::Delivered, this, &Desk::delivered);
     connect(m_form1.QuickRep2, &TQuickRep::DeliveryFailed, this, &Desk::deliveryFailed);
     // Records kept only in memory are lost when the program ends: quitting asks first.
-    m_form2.installEventFilter(this);
+    m_entry.window().installEventFilter(this);
 
-    m_numero = new FoldedCompleter(m_form2.numero, {});
-    m_emissor =
-        new FoldedCompleter(m_form2.emissor, [this](int i) { m_form2.cnpj->setText(m_payees[i].cnpj); });
-    m_cnpj = new FoldedCompleter(m_form2.cnpj, [this](int i) { m_form2.emissor->setText(m_payees[i].name); });
-    m_emitente = new FoldedCompleter(m_form2.emitente, [this](int i) {
-        m_form2.cpf->setText(m_makers[i].document);
-        m_form2.endereco->setText(m_makers[i].address);
+    using Field = entry::CompletionField;
+    const auto field = [this](Field which) { return &m_entry.completionField(which); };
+    // A choice fills the rest of its party, written back as the note's values.
+    const auto withParties = [this](const std::function<void(note::Note &)> &change) {
+        note::Note note = m_entry.enteredNote();
+        change(note);
+        m_entry.takeParties(note);
+    };
+    m_numero = new FoldedCompleter(field(Field::Numero), {});
+    m_emissor = new FoldedCompleter(field(Field::Emissor), [this, withParties](int i) {
+        withParties([&](note::Note &note) {
+            note.emissor = m_payees[i].name;
+            note.cnpj = m_payees[i].cnpj;
+        });
     });
-    m_cpf = new FoldedCompleter(m_form2.cpf, [this](int i) {
-        m_form2.emitente->setText(m_makers[i].name);
-        m_form2.endereco->setText(m_makers[i].address);
+    m_cnpj = new FoldedCompleter(field(Field::Cnpj), [this, withParties](int i) {
+        withParties([&](note::Note &note) {
+            note.emissor = m_payees[i].name;
+            note.cnpj = m_payees[i].cnpj;
+        });
+    });
+    const auto maker = [this, withParties](int i) {
+        withParties([&](note::Note &note) {
+            note.emitente = m_makers[i].name;
+            note.cpf = m_makers[i].document;
+            note.endereco = m_makers[i].address;
+        });
+    };
+    m_emitente = new FoldedCompleter(field(Field::Emitente), maker);
+    m_cpf = new FoldedCompleter(field(Field::Cpf), maker);
+    // An earlier guarantor, with address and spouse, into the slot its field belongs to.
+    const std::pair<Field, int> guarantorFields[] = {{Field::Guarantor1Name, 0},
+                                                     {Field::Guarantor1Document, 0},
+                                                     {Field::Guarantor2Name, 1},
+                                                     {Field::Guarantor2Document, 1}};
+    m_entry.whenGuarantorFieldsExist([this, alive = QPointer<Desk>(this), field, guarantorFields] {
+        if (!alive)
+            return;
+        for (const auto &[which, place] : guarantorFields) {
+            const int slot = place;
+            m_guarantorCompleters << new FoldedCompleter(
+                field(which), [this, slot](int i) { m_entry.takeGuarantor(slot, m_guarantors[i]); });
+        }
+        setGuarantorEntries();
     });
 
     // A number already issued to this payee joins the one question before printing.
-    m_form2.addPrePrintCheck([this](const note::Note &note) { return prePrintLines(note); });
+    m_entry.addPrePrintCheck([this](const note::Note &note) { return prePrintLines(note); });
 
-    m_form2.actionIssuedNotes->setEnabled(true);
-    connect(m_form2.actionIssuedNotes, &QAction::triggered, this, &Desk::openIssuedNotes);
-    m_form2.actionRegisterSettings->setEnabled(true);
-    connect(m_form2.actionRegisterSettings, &QAction::triggered, this, &Desk::openSettings);
+    QAction &issued = m_entry.menuAction(entry::MenuAction::IssuedNotes);
+    issued.setEnabled(true);
+    connect(&issued, &QAction::triggered, this, &Desk::openIssuedNotes);
+    QAction &settings = m_entry.menuAction(entry::MenuAction::RegisterSettings);
+    settings.setEnabled(true);
+    connect(&settings, &QAction::triggered, this, &Desk::openSettings);
     start();
 }
 
@@ -80,7 +115,7 @@ Desk::~Desk()
 
 bool Desk::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_form2 && event->type() == QEvent::Close && m_register->unjournaled() > 0) {
+    if (watched == &m_entry.window() && event->type() == QEvent::Close && m_register->unjournaled() > 0) {
         m_register->flush();
         const int lost = m_register->unjournaled();
         if (lost > 0 && rtl::askYesNo(texts::registerAskQuitUnrecorded.arg(lost), rtl::MessageIcon::Warning,
@@ -118,12 +153,26 @@ void Desk::reloadCompletions()
     m_cnpj->setEntries(cnpjs);
     m_emitente->setEntries(makers);
     m_cpf->setEntries(documents);
+    m_guarantors = m_register->guarantors();
+    setGuarantorEntries();
+}
+
+void Desk::setGuarantorEntries()
+{
+    QStringList names, documents;
+    for (const note::Guarantor &guarantor : std::as_const(m_guarantors)) {
+        names << guarantor.nome;
+        documents << guarantor.documento;
+    }
+    // Name and document fields alternate, as they were made.
+    for (qsizetype i = 0; i < m_guarantorCompleters.size(); ++i)
+        m_guarantorCompleters[i]->setEntries(i % 2 == 0 ? names : documents);
 }
 
 void Desk::setNextNumber(const QString &last)
 {
     const QString next = registry::nextNumber(last);
-    m_form2.numero->setPlaceholderText(next);
+    m_entry.setNextNumber(next);
     m_numero->setFirst(next);
 }
 
@@ -140,7 +189,7 @@ std::optional<Desk::Going> Desk::whatLeaves(const report::Delivery &delivery)
     if (note.cents < 0)
         note.cents = checks::amountCents(note.valor, rtl::regionalSettings()).value_or(-1);
     if (!note.dueDate.isValid()) {
-        const QDate date = m_form2.vencimento->date();
+        const QDate date = m_entry.enteredNote().dueDate;
         if (date.isValid() && rtl::formatLongDate(date, rtl::regionalSettings()) + u' ' == note.vencimento)
             note.dueDate = date;
     }
@@ -287,20 +336,14 @@ void Desk::showPage(const registry::Record &record)
 
 void Desk::newNoteFrom(const registry::Record &record)
 {
-    m_form2.emissor->setText(record.note.emissor);
-    m_form2.cnpj->setText(record.note.cnpj);
-    m_form2.emitente->setText(record.note.emitente);
-    m_form2.cpf->setText(record.note.cpf);
-    m_form2.endereco->setText(record.note.endereco);
-    m_form2.raise();
-    m_form2.activateWindow();
-    m_form2.numero->setFocus(Qt::OtherFocusReason);
+    m_entry.takeParties(record.note);
+    m_entry.focusForNextNote();
 }
 
 void Desk::openIssuedNotes()
 {
     if (!m_list)
-        m_list = new IssuedNotesWindow(*this, &m_form2);
+        m_list = new IssuedNotesWindow(*this, &m_entry.window());
     m_list->refresh();
     m_list->show();
     m_list->raise();
@@ -309,7 +352,7 @@ void Desk::openIssuedNotes()
 
 void Desk::openSettings()
 {
-    RegisterSettingsDialog dialog(m_register->config(), &m_form2);
+    RegisterSettingsDialog dialog(m_register->config(), &m_entry.window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const registry::Config config = dialog.config();
@@ -329,9 +372,9 @@ namespace {
 QPointer<Desk> g_desk;
 }
 
-Desk *attach(TForm1 &form1, TForm2 &form2)
+Desk *attach(TForm1 &form1, entry::NoteEntry &entry)
 {
-    g_desk = new Desk(form1, form2, &form2);
+    g_desk = new Desk(form1, entry, &entry.window());
     return g_desk;
 }
 

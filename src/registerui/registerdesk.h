@@ -7,6 +7,7 @@
 // the series, and opens the list of issued notes and the register's settings from the entry
 // window's menu. attach() is called once the entry window is shown: opening the database
 // never delays the start.
+#include "noteentry.h"
 #include "noteregister.h"
 #include "report/quickrep.h"
 
@@ -19,7 +20,6 @@
 #include <memory>
 
 class TForm1;
-class TForm2;
 
 namespace registryui {
 
@@ -31,8 +31,8 @@ class Desk : public QObject
     Q_OBJECT
 public:
     // Reads the configuration from the program's settings file.
-    Desk(TForm1 &form1, TForm2 &form2, QObject *parent = nullptr);
-    Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *parent = nullptr);
+    Desk(TForm1 &form1, entry::NoteEntry &entry, QObject *parent = nullptr);
+    Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObject *parent = nullptr);
     ~Desk() override;
 
     registry::Register &reg() { return *m_register; }
@@ -42,7 +42,7 @@ public:
     // Previews a record's page as it was printed, with its date of issue; printing from it
     // records a reprint linked to it.
     void showPage(const registry::Record &record);
-    // Copies payee, maker, documents and address into the entry window.
+    // Copies payee, maker, documents, address and guarantors into the entry window.
     void newNoteFrom(const registry::Record &record);
 
     void openIssuedNotes();
@@ -80,9 +80,10 @@ private:
     void deliveryFailed(const report::Delivery &planned, bool uncertain);
     void recorded(const Going &going, const QStringList &uids, const QString &failure, bool pdf);
     void setNextNumber(const QString &last);
+    void setGuarantorEntries();
 
     TForm1 &m_form1;
-    TForm2 &m_form2;
+    entry::NoteEntry &m_entry;
     QPointer<TQuickRep> m_report; // m_form1's, whose BeforeDelivery asks this desk
     std::unique_ptr<registry::Register> m_register;
     QList<registry::Payee> m_payees;
@@ -92,6 +93,8 @@ private:
     FoldedCompleter *m_cnpj = nullptr;
     FoldedCompleter *m_emitente = nullptr;
     FoldedCompleter *m_cpf = nullptr;
+    QList<note::Guarantor> m_guarantors; // earlier guarantors, for completion
+    QList<FoldedCompleter *> m_guarantorCompleters;
     QPointer<IssuedNotesWindow> m_list;
     QString m_printedNumero; // qrnumero as the last job printed it, before the after-print step
     bool m_havePrintedNumero = false;
@@ -103,8 +106,8 @@ private:
     std::optional<Going> m_going;          // let go by BeforeDelivery, not yet settled
 };
 
-// Creates the desk's register hooks for the program's two forms (owned by form2).
-Desk *attach(TForm1 &form1, TForm2 &form2);
+// Creates the desk's register hooks for the report form and the entry window (owned by it).
+Desk *attach(TForm1 &form1, entry::NoteEntry &entry);
 // The desk attach() created, or null before (for capabilities that record through it).
 Desk *attached();
 

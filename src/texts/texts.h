@@ -207,7 +207,9 @@ inline const QString csvMixedInLine =
 inline const QString csvColumnNumber = QStringLiteral("coluna %1");
 inline const QString csvUnknownColumn =
     QStringLiteral("%1:%2: coluna \"%3\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
-                   "emissor, cnpj, emitente, cpf, valor e endereco)");
+                   "emissor, cnpj, emitente, cpf, valor e endereco, e para os avalistas avalista1_nome, "
+                   "avalista1_documento, avalista1_endereco, avalista1_casado, avalista1_conjuge_nome, "
+                   "avalista1_conjuge_cpf e as mesmas com 2)");
 inline const QString csvUnnamedColumn = QStringLiteral("%1:%2: %3 não tem nome no cabeçalho, mas tem \"%4\"");
 inline const QString csvRepeatedColumn = QStringLiteral("%1:%2: coluna \"%3\" repetida");
 inline const QString csvUnclosedQuote = QStringLiteral("%1:%2: %3: aspas abertas e não fechadas");
@@ -351,5 +353,56 @@ inline const QString fontMissing = QStringLiteral(
     "A fonte %1 não está instalada. A nota será impressa com outra fonte, de larguras diferentes "
     "das do modelo, e os textos podem não caber nos seus lugares.\n\nInstale o pacote %2 "
     "(por exemplo: sudo apt install %2).");
+
+// Guarantors (avalistas): the page's blocks, the window's section, the checks.
+inline const QString payeeCpfWording = QStringLiteral("inscrito no  CPF nº");
+inline const QString guarantorAval = QStringLiteral("Por aval ao emitente");
+inline const QString guarantorSigner = QStringLiteral("Avalista:");
+inline const QString guarantorDocument = QStringLiteral("CPF / CNPJ:");
+inline const QString guarantorAddress = QStringLiteral("Endereço:");
+inline const QString spouseConsent = QStringLiteral("De acordo (art. 1.647, III, do Código Civil)");
+inline const QString spouseSigner = QStringLiteral("Cônjuge:");
+inline const QString spouseDocument = QStringLiteral("CPF:");
+inline const QString onePerPageGuarantors =
+    QStringLiteral("Notas com avalistas não cabem duas por folha: uma nota por folha.");
+
+inline const QString menuGuarantors = QStringLiteral("A&valistas…");
+inline const QString menuGuarantorsCount = QStringLiteral("A&valistas (%1)…");
+inline const QString guarantorsTitle = QStringLiteral("Avalistas da nota");
+inline const QString guarantorsGroup = QStringLiteral("Avalista %1");
+inline const QString guarantorsName = QStringLiteral("&Nome:");
+inline const QString guarantorsDocument = QStringLiteral("CPF / CN&PJ:");
+inline const QString guarantorsAddress = QStringLiteral("&Endereço:");
+inline const QString guarantorsMarried = QStringLiteral("&Casado(a) ou em união estável");
+inline const QString guarantorsSpouseName = QStringLiteral("Nome do cônj&uge:");
+inline const QString guarantorsSpouseCpf = QStringLiteral("CPF do cônju&ge:");
+inline const QString guarantorsClear = QStringLiteral("&Limpar");
+
+inline const QString csvBadMarried =
+    QStringLiteral("%1:%2: avalista%3_casado \"%4\" deve ser \"sim\" ou \"não\"");
+inline const QString csvSpouseButSingle =
+    QStringLiteral("%1:%2: avalista%3_casado diz \"não\", mas há cônjuge do avalista %3");
+inline const QString csvSpouseWithoutGuarantor =
+    QStringLiteral("%1:%2: cônjuge do avalista %3 sem o avalista (nome, documento ou endereço)");
+inline const QString csvSecondGuarantorAlone = QStringLiteral("%1:%2: avalista 2 sem avalista 1");
+inline const QString cliOnePerPageGuarantors =
+    QStringLiteral("notas com avalistas não cabem duas por folha; sai uma nota por folha");
+
+inline const QString registerGuarantorLine = QStringLiteral("Avalista: %1, CPF / CNPJ %2");
+inline const QString registerSpouseLine = QStringLiteral("; cônjuge: %1, CPF %2");
+inline const QString registerNoGuarantor = QStringLiteral("Sem avalistas.");
+
+inline const QString checkGuarantorNoName = QStringLiteral("Falta o nome do avalista %1.");
+inline const QString checkGuarantorNoDocument = QStringLiteral("Falta o CPF ou CNPJ do avalista %1.");
+inline const QString checkGuarantorDocument = QStringLiteral("Cpf / Cnpj do avalista %1: %2");
+inline const QString checkGuarantorIsMaker =
+    QStringLiteral("O avalista %1 tem o documento do próprio emitente: o aval dele não acrescenta garantia.");
+inline const QString checkGuarantorNoSpouse = QStringLiteral(
+    "O avalista %1 é casado(a) ou em união estável e falta o nome ou o CPF do cônjuge: sem a assinatura "
+    "do cônjuge o aval não alcança a meação.");
+inline const QString checkSpouseDocument = QStringLiteral("Cpf do cônjuge do avalista %1: %2");
+inline const QString checkSpouseNotCpf = QStringLiteral("um cônjuge tem CPF, não CNPJ.");
+inline const QString checkSpouseIsGuarantor =
+    QStringLiteral("O CPF do cônjuge do avalista %1 é o do próprio avalista.");
 
 } // namespace texts

@@ -193,6 +193,7 @@ private slots:
     void missingNoteFont();
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
+    void guarantorsOnePerPageAndSaidSo();
     void printsOneJobNamedForTheBatch();
     void stoppedQueueHoldsTheJob();
     void refusedPrintsNoJob_data();
@@ -776,6 +777,35 @@ void tst_BatchCommand::twoNotesPerPageAtTheirPlaces()
     QVERIFY2(qAbs(second->box.top() - first->box.top() - 133.56 * kPointsPerMm) < 1,
              qPrintable(QString::number(second->box.top() - first->box.top())));
     QVERIFY(qAbs(third->box.top() - first->box.top()) < 0.5);
+}
+
+// Two per page asked for, but a note with a guarantor does not fit twice on a page: one per
+// page, said on standard error; the guarantor is on its note and in the register's search.
+void tst_BatchCommand::guarantorsOnePerPageAndSaidSo()
+{
+    QTemporaryDir dir;
+    writeFile(
+        dir.filePath("NOTAS.csv"),
+        "numero;valor;avalista1_nome;avalista1_documento;avalista1_conjuge_nome;avalista1_conjuge_cpf\n"
+        "PRIMEIRA;1;Rui Avalista;529.982.247-25;Ana Consorte;111.444.777-35\nSEGUNDA;2;Bia;529.982.247-24;;\n"
+        "TERCEIRA;3;;;;\n");
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--por-pagina", "2", "NOTAS.csv"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("3 notas em 3 páginas gravadas em OUT.pdf\n"));
+    QVERIFY2(run.err.contains(QStringLiteral(
+                 "notapromissoria: notas com avalistas não cabem duas por folha; sai uma nota por folha\n")),
+             qPrintable(run.err));
+    QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), 3);
+    const QString first = pdfPageText(dir.filePath("OUT.pdf"), 1);
+    for (const char *text : {"Por aval ao emitente", "Rui Avalista", "529.982.247-25", "Ana Consorte",
+                             "111.444.777-35", "De acordo (art. 1.647, III, do Código Civil)"})
+        QVERIFY2(first.contains(QString::fromUtf8(text)), text);
+    QVERIFY(!pdfPageText(dir.filePath("OUT.pdf"), 3).contains(QStringLiteral("aval")));
+    // The guarantors' checks as the batch's warnings, naming the line.
+    QVERIFY2(run.err.contains(QStringLiteral("NOTAS.csv:3: aviso: Cpf / Cnpj do avalista 1: CPF inválido: os "
+                                             "dígitos verificadores não conferem.\n")),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("NOTAS.csv:2: aviso: Cpf / Cnpj do avalista")));
 }
 
 void tst_BatchCommand::printsOneJobNamedForTheBatch()

@@ -66,6 +66,8 @@ private slots:
     void goodFiles();
     void badFiles_data();
     void badFiles();
+    void guarantors_data();
+    void guarantors();
 };
 
 void tst_CsvReader::goodFiles_data()
@@ -197,7 +199,9 @@ void tst_CsvReader::badFiles_data()
     QTest::newRow("unknown column")
         << QByteArray("numero;quantia\n1;2\n")
         << "NOTAS.csv:1: coluna \"quantia\" desconhecida (as colunas são numero, vencimento, cidade, estado, "
-           "emissor, cnpj, emitente, cpf, valor e endereco)";
+           "emissor, cnpj, emitente, cpf, valor e endereco, e para os avalistas avalista1_nome, "
+           "avalista1_documento, avalista1_endereco, avalista1_casado, avalista1_conjuge_nome, "
+           "avalista1_conjuge_cpf e as mesmas com 2)";
     QTest::newRow("text in an unnamed column")
         << QByteArray("numero;;valor\n1;x;2\n")
         << "NOTAS.csv:2: coluna 2 não tem nome no cabeçalho, mas tem \"x\"";
@@ -264,7 +268,9 @@ void tst_CsvReader::badFiles_data()
         << "NOTAS.csv:1: coluna \"" + QString(60, u'y') +
                "…\" desconhecida (as colunas são numero, vencimento, cidade, estado, emissor, cnpj, "
                "emitente, cpf, "
-               "valor e endereco)";
+               "valor e endereco, e para os avalistas avalista1_nome, "
+               "avalista1_documento, avalista1_endereco, avalista1_casado, avalista1_conjuge_nome, "
+               "avalista1_conjuge_cpf e as mesmas com 2)";
     QTest::newRow("UTF-8 with one Windows-1252 byte: refused, naming both lines")
         << QByteArray("numero;cidade;emitente\n1;An\xC3\xA1polis;Maria\n2;Goi\xC3\xA2nia;Jos\xE9\n")
         << "NOTAS.csv:3: esta linha não está em UTF-8, mas a linha 2 está; o arquivo mistura codificações: "
@@ -298,6 +304,22 @@ void tst_CsvReader::badFiles_data()
         << QByteArray("numero;emissor\n1;\"Loja\" Ltda\n2;\"A\"\"\n")
         << "NOTAS.csv:2: emissor: texto depois das aspas de fechamento\nNOTAS.csv:3: emissor: aspas abertas "
            "e não fechadas";
+    QTest::newRow("a spouse without a guarantor")
+        << QByteArray("numero;avalista1_conjuge_nome\n1;Ana\n")
+        << "NOTAS.csv:2: cônjuge do avalista 1 sem o avalista (nome, documento ou endereço)";
+    QTest::newRow("married without a guarantor")
+        << QByteArray("numero;avalista2_casado;avalista1_nome\n1;sim;Rui\n")
+        << "NOTAS.csv:2: cônjuge do avalista 2 sem o avalista (nome, documento ou endereço)";
+    QTest::newRow("a second guarantor without a first")
+        << QByteArray("numero;avalista2_nome;avalista2_documento\n1;Rui;529.982.247-25\n")
+        << "NOTAS.csv:2: avalista 2 sem avalista 1";
+    QTest::newRow("married neither yes nor no")
+        << QByteArray("numero;avalista1_nome;avalista1_casado\n1;Rui;talvez\n")
+        << "NOTAS.csv:2: avalista1_casado \"talvez\" deve ser \"sim\" ou \"não\"";
+    QTest::newRow("not married, and a spouse")
+        << QByteArray(
+               "numero;avalista1_nome;avalista1_casado;avalista1_conjuge_cpf\n1;Rui;não;111.444.777-35\n")
+        << "NOTAS.csv:2: avalista1_casado diz \"não\", mas há cônjuge do avalista 1";
     QTest::newRow("more fields than the header")
         << QByteArray("numero;valor\n1;10,00;x\n") << "NOTAS.csv:2: a linha tem 3 campos e o cabeçalho tem 2";
     QTest::newRow("fewer fields than the header") << QByteArray("numero;valor;cidade\n1;10,00\n")
@@ -326,6 +348,55 @@ void tst_CsvReader::badFiles()
         QCOMPARE(e.message(), error);
     }
     QCOMPARE(boxes.count(), 0);
+}
+
+using Guarantors = QList<note::Guarantor>;
+
+note::Guarantor person(const QString &name, const QString &document, const QString &address = {},
+                       const QString &spouse = {}, const QString &spouseCpf = {}, bool married = false)
+{
+    return {name, document, address, married || !spouse.isEmpty() || !spouseCpf.isEmpty(), spouse, spouseCpf};
+}
+
+void tst_CsvReader::guarantors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Guarantors>("guarantors");
+    QTest::newRow("none: the columns may be missing") << QByteArray("numero\n1\n") << Guarantors{};
+    QTest::newRow("columns present, all empty")
+        << QByteArray("numero;avalista1_nome;avalista2_documento\n1;;\n") << Guarantors{};
+    QTest::newRow("one, headers in any case, accents and blanks")
+        << QByteArray("Avalista1_Nome ;numero; AVALISTA1_DOCUMENTO;avalista1_endereço\n"
+                      "Rui Lima;1;529.982.247-25;\"Rua A, 1\nCentro\"\n")
+        << Guarantors{person("Rui Lima", "529.982.247-25", "Rua A, 1\r\nCentro")};
+    QTest::newRow("two, in any column order, spouses implied by their names")
+        << QByteArray("avalista2_conjuge_cpf;avalista2_nome;numero;avalista1_conjuge_nome;avalista1_nome;"
+                      "avalista2_conjuge_nome;avalista1_documento\n"
+                      "111.444.777-35;Bia;1;Ana;Rui;Caio;11.222.333/0001-81\n")
+        << Guarantors{person("Rui", "11.222.333/0001-81", {}, "Ana"),
+                      person("Bia", {}, {}, "Caio", "111.444.777-35")};
+    QTest::newRow("married yes without a spouse, no without one")
+        << QByteArray(
+               "numero;avalista1_nome;avalista1_casado;avalista2_nome;avalista2_casado\n1;Rui;Sim;Bia;nao\n")
+        << Guarantors{person("Rui", {}, {}, {}, {}, true), person("Bia", {})};
+}
+
+void tst_CsvReader::guarantors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Guarantors, guarantors);
+    const std::vector<note::Note> notes = batch::readNotes(bytes, kName, settingsOf(QStringLiteral("pt_BR")));
+    QCOMPARE(notes.size(), size_t(1));
+    QCOMPARE(notes.front().avalistas.size(), guarantors.size());
+    for (qsizetype i = 0; i < guarantors.size(); ++i) {
+        const note::Guarantor &read = notes.front().avalistas[i];
+        QCOMPARE(read.nome, guarantors[i].nome);
+        QCOMPARE(read.documento, guarantors[i].documento);
+        QCOMPARE(read.endereco, guarantors[i].endereco);
+        QCOMPARE(read.married(), guarantors[i].married());
+        QCOMPARE(read.conjugeNome, guarantors[i].conjugeNome);
+        QCOMPARE(read.conjugeCpf, guarantors[i].conjugeCpf);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_CsvReader)

@@ -47,6 +47,8 @@ private slots:
     void findings_data();
     void findings();
     void wordsNeverShowTheRangeNotice();
+    void guarantors_data();
+    void guarantors();
 };
 
 void tst_Checks::documents_data()
@@ -249,6 +251,74 @@ void tst_Checks::findings()
     QFETCH(QStringList, lines);
     const rtl::RegionalSettings settings = rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR")));
     QCOMPARE(checks::noteFindings(note, kToday, settings), lines);
+}
+
+void tst_Checks::guarantors_data()
+{
+    QTest::addColumn<QList<note::Guarantor>>("guarantors");
+    QTest::addColumn<QStringList>("lines");
+    const note::Guarantor good{QStringLiteral("Márcia Fiadora"),
+                               QStringLiteral("529.982.247-25"),
+                               QStringLiteral("Rua 2"),
+                               false,
+                               {},
+                               {}};
+    note::Guarantor married = good;
+    married.casado = true;
+    married.conjugeNome = QStringLiteral("Otávio");
+    married.conjugeCpf = QStringLiteral("111.444.777-35");
+    const auto with = [](note::Guarantor g, auto change) {
+        change(g);
+        return g;
+    };
+    const QString noSpouse =
+        QStringLiteral("O avalista 1 é casado(a) ou em união estável e falta o nome ou o CPF "
+                       "do cônjuge: sem a assinatura do cônjuge o aval não alcança a meação.");
+    QTest::newRow("none") << QList<note::Guarantor>{} << QStringList{};
+    QTest::newRow("single, complete") << QList<note::Guarantor>{good} << QStringList{};
+    QTest::newRow("married, spouse complete") << QList<note::Guarantor>{married} << QStringList{};
+    QTest::newRow("a company with the alphanumeric CNPJ") << QList<note::Guarantor>{with(good, [](auto &g) {
+        g.documento = QStringLiteral("12.abc.345/01de-35");
+    })} << QStringList{};
+    QTest::newRow("check digits fail")
+        << QList<note::Guarantor>{with(good, [](auto &g) { g.documento = QStringLiteral("529.982.247-24"); })}
+        << QStringList{"Cpf / Cnpj do avalista 1: CPF inválido: os dígitos verificadores não conferem."};
+    QTest::newRow("the maker's own document, in another spelling")
+        << QList<note::Guarantor>{with(good, [](auto &g) { g.documento = QStringLiteral("12345678909"); })}
+        << QStringList{
+               "O avalista 1 tem o documento do próprio emitente: o aval dele não acrescenta garantia."};
+    QTest::newRow("married, no spouse at all")
+        << QList<note::Guarantor>{with(good, [](auto &g) { g.casado = true; })} << QStringList{noSpouse};
+    QTest::newRow("married, spouse without CPF")
+        << QList<note::Guarantor>{with(married, [](auto &g) { g.conjugeCpf.clear(); })}
+        << QStringList{noSpouse};
+    QTest::newRow("spouse's CPF is the guarantor's") << QList<note::Guarantor>{with(married, [](auto &g) {
+        g.conjugeCpf = QStringLiteral("52998224725");
+    })} << QStringList{"O CPF do cônjuge do avalista 1 é o do próprio avalista."};
+    QTest::newRow("spouse's CPF fails its digits") << QList<note::Guarantor>{with(married, [](auto &g) {
+        g.conjugeCpf = QStringLiteral("111.444.777-36");
+    })} << QStringList{"Cpf do cônjuge do avalista 1: CPF inválido: os dígitos verificadores não conferem."};
+    QTest::newRow("second guarantor without name or document, named as the second")
+        << QList<note::Guarantor>{good, with(good,
+                                             [](auto &g) {
+                                                 g.nome = QStringLiteral("  ");
+                                                 g.documento.clear();
+                                             })}
+        << QStringList{"Falta o nome do avalista 2.", "Falta o CPF ou CNPJ do avalista 2."};
+}
+
+// The guarantors' findings come after the note's own, in the one question and in the batch.
+void tst_Checks::guarantors()
+{
+    QFETCH(QList<note::Guarantor>, guarantors);
+    QFETCH(QStringList, lines);
+    note::Note note = goodNote();
+    note.avalistas = guarantors;
+    QCOMPARE(checks::guarantorFindings(note), lines);
+    const rtl::RegionalSettings settings =
+        rtl::RegionalSettings::fromLocale(QLocale(QStringLiteral("pt_BR")));
+    note.emitente.clear();
+    QCOMPARE(checks::noteFindings(note, kToday, settings), QStringList{"Falta o nome do emitente."} + lines);
 }
 
 // The words are asked for amounts the words routine accepts only: it would show its notice.

@@ -115,6 +115,9 @@ private slots:
     void schemaMigratedOnce();
     void olderRegisterMigrated();
     void reprintsLinkToTheFirstDelivery();
+    void schemaThreeMigratedWithItsRecords();
+    void guarantorsStoredAndFound_data();
+    void guarantorsStoredAndFound();
     void nextNumber_data();
     void nextNumber();
     void numberAfterACarne_data();
@@ -241,7 +244,7 @@ void TestRegister::schemaMigratedOnce()
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 4);
+        QCOMPARE(query.value(0).toInt(), 5);
         QCOMPARE(rows(reg), run + 1);
     }
 }
@@ -312,6 +315,91 @@ void TestRegister::olderRegisterMigrated()
     QCOMPARE(reg.duplicateLines(again).size(), 1);
     QVERIFY(reg.record(sampleNote(QStringLiteral("4713")), printed()).stored);
     QCOMPARE(rows(reg), 4);
+}
+
+note::Note guaranteedNote(const QString &numero)
+{
+    note::Note note = sampleNote(numero);
+    note::Guarantor first{QStringLiteral("Márcia Fiadora"),
+                          QStringLiteral("529.982.247-25"),
+                          QStringLiteral("Av. Goiás, 10\r\nSetor Sul"),
+                          true,
+                          QStringLiteral("Otávio Consorte"),
+                          QStringLiteral("111.444.777-35")};
+    note::Guarantor second{
+        QStringLiteral("Garantia Comercial Ltda."), QStringLiteral("12.ABC.345/01DE-35"), {}, false, {}, {}};
+    note.avalistas = {first, second};
+    return note;
+}
+
+// A register of schema version 3 (as the version before guarantors left it): its records
+// stay as they were, and new ones carry their guarantors.
+void TestRegister::schemaThreeMigratedWithItsRecords()
+{
+    const Config config = configIn(m_dir->path());
+    QStringList uids;
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        for (const QString &numero : {QStringLiteral("0001"), QStringLiteral("0002")})
+            uids << reg.record(sampleNote(numero), printed()).uid;
+        QSqlQuery query(reg.database());
+        QVERIFY(query.exec(QStringLiteral("ALTER TABLE notes DROP COLUMN guarantors")));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM schema_version WHERE version = 4")));
+    }
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 6);
+    QCOMPARE(rows(reg), 2);
+    QCOMPARE(reg.byUid(uids[0])->note, sampleNote(QStringLiteral("0001")));
+    QCOMPARE(reg.byUid(uids[1])->note, sampleNote(QStringLiteral("0002")));
+    QCOMPARE(reg.search({QStringLiteral("0002"), {}, {}}).size(), 1);
+    const registry::Outcome added = reg.record(guaranteedNote(QStringLiteral("0003")), printed());
+    QVERIFY(added.stored);
+    QCOMPARE(reg.byUid(added.uid)->note.avalistas, guaranteedNote(QStringLiteral("0003")).avalistas);
+}
+
+void TestRegister::guarantorsStoredAndFound_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("guarantor's CPF without mask") << "52998224725" << true;
+    QTest::newRow("guarantor's CPF with its mask") << "529.982.247-25" << true;
+    QTest::newRow("guarantor's CPF half masked") << "529982247-25" << true;
+    QTest::newRow("alphanumeric CNPJ in lower case, unmasked") << "12abc34501de35" << true;
+    QTest::newRow("guarantor's name without accents") << "marcia fiadora" << true;
+    QTest::newRow("spouse's name") << "OTAVIO" << true;
+    QTest::newRow("spouse's CPF") << "11144477735" << true;
+    QTest::newRow("someone else's CPF") << "39053344705" << false;
+}
+
+// Stored with the note (directly and through the journal when the database is away), read
+// back whole, found by every spelling of their names and documents, offered for completion.
+void TestRegister::guarantorsStoredAndFound()
+{
+    QFETCH(QString, words);
+    QFETCH(bool, found);
+    Config config;
+    QVERIFY(blockedRegister(config));
+    {
+        Register away(config);
+        QVERIFY(!away.open());
+        QVERIFY(!away.record(guaranteedNote(QStringLiteral("J-1")), printed()).stored);
+    }
+    QVERIFY(unblockRegister());
+    Register reg(config);
+    QVERIFY(reg.open());
+    const registry::Outcome direct = reg.record(guaranteedNote(QStringLiteral("D-1")), printed());
+    QVERIFY(direct.stored);
+    QCOMPARE(reg.byUid(direct.uid)->note, guaranteedNote(QStringLiteral("D-1")));
+    const QList<registry::Record> all = reg.search({});
+    QCOMPARE(all.size(), 2);
+    for (const registry::Record &record : all)
+        QCOMPARE(record.note.avalistas, guaranteedNote(QStringLiteral("X")).avalistas);
+    QCOMPARE(reg.search({words, {}, {}}).size(), found ? 2 : 0);
+    const QList<note::Guarantor> known = reg.guarantors();
+    QCOMPARE(known.size(), 2);
+    QCOMPARE(known.front().conjugeNome, QStringLiteral("Otávio Consorte"));
 }
 
 void TestRegister::reprintsLinkToTheFirstDelivery()

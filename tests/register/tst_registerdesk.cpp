@@ -4,6 +4,7 @@
 // was printed and starts a new note from it, and the settings dialog moves the register.
 #include "appsettings.h"
 #include "entryforms.h"
+#include "guarantorsdialog.h"
 #include "issuednotes.h"
 #include "messagecapture.h"
 #include "printsupport.h"
@@ -87,6 +88,7 @@ private slots:
     void numberAlreadyIssuedWhateverTheMask_data();
     void numberAlreadyIssuedWhateverTheMask();
     void listSaysWhatItShows();
+    void guarantorsShownReusedAndCompleted();
 
 private:
     // A register whose database folder is a plain file: nothing opens there. With
@@ -756,6 +758,60 @@ void TestRegisterDesk::listSaysWhatItShows()
                  QStringLiteral("Só as primeiras 10 palavras foram procuradas. Total: R$ 1,00"));
     QCOMPARE(window->view()->model()->rowCount(), 2);
     QCOMPARE(window->view()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Favorecido"));
+}
+
+// A note's guarantors under the list, on its page shown again, copied into a new note, and
+// offered by name in the guarantors' dialog with address and spouse.
+void TestRegisterDesk::guarantorsShownReusedAndCompleted()
+{
+    note::Note note =
+        issued(QStringLiteral("1"), QStringLiteral("Banco de Goiás"), QStringLiteral("José Lima"));
+    note.avalistas = {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"),
+                       QStringLiteral("Rua 2"), true, QStringLiteral("Otávio Fiadora"),
+                       QStringLiteral("111.444.777-35")}};
+    deliver(note);
+    QCoreApplication::processEvents(); // completions load after the record
+    Form1->fill(note::Note{});
+
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("search")), QStringLiteral("52998224725"));
+    QTRY_COMPARE(window->view()->model()->rowCount(), 1);
+    window->view()->selectRow(0);
+    QCOMPARE(
+        window->findChild<QLabel *>(QStringLiteral("details"))->text(),
+        QStringLiteral("Avalista: Márcia Fiadora, CPF / CNPJ 529.982.247-25; cônjuge: Otávio Fiadora, CPF "
+                       "111.444.777-35"));
+
+    PreviewScript script(*Form1->QuickRep2);
+    script.onPage(
+        [&](report::TPreviewWindow &) { QCOMPARE(Form1->currentNote().avalistas, note.avalistas); });
+    script.close();
+    script.start();
+    window->findChild<QPushButton *>(QStringLiteral("showPage"))->click();
+    QVERIFY(script.finished());
+    QVERIFY(Form1->currentNote().avalistas.isEmpty());
+
+    window->findChild<QPushButton *>(QStringLiteral("newFrom"))->click();
+    QCOMPARE(Form2->enteredNote().avalistas, note.avalistas);
+    Form2->takeGuarantors({});
+
+    GuarantorsDialog &dialog = Form2->guarantorsDialog();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit &name = dialog.nameField(1);
+    name.setFocus();
+    QTest::keyClicks(&name, QStringLiteral("marcia"));
+    QCompleter *completer = completerOf(&name);
+    QVERIFY(completer);
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    dialog.hide();
+    // Into the slot whose field it was, the first one staying empty: the second is the only one.
+    QCOMPARE(Form2->enteredNote().avalistas, note.avalistas);
+    QCOMPARE(dialog.documentField(1).text(), QStringLiteral("529.982.247-25"));
 }
 
 QTEST_MAIN(TestRegisterDesk)

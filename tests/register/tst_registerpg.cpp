@@ -186,7 +186,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 4);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 5);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
@@ -197,6 +197,16 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     QCOMPARE(other.totalCents({}), 10000); // the reprint is the same note
     QCOMPARE(other.duplicateLines(sampleNote(QStringLiteral("4711"))).size(), 1);
     QCOMPARE(other.payees().size(), 1);
+
+    // Guarantors with the note, found by a CPF typed without its mask.
+    note::Note guaranteed = sampleNote(QStringLiteral("4712"));
+    guaranteed.avalistas = {{QStringLiteral("Márcia Fiadora"), QStringLiteral("529.982.247-25"), {}, true,
+                             QStringLiteral("Otávio"), QStringLiteral("111.444.777-35")}};
+    const registry::Outcome third = reg.record(guaranteed, delivery);
+    QVERIFY2(third.stored, qPrintable(third.error));
+    QCOMPARE(other.byUid(third.uid)->note.avalistas, guaranteed.avalistas);
+    QCOMPARE(other.search({QStringLiteral("52998224725"), {}, {}}).size(), 1);
+    QCOMPARE(other.guarantors().size(), 1);
 }
 
 void TestRegisterPg::searchWithAndWithoutIndex_data()
@@ -302,7 +312,7 @@ void TestRegisterPg::extensionRefused()
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 4);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 5);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
