@@ -21,6 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Whether a file's ELF section table names a section. readelf's listing is read whole: under
+# pipefail, `readelf | grep -q` fails whenever grep stops before readelf has written its last
+# line (SIGPIPE), which a busy machine makes likely. A debug file's program headers point at
+# sections it keeps empty (.interp), which readelf reports on standard error; that is no fault.
+has_section() { local sections; sections=$(LC_ALL=C readelf -SW "$1" 2>/dev/null); [[ "$sections" == *" $2 "* ]]; }
 
 rm -rf "$work" && mkdir -p "$work"
 
@@ -84,7 +89,7 @@ cat "$work/lintian.txt"
 grep -q '^E: ' "$work/lintian.txt" && fail "lintian reports errors"
 while read -r line; do
   tag=$(echo "$line" | awk '{print $3}')
-  grep -v "^#" "$here/lintian-allowed" | grep -qxF "$tag" || fail "lintian warning not allowed: $line"
+  grep -v "^#" "$here/lintian-allowed" | grep -xF "$tag" >/dev/null || fail "lintian warning not allowed: $line"
 done < <(grep '^W: ' "$work/lintian.txt" || true)
 
 root=$work/root debug=$work/debug
@@ -127,7 +132,7 @@ for package in "$deb" "$dbgsym"; do
   [ "$(field "$package" Maintainer)" = "$maintainer" ] || fail "maintainer $(field "$package" Maintainer)"
 done
 [ -z "$(field "$deb" Homepage)" ] || fail "a home page nobody gave: $(field "$deb" Homepage)"
-zcat "$root/usr/share/doc/notapromissoria/changelog.Debian.gz" | grep -q "^ -- $maintainer  [A-Z]" ||
+zcat "$root/usr/share/doc/notapromissoria/changelog.Debian.gz" | grep "^ -- $maintainer  [A-Z]" >/dev/null ||
   fail "the changelog is not signed by $maintainer"
 # Without DEBFULLNAME and DEBEMAIL the package names no one, and no domain.
 neutral=$work/neutral
@@ -162,13 +167,13 @@ grep -q 'Stack protected: yes' "$work/hardening.txt" || fail "no stack protector
 build_id() { LC_ALL=C readelf -n "$1" 2>/dev/null | sed -n 's/^ *Build ID: *//p'; }
 ids=()
 for elf in "$program" "$module"; do
-  LC_ALL=C readelf -S "$elf" | grep -q '\.debug_info' && fail "$elf is not stripped"
+  has_section "$elf" .debug_info && fail "$elf is not stripped"
   id=$(build_id "$elf")
   [ -n "$id" ] || fail "$elf has no build id"
   file=$debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
   [ -s "$file" ] || fail "no debug file for $elf ($id)"
   [ "$(build_id "$file")" = "$id" ] || fail "$file is not the debug file of $elf"
-  LC_ALL=C readelf -S "$file" | grep -q '\.debug_info' || fail "$file holds no debug information"
+  has_section "$file" .debug_info || fail "$file holds no debug information"
   ids+=("$id")
 done
 [ "$(field "$dbgsym" Build-Ids | tr ' ' '\n' | sort)" = "$(printf '%s\n' "${ids[@]}" | sort)" ] ||
