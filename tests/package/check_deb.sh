@@ -50,15 +50,17 @@ else
   export SOURCE_DATE_EPOCH
 fi
 
-# Who signs, as a maintainer's environment names them (a test domain, never shipped).
-export DEBFULLNAME="Maria Souza" DEBEMAIL="maria@notas.test"
-maintainer="Maria Souza <maria@notas.test>"
-# Both builds at once, each with half the processors.
+# Two builders, as their environments name them (test domains, never shipped), under two
+# umasks, time zones and locales. Both builds at once, each with half the processors.
+builders=("Maria Souza <maria@notas.test>" "João Lima <joao@notas.test>")
+maintainer=${builders[0]}
 export CMAKE_BUILD_PARALLEL_LEVEL=$((($(nproc) + 1) / 2))
-for copy in "${copies[@]}"; do
-  (cd "$copy" && scripts/package) >"$copy.log" 2>&1 &
-  builds+=($!)
-done
+(cd "${copies[0]}" && umask 022 && DEBFULLNAME="Maria Souza" DEBEMAIL="maria@notas.test" \
+  TZ=UTC LC_ALL=C.UTF-8 scripts/package) >"${copies[0]}.log" 2>&1 &
+builds+=($!)
+(cd "${copies[1]}" && umask 002 && env -u DEBFULLNAME DEBEMAIL="${builders[1]}" \
+  TZ=America/Sao_Paulo LC_ALL=C scripts/package) >"${copies[1]}.log" 2>&1 &
+builds+=($!)
 for i in "${!builds[@]}"; do
   wait "${builds[$i]}" || { tail -n 40 "${copies[$i]}.log"; fail "scripts/package in ${copies[$i]}"; }
 done
@@ -71,16 +73,37 @@ dbgsym=${copies[0]}/build-deb/package/notapromissoria-dbgsym_${version}-1_$(dpkg
 [ -f "$deb" ] && [ -f "$dbgsym" ] || fail "packages: $packages"
 echo "packages: $(echo $packages)"
 
-# Reproducible: the same bytes from the other copy; else which files differ.
+# Reproducible: the same bytes from the other copy but the Maintainer field, each builder's
+# own; else which files differ.
 for name in $packages; do
-  other=${copies[1]}/build-deb/package/$name
-  if ! cmp -s "${copies[0]}/build-deb/package/$name" "$other"; then
+  for i in 0 1; do
+    unpacked=$work/same/$i/$name && mkdir -p "$unpacked"
+    (cd "$unpacked" && ar x "${copies[$i]}/build-deb/package/$name" && mkdir control &&
+      tar -xf control.tar.* -C control && rm control.tar.*)
+    [ "$(dpkg-deb --field "${copies[$i]}/build-deb/package/$name" Maintainer)" = "${builders[$i]}" ] ||
+      fail "$name of builder $i is not maintained by ${builders[$i]}"
+    sed -i '/^Maintainer: /d' "$unpacked/control/control"
+  done
+  if ! diff -r "$work/same/0/$name" "$work/same/1/$name"; then
     for i in 0 1; do
       mkdir -p "$work/differ/$i" && dpkg-deb -R "${copies[$i]}/build-deb/package/$name" "$work/differ/$i/$name"
     done
     diff -rq "$work/differ/0/$name" "$work/differ/1/$name" || true
     fail "$name differs between the two builds"
   fi
+done
+
+# The modes by rule, whoever built: directories 0755, the program 0755, every other file 0644.
+for name in $packages; do
+  dpkg-deb --contents "${copies[1]}/build-deb/package/$name" | awk '{print $1, $6}' |
+    while read -r mode path; do
+      case "$mode $path" in
+        "drwxr-xr-x "*/ | "lrwxrwxrwx "*) ;;
+        "-rwxr-xr-x ./usr/bin/"*) ;;
+        "-rw-r--r-- "*) [[ "$path" != ./usr/bin/* ]] || fail "$name: $mode $path" ;;
+        *) fail "$name: $mode $path" ;;
+      esac
+    done
 done
 
 # lintian: errors fail; a warning not listed (with its reason) in lintian-allowed fails too.
@@ -122,9 +145,11 @@ done
 field() { dpkg-deb --field "$1" "$2"; }
 [ "$(field "$deb" Version)" = "$version-1" ] || fail "version $(field "$deb" Version), not $version-1"
 depends=$(field "$deb" Depends) recommends=$(field "$deb" Recommends)
-for p in libqt6widgets6 libqt6core6 libc6 qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite fonts-liberation2; do
+for p in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libqt6sql6-sqlite fonts-liberation2; do
   [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
 done
+# The X11 platform plugin (libqxcb.so) is libqt6gui6's; qt6-qpa-plugins holds others.
+[[ ", $depends," != *", qt6-qpa-plugins"[\ ,]* ]] || fail "Depends on qt6-qpa-plugins: $depends"
 for p in libqt6sql6-psql qt6-translations-l10n xdg-utils; do
   [[ ", $recommends," == *", $p"[\ ,]* ]] || fail "Recommends lacks $p: $recommends"
 done
@@ -132,13 +157,43 @@ for package in "$deb" "$dbgsym"; do
   [ "$(field "$package" Maintainer)" = "$maintainer" ] || fail "maintainer $(field "$package" Maintainer)"
 done
 [ -z "$(field "$deb" Homepage)" ] || fail "a home page nobody gave: $(field "$deb" Homepage)"
-zcat "$root/usr/share/doc/notapromissoria/changelog.Debian.gz" | grep "^ -- $maintainer  [A-Z]" >/dev/null ||
-  fail "the changelog is not signed by $maintainer"
+# The changelog is history: installed as written, each entry with its own signature.
+zcat "$root/usr/share/doc/notapromissoria/changelog.Debian.gz" | cmp - "$source/packaging/changelog" ||
+  fail "the installed changelog is not packaging/changelog"
 # Without DEBFULLNAME and DEBEMAIL the package names no one, and no domain.
 neutral=$work/neutral
 env -u DEBFULLNAME -u DEBEMAIL -u NAME cmake -S "${copies[0]}" -B "$neutral" -DBUILD_TESTING=OFF >/dev/null
 unnamed=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\(.*\)")$/\1/p' "$neutral/CPackConfig.cmake")
 [[ "$unnamed" =~ ^[^@\<]+\ \<[^@]+@localhost\>$ ]] || fail "unnamed maintainer: $unnamed"
+
+# A new version is one new changelog entry, signed by whoever builds: every text naming the
+# version or its date follows it, and the older entry keeps its signature.
+bump=$work/bump/notapromissoria
+mkdir -p "$bump" && (cd "${copies[0]}" && tar --exclude=./build-deb -cf - .) | tar -xf - -C "$bump"
+{ printf 'notapromissoria (%s-1) unstable; urgency=medium\n\n  * A new version, for the test.\n\n' 9.8
+  printf ' -- @NP_MAINTAINER@  Tue, 02 Mar 2032 10:00:00 +0000\n\n'
+  cat "$source/packaging/changelog"; } >"$bump/packaging/changelog"
+DEBFULLNAME="Maria Souza" DEBEMAIL="maria@notas.test" cmake -S "$bump" -B "$bump/build" -G Ninja \
+  -DBUILD_TESTING=OFF >/dev/null || fail "configure with version 9.8"
+out=$bump/build
+grep -qx 'set(CPACK_PACKAGE_VERSION "9.8")' "$out/CPackConfig.cmake" || fail "package version after the bump"
+grep -qx '.TH NOTAPROMISSORIA 1 "2032-03-02" "notapromissoria 9.8" "User Commands"' "$out/packaging/notapromissoria.1" ||
+  fail "manual page header after the bump: $(head -n 1 "$out/packaging/notapromissoria.1")"
+releases=$(grep -o '<release version="[^"]*" date="[^"]*">' "$out/packaging/notapromissoria.metainfo.xml" | tr '\n' ' ')
+[[ "$releases" == '<release version="9.8" date="2032-03-02"> <release version="'"$version"'" '* ]] ||
+  fail "AppStream releases after the bump: $releases"
+grep -q 'kVersion\[\] = "9.8";' "$out/src/desktop/version.h" || fail "about box version after the bump"
+grep -q 'NP_VERSION=\\"9.8\\"' "$out/build.ninja" || fail "the program's --version after the bump"
+[ "$(grep -c '^ -- ' "$out/packaging/changelog")" -eq "$(($(grep -c '^ -- ' "$source/packaging/changelog") + 1))" ] ||
+  fail "changelog entries after the bump"
+[ "$(grep -m 1 '^ -- ' "$out/packaging/changelog")" = " -- $maintainer  Tue, 02 Mar 2032 10:00:00 +0000" ] ||
+  fail "the new entry is not signed by its builder"
+[ "$(tail -n +7 "$out/packaging/changelog")" = "$(cat "$source/packaging/changelog")" ] ||
+  fail "the bump re-signed the older entries"
+# An older entry left unsigned is refused.
+sed -i '$s/^ -- .*>  / -- @NP_MAINTAINER@  /' "$bump/packaging/changelog"
+cmake -S "$bump" -B "$bump/build" >"$work/bump.log" 2>&1 && fail "an older entry signed by the builder was taken"
+grep -q 'is history and must keep its own signature' "$work/bump.log" || { cat "$work/bump.log"; fail "bump"; }
 
 # No placeholder address, site or id, and no build path, in any file of either package.
 control=$work/control && mkdir -p "$control" && dpkg-deb -e "$deb" "$control/main" && dpkg-deb -e "$dbgsym" "$control/dbgsym"
@@ -174,11 +229,22 @@ for elf in "$program" "$module"; do
   [ -s "$file" ] || fail "no debug file for $elf ($id)"
   [ "$(build_id "$file")" = "$id" ] || fail "$file is not the debug file of $elf"
   has_section "$file" .debug_info || fail "$file holds no debug information"
+  # Compressed as dh_strip compresses them: every .debug_* section flagged C (SHF_COMPRESSED).
+  plain=$(LC_ALL=C readelf -SW "$file" 2>/dev/null | awk '{sub(/^ *\[ *[0-9]+\] /, "")} $1 ~ /^\.debug_/ && $(NF-3) !~ /C/ {print $1}')
+  [ -z "$plain" ] || fail "$file: uncompressed debug sections: $plain"
+  LC_ALL=C readelf -d "$elf" >"$work/dynamic.txt"
+  grep -E 'RUNPATH|RPATH' "$work/dynamic.txt" && fail "$elf has a run path"
   ids+=("$id")
 done
 [ "$(field "$dbgsym" Build-Ids | tr ' ' '\n' | sort)" = "$(printf '%s\n' "${ids[@]}" | sort)" ] ||
   fail "Build-Ids $(field "$dbgsym" Build-Ids), binaries ${ids[*]}"
 [ "$(readlink "$debug/usr/share/doc/notapromissoria-dbgsym")" = notapromissoria ] || fail "dbgsym documentation link"
+# gdb reads the compressed debug files by build id: source lines for the program and module.
+for what in "$program main" "$module np_preview_module"; do
+  set -- $what
+  gdb -batch -nx -iex "set debug-file-directory $debug/usr/lib/debug" -ex "info line $2" "$1" >"$work/gdb.txt" 2>&1
+  grep -E '^Line [0-9]+ of "[^"]+\.cpp"' "$work/gdb.txt" >/dev/null || { cat "$work/gdb.txt"; fail "gdb reads no lines for $1"; }
+done
 
 # The desktop entry, and the installed tree as a software centre reads it: the metainfo with
 # its desktop entry and icon, any address in it fetched. The tags allowed are listed, each
