@@ -125,6 +125,9 @@ for f in /usr/bin/notapromissoria \
   /usr/lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/notapromissoria/libnotapromissoria-preview.so \
   /usr/share/applications/notapromissoria.desktop \
   /usr/share/icons/hicolor/scalable/apps/notapromissoria.svg \
+  /usr/share/icons/hicolor/16x16/apps/notapromissoria.png \
+  /usr/share/icons/hicolor/48x48/apps/notapromissoria.png \
+  /usr/share/icons/hicolor/256x256/apps/notapromissoria.png \
   /usr/share/metainfo/notapromissoria.metainfo.xml \
   /usr/share/man/man1/notapromissoria.1.gz \
   /usr/share/doc/notapromissoria/copyright \
@@ -148,9 +151,12 @@ depends=$(field "$deb" Depends) recommends=$(field "$deb" Recommends)
 for p in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libqt6sql6-sqlite fonts-liberation2; do
   [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
 done
-# The X11 platform plugin (libqxcb.so) is libqt6gui6's; qt6-qpa-plugins holds others.
-[[ ", $depends," != *", qt6-qpa-plugins"[\ ,]* ]] || fail "Depends on qt6-qpa-plugins: $depends"
-for p in libqt6sql6-psql qt6-translations-l10n xdg-utils; do
+# The X11 platform plugin (libqxcb.so) is libqt6gui6's; qt6-qpa-plugins holds others. The
+# window's icon is PNG: no SVG engine.
+for p in qt6-qpa-plugins libqt6svg6; do
+  [[ ", $depends," != *", $p"[\ ,]* ]] || fail "Depends on $p: $depends"
+done
+for p in libqt6sql6-psql qt6-translations-l10n; do
   [[ ", $recommends," == *", $p"[\ ,]* ]] || fail "Recommends lacks $p: $recommends"
 done
 for package in "$deb" "$dbgsym"; do
@@ -263,7 +269,9 @@ for option in --pdf --por-pagina --imprimir --impressora --help --version notapr
   grep -q -- "$option" "$work/man.txt" || fail "manual page lacks $option"
 done
 
-# The extracted program, with a fresh home, shows its window.
+# The extracted program, with a fresh home and without /usr/share/doc (Debian lets an
+# administrator remove it; the help is inside the program), shows its window.
+rm -rf "$root/usr/share/doc"
 start_x "$work/x"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
@@ -297,4 +305,11 @@ grep -qx "\[registro" "$conf.bak" || fail "the damaged settings file was not set
 sleep 0.3
 kill -0 "$app" || fail "program ended after the box"
 wait_window "Emissão Nota Promissória" 5 >/dev/null || fail "entry window gone after the box"
+# The command line as cron runs it: a PDF of one note due in a month.
+due=$(date -d '+30 days' +%d/%m/%Y)
+printf 'Número,Vencimento,Cidade,Estado,Emissor,CNPJ,Emitente,CPF,Valor,Endereço\n' >"$work/notas.csv"
+printf '1,%s,Anápolis,GO,Calçados São João Ltda,11.222.333/0001-81,José da Conceição,529.982.247-25,"1.234,56",Rua A\n' "$due" >>"$work/notas.csv"
+env -i HOME="$HOME" PATH=/usr/bin:/bin "$program" --pdf "$work/nota.pdf" --sem-registro "$work/notas.csv" ||
+  fail "--pdf from the package"
+[ "$(head -c 5 "$work/nota.pdf")" = "%PDF-" ] || fail "--pdf wrote no PDF"
 echo "package: 1 passed, 0 failed"
