@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian packages as scripts/package builds them, twice, from two copies of the
-# source tree at two different paths, and checks them as Debian's tools and a user's system
-# meet them: the two builds byte for byte the same; lintian (no error; only the warnings
-# listed in lintian-allowed); the files, the fields and the maintainer; no placeholder
-# address or build path anywhere; hardening-check on both ELF files; the debug symbols
-# package matching the shipped binaries' build ids; the desktop entry and the AppStream
-# metadata as a software centre validates them; the manual page; and the program extracted
-# into a throw-away root starting under Xvfb and showing its window.
+# source tree at two different paths, by two builders (names, umask 022 and 002, time zones,
+# locales), and checks them as Debian's tools and a user's system meet them: the two builds
+# byte for byte the same but each one's Maintainer field; the modes by rule; lintian (no
+# error; only the warnings listed in lintian-allowed); the files, the fields, the maintainer
+# and the changelog as written; a version bump in a copy reaching every text naming it; no
+# placeholder address or build path anywhere; hardening-check and no RUNPATH on both ELF
+# files; the debug symbols package matching the shipped binaries' build ids, compressed, and
+# read by gdb; the desktop entry and the AppStream metadata as a software centre validates
+# them; the manual page; and the program extracted into a throw-away root without
+# /usr/share/doc starting under Xvfb and showing its window, and writing a PDF.
 # Usage: check_deb.sh SOURCEDIR WORKDIR VERSION
 set -euo pipefail
 source=$1 work=$2 version=$3
