@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages as scripts/package builds them, twice, from two copies of the
 # source tree at two different paths, by two builders (names, umask 022 and 002, time zones,
-# locales), and checks them as Debian's tools and a user's system meet them: the two builds
+# locales, clocks), and checks them as Debian's tools and a user's system meet them: the two builds
 # byte for byte the same but each one's Maintainer field; the modes by rule; lintian (no
 # error; only the warnings listed in lintian-allowed); the files, the fields, the maintainer
 # and the changelog as written; a version bump in a copy reaching every text naming it; no
@@ -54,7 +54,7 @@ else
 fi
 
 # Two builders, as their environments name them (test domains, never shipped), under two
-# umasks, time zones and locales. Both builds at once, each with half the processors.
+# umasks, time zones and locales, the second 400 days later (faketime). Both builds at once, each with half the processors.
 builders=("Maria Souza <maria@notas.test>" "João Lima <joao@notas.test>")
 maintainer=${builders[0]}
 export CMAKE_BUILD_PARALLEL_LEVEL=$((($(nproc) + 1) / 2))
@@ -62,7 +62,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=$((($(nproc) + 1) / 2))
   TZ=UTC LC_ALL=C.UTF-8 scripts/package) >"${copies[0]}.log" 2>&1 &
 builds+=($!)
 (cd "${copies[1]}" && umask 002 && env -u DEBFULLNAME DEBEMAIL="${builders[1]}" \
-  TZ=America/Sao_Paulo LC_ALL=C scripts/package) >"${copies[1]}.log" 2>&1 &
+  TZ=America/Sao_Paulo LC_ALL=C faketime -f '+400d' scripts/package) >"${copies[1]}.log" 2>&1 &
 builds+=($!)
 for i in "${!builds[@]}"; do
   wait "${builds[$i]}" || { tail -n 40 "${copies[$i]}.log"; fail "scripts/package in ${copies[$i]}"; }
