@@ -10,17 +10,63 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace app {
+
+namespace {
+// Runs `then` once, after the window's first paint: a 0 ms timer fires before the window
+// is even mapped, and what it does would come before the user sees anything.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget &window, std::function<void()> then)
+        : QObject(&window), m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, parent(), std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+// The window icon from PNG pictures drawn at build time, at the sizes the X11 platform
+// sends: no SVG engine to load. Read as PNG, told so: QIcon::addFile and QImage::load would
+// first load every image format plugin (the SVG one among them) to ask what the file is.
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (const int size : {NP_WINDOW_ICON_SIZES}) {
+        QImageReader reader(QStringLiteral(":/app/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+} // namespace
 
 void startUp(forms::TApplication &application)
 {
@@ -31,9 +77,9 @@ void startUp(forms::TApplication &application)
     Form2->show();
     Form1 = new TForm1;
     Form1->setNumberSource([] { return Form2->numero->text(); });
-    // The icon (its SVG engine) and the register's database come once the entry window is up.
-    QTimer::singleShot(0, Form2, [] {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/resources/notapromissoria.svg")));
+    // The icon and the register's database come once the entry window is on the screen.
+    new AfterFirstPaint(*Form2, [] {
+        QApplication::setWindowIcon(windowIcon());
         registryui::Desk *desk = registryui::attach(*Form1, *Form2);
         // A carnê's pages are a document of notes: each of them is recorded.
         desk->setDocumentNotes([](report::PageSource &pages) {

@@ -13,8 +13,8 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 
-    // The README's section as a link to the copy found at run time (installed, else beside
-    // the program in its build folder); empty when there is none.
+    // The README's section as a link into the program's own copy, which the help window
+    // shows (helpwindow.h).
     static QString readmeLink(const QString &section);
 
 private:

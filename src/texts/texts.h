@@ -343,6 +343,7 @@ inline const QString aboutReadme = QStringLiteral("No README: %1 e %2.");
 inline const QString aboutReadmePrinting = QStringLiteral("Impressão");
 inline const QString aboutReadmeRegister = QStringLiteral("Registro");
 inline const QString aboutClose = QStringLiteral("Fechar");
+inline const QString helpTitle = QStringLiteral("Ajuda");
 inline const QString settingsSetAside =
     QStringLiteral("O arquivo de configurações\n%1\nestá danificado ou não pôde ser lido. Ele foi guardado "
                    "como\n%2\ne o programa continua com as configurações padrão.");

@@ -7,6 +7,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop=$prefix/share/applications/notapromissoria.desktop
 [ -x "$prefix/bin/notapromissoria" ] || { echo "program not installed"; exit 1; }
 [ -s "$prefix/share/icons/hicolor/scalable/apps/notapromissoria.svg" ] || { echo "icon not installed"; exit 1; }
+# The theme's PNG sizes, each drawn at its size.
+for size in 16 22 24 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/notapromissoria.png
+  # A PNG's width and height, big-endian, at bytes 16 to 23.
+  dims=$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')
+  [ "$dims" = "$(printf '%08x%08x' "$size" "$size")" ] || { echo "no ${size}x$size icon ($png: $dims)"; exit 1; }
+done
 grep -qx 'Name=Emissão de Notas Promissórias' "$desktop" || { echo "desktop entry lacks its name"; exit 1; }
 grep -qx 'Exec=notapromissoria' "$desktop" || { echo "desktop entry does not start the program"; exit 1; }
 grep -qx 'Icon=notapromissoria' "$desktop" || { echo "desktop entry lacks the icon"; exit 1; }

@@ -44,6 +44,10 @@ void tst_Startup::showsOnlyTheEntryWindow()
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Emissão Nota Promissória"));
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     QVERIFY(!Form1->isVisible());
+    // After the first paint: the window icon, PNG at each size the X11 platform sends.
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().availableSizes(),
+             QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     // The menu bar's drop-down menus are windows of their own.
     QList<QWidget *> windows;
     for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -1,4 +1,5 @@
 #include "aboutbox.h"
+#include "helpwindow.h"
 #include "appsettings.h"
 #include "desktop.h"
 #include "rtl/dialogs.h"
@@ -11,10 +12,13 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include <unistd.h>
@@ -30,6 +34,8 @@ private slots:
     void init();
     void cleanup();
     void aboutBox();
+    void helpWindow_data();
+    void helpWindow();
     void settingsRepaired_data();
     void settingsRepaired();
     void boxesAfterTheWindowAndOnce_data();
@@ -93,13 +99,14 @@ void tst_Desktop::aboutBox()
     QCOMPARE(desktop::registerLocation(), desktop::defaultRegisterLocation());
     QVERIFY(desktop::defaultRegisterLocation().startsWith(data));
 
-    // Both links lead to headings of the README (as a Markdown viewer names their anchors).
+    // Both links lead to headings of the README the program holds (as a Markdown viewer names
+    // their anchors), and open its help window there.
     const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
     QStringList sections;
     for (auto match = href.globalMatch(text); match.hasNext();) {
         const QUrl url(match.next().captured(1));
-        QCOMPARE(url.fileName(), QStringLiteral("README.md"));
-        QFile readme(url.toLocalFile());
+        QCOMPARE(url.scheme(), QStringLiteral("qrc"));
+        QFile readme(QLatin1Char(':') + url.path());
         QVERIFY2(readme.open(QIODevice::ReadOnly), qPrintable(url.toString()));
         QStringList anchors;
         for (const QString &line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
@@ -110,6 +117,14 @@ void tst_Desktop::aboutBox()
         sections.append(url.fragment());
     }
     QCOMPARE(sections, QStringList({QStringLiteral("printing"), QStringLiteral("the-register")}));
+    auto *label = window.findChild<desktop::AboutBox *>()->findChild<QLabel *>(QStringLiteral("aboutText"));
+    emit label->linkActivated(desktop::AboutBox::readmeLink(QStringLiteral("the-register")));
+    auto *help = window.findChild<desktop::HelpWindow *>();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QCOMPARE(help->findChild<QListWidget *>(QStringLiteral("helpSections"))->currentItem()->text(),
+             QStringLiteral("The register"));
+    help->close();
 
     // A second request raises the open box instead of stacking another.
     QCOMPARE(openBox(), text);
@@ -119,6 +134,37 @@ void tst_Desktop::aboutBox()
     QTRY_VERIFY(!window.findChild<desktop::AboutBox *>());
     desktop::setRegisterLocation(QStringLiteral("postgresql://escritorio/notas"));
     QVERIFY(openBox().contains(QStringLiteral("postgresql://escritorio/notas")));
+}
+
+void tst_Desktop::helpWindow_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("printing") << "printing" << "Printing";
+    QTest::newRow("the-register") << "the-register" << "The register";
+    QTest::newRow("a heading with a colon and an accent")
+        << "many-notes-at-once-carnê-and-csv-files" << "Many notes at once: carnê and CSV files";
+}
+
+// The README the program holds, at a section: its heading at the top of the view and chosen
+// in the list; its pictures there too. No file outside the program is read.
+void tst_Desktop::helpWindow()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, heading);
+    QCOMPARE(desktop::HelpWindow::anchorOf(heading), section);
+    desktop::HelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY(help.showSection(section));
+    QCOMPARE(help.findChild<QListWidget *>(QStringLiteral("helpSections"))->currentItem()->text(), heading);
+    auto *text = help.findChild<QTextBrowser *>(QStringLiteral("helpText"));
+    QCOMPARE(text->cursorForPosition(QPoint(8, 8)).block().text(), heading);
+    for (const char *picture : {"docs/entry.png", "docs/note.png", "docs/preview.png"}) {
+        const QVariant image = text->loadResource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(picture)));
+        QVERIFY2(!image.toByteArray().isEmpty(), picture);
+    }
+    QVERIFY(!help.showSection(QStringLiteral("no-such-section")));
 }
 
 void tst_Desktop::settingsRepaired_data()
