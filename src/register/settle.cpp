@@ -16,7 +16,10 @@
 #include "codec.h"
 #include "journal.h"
 #include "noteregister.h"
+#include "recording.h"
+#include "texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -49,6 +52,7 @@ struct IntentLines
     report::Delivery delivered;
     QDateTime settledAt;
     int records = 0;
+    int damaged = 0; // its lines that could not be read
 };
 
 enum class Verdict { Wait, Write, WriteUncertain, Drop };
@@ -68,7 +72,9 @@ struct Settlement
     QHash<QByteArray, Judged> judged;
     QSet<QString> legacyDone;
     bool legacy = false;
+    bool readable = true;
     int pending = 0;
+    int damagedElsewhere = 0; // damaged lines that name no intent
 };
 
 } // namespace detail
@@ -103,7 +109,8 @@ Judged judge(const QByteArray &id, const detail::IntentLines &lines)
     }
     if (detail::ownerAlive(lines.owner, id))
         return judged; // its writer settles it
-    if (!lines.sealed || lines.records < lines.count)
+    // A record line that is there but damaged was flushed with the seal: it left.
+    if (!lines.sealed || lines.records + lines.damaged < lines.count)
         return judged.verdict = Verdict::Drop, judged; // it never left
     if (lines.planned.kind == report::Delivery::Kind::Printed)
         return judged.verdict = Verdict::WriteUncertain, judged;
@@ -129,7 +136,15 @@ Judged judge(const QByteArray &id, const detail::IntentLines &lines)
 // Reads one journal's lines into what each intent holds, and judges them.
 void survey(detail::Settlement &settlement)
 {
-    settlement.journal->read([&](const detail::JournalLine &line) {
+    const auto damaged = [&](const QByteArray &text) {
+        char tag = 0;
+        const QByteArray intent = detail::damagedLineIntent(text, &tag);
+        if (intent.isEmpty())
+            ++settlement.damagedElsewhere;
+        else
+            ++settlement.intents[intent].damaged;
+    };
+    settlement.readable = settlement.journal->read([&](const detail::JournalLine &line) {
         if (line.tag == 'L') {
             settlement.legacy = true;
             const QJsonObject object = QJsonDocument::fromJson(line.body).object();
@@ -174,7 +189,14 @@ void survey(detail::Settlement &settlement)
             break;
         }
         return true;
-    });
+    }, 0, 0, damaged);
+    if (!settlement.readable) {
+        // A journal this run cannot read (a state folder of another account) holds nothing it
+        // could settle, and stops nothing else.
+        qCDebug(lcSettle) << "cannot read" << settlement.journal->path();
+        settlement.intents.clear();
+        return;
+    }
     for (auto it = settlement.intents.cbegin(); it != settlement.intents.cend(); ++it) {
         const Judged judged = judge(it.key(), it.value());
         settlement.judged.insert(it.key(), judged);
@@ -184,6 +206,28 @@ void survey(detail::Settlement &settlement)
 }
 
 } // namespace
+
+// Tells what a settlement could not read: how many records of which delivery, and where
+// the damaged lines are kept.
+void Register::tellDamaged(const detail::Settlement &settlement)
+{
+    const QString kept = QDir::toNativeSeparators(settlement.journal->damagedFile());
+    int elsewhere = settlement.damagedElsewhere;
+    for (auto it = settlement.judged.cbegin(); it != settlement.judged.cend(); ++it) {
+        const detail::IntentLines &lines = *it->lines;
+        if (it->verdict != Verdict::Write && it->verdict != Verdict::WriteUncertain) {
+            elsewhere += lines.damaged;
+            continue;
+        }
+        const int missing = lines.sealed ? lines.count - std::min(lines.records, lines.count) : 0;
+        elsewhere += std::max(0, lines.damaged - missing);
+        if (missing > 0)
+            m_notices << (missing == 1 ? texts::registerDamagedOne : texts::registerDamagedMany.arg(missing))
+                             .arg(detail::describeDelivery(lines.planned), kept);
+    }
+    if (elsewhere > 0)
+        m_notices << texts::registerDamagedUnknown.arg(elsewhere).arg(kept);
+}
 
 std::shared_ptr<detail::Journal> Register::journal(bool fallback)
 {
@@ -211,6 +255,7 @@ bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
         }
         return ok;
     };
+    QHash<QByteArray, int> taken; // records per intent so far: never more than its seal says
     const bool read = settlement.journal->read([&](const detail::JournalLine &line) {
         if (line.tag == 'L') {
             const auto record = detail::readLegacyRecord(QJsonDocument::fromJson(line.body).object());
@@ -222,6 +267,8 @@ bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
         if (judged == settlement.judged.cend() ||
             (judged->verdict != Verdict::Write && judged->verdict != Verdict::WriteUncertain))
             return true;
+        if (judged->lines->sealed && taken[line.intent]++ >= judged->lines->count)
+            return true;
         Record record;
         if (!detail::readRecordJson(QJsonDocument::fromJson(line.body).object(), record))
             return true;
@@ -232,6 +279,8 @@ bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
         record.uncertain = judged->verdict == Verdict::WriteUncertain;
         return put(record);
     });
+    if (!read && error)
+        *error = detail::journalCause(*settlement.journal, errno);
     return ok && read && writeRows(chunk, error);
 }
 
@@ -243,6 +292,8 @@ bool Register::settleJournals(QString *error)
         detail::Settlement settlement;
         settlement.journal = journal(fallback);
         survey(settlement);
+        if (!settlement.readable)
+            continue;
         pending += settlement.pending;
         settlements << settlement;
     }
@@ -281,6 +332,9 @@ bool Register::settleJournals(QString *error)
             },
             &failure);
     }
+    if (written)
+        for (const detail::Settlement &settlement : std::as_const(settlements))
+            tellDamaged(settlement);
     m_pendingJournaled = written ? 0 : pending;
     qCDebug(lcSettle) << "settled" << pending << "records," << (written ? "written" : "waiting");
     return written;
