@@ -129,7 +129,11 @@ int runCommandLine(const QStringList &arguments)
     std::unique_ptr<registry::Register> store;
     if (!command->noRegister) {
         store = std::make_unique<registry::Register>(registry::Config::load(*appsettings::open()));
+        if (const QString refused = appsettings::refusal(); !refused.isEmpty())
+            printLine(stderr, QString(refused).replace(u'\n', u' '), true);
         store->open();
+        for (const QString &notice : store->takeNotices())
+            printLine(stderr, notice, true);
     }
     const rtl::RegionalSettings &settings = rtl::regionalSettings();
     const RowCheck check = checkRows(*input, *command, store.get(), settings);
@@ -212,7 +216,12 @@ int runCommandLine(const QStringList &arguments)
     hooks.title = command->input == kStandardStream
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
-    hooks.before = [&](const report::Delivery &) { return beforeLeavingAs(nullptr); };
+    // The seal names the job the spooler numbered and its printer.
+    hooks.before = [&](const report::Delivery &planned) {
+        if (!notes.finish(&cause))
+            return false;
+        return !intent || intent->seal(planned, &cause);
+    };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
         if (!intent)
             return;

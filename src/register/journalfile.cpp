@@ -125,10 +125,21 @@ bool Journal::append(const QByteArray &lines, bool sync, int *error, qint64 *off
         end = valid;
     }
     m_knownEnd = -1; // until this append is whole and flushed
-    if (!fileops::write(fd.get(), lines.constData(), lines.size(), error))
-        return false; // whatever part of it went in is a torn tail for the next append to cut
-    if (sync && !fileops::sync(fd.get(), false, error))
+    // What a failed append left goes at once: a seal whose flush failed must not read as one
+    // at the next start, since the delivery does not leave. When even that fails, the part
+    // is a torn tail (or a seal never followed by an outcome) for the next start to judge.
+    const auto undo = [&] {
+        int ignored = 0;
+        if (fileops::truncate(fd.get(), end, &ignored)) {
+            m_knownInode = quint64(info.st_ino);
+            m_knownEnd = end;
+        }
         return false;
+    };
+    if (!fileops::write(fd.get(), lines.constData(), lines.size(), error))
+        return undo();
+    if (sync && !fileops::sync(fd.get(), false, error))
+        return undo();
     if (!fd.close()) {
         *error = errno;
         return false;

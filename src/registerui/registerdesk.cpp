@@ -97,6 +97,8 @@ void Desk::start()
     QString error;
     if (!m_register->open(&error) && m_register->pending() > 0)
         rtl::showErrorBox(texts::registerStillQueued.arg(m_register->pending()).arg(error));
+    for (const QString &notice : m_register->takeNotices())
+        rtl::showErrorBox(notice);
     reloadCompletions();
     setNextNumber(m_register->lastNumber());
 }

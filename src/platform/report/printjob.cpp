@@ -132,7 +132,10 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
         throw;
     }
     if (!sent) {
-        outcome.cancelled = true;
+        // Given up while the document was on its way: the spooler may have it all.
+        if (hooks.lostInSending)
+            hooks.lostInSending(planned);
+        outcome.cancelled = outcome.lost = true;
         return outcome;
     }
     outcome.held = job.held();
@@ -164,7 +167,7 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
         return false;
     // Nobody cancelled here: a job the spooler never numbered or took is no delivery.
     if (outcome.cancelled) {
-        if (asked && hooks.failed)
+        if (asked && hooks.failed && !outcome.lost)
             hooks.failed(*asked, false);
         throw rtl::Exception(
             QStringLiteral("The print job for the printer \"%1\" could not be completed").arg(*printer));

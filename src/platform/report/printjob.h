@@ -30,6 +30,9 @@ struct PrintOutcome
     bool cancelled = false;
     // Stopped by beforeSend (also cancelled).
     bool stopped = false;
+    // Given up while the document was being sent (also cancelled): told by lostInSending,
+    // since the spooler may have it.
+    bool lost = false;
     // The printer is stopped: the job waits in its queue.
     bool held = false;
     Delivery delivery;
