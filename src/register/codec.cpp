@@ -70,7 +70,7 @@ void readNote(const QJsonObject &object, note::Note &note)
 {
     for (int i = 0; i < noteColumns().size(); ++i)
         noteText(note, i) = object.value(noteColumns()[i]).toString();
-    note.cents = qint64(object.value(QLatin1String("cents")).toDouble(-1));
+    note.cents = object.value(QLatin1String("cents")).toInteger(-1);
     note.dueDate = QDate::fromString(text(object, "due"), Qt::ISODate);
     note.issueDate = QDate::fromString(text(object, "issue"), Qt::ISODate);
 }
