@@ -259,9 +259,9 @@ report::Delivery readDeliveryJson(const QJsonObject &object)
     delivery.sequence = object.value(QLatin1String("seq")).toInt(1);
     delivery.held = object.value(QLatin1String("held")).toBool();
     delivery.pending.path = text(object, "tmp");
-    delivery.pending.device = quint64(object.value(QLatin1String("dev")).toDouble());
-    delivery.pending.inode = quint64(object.value(QLatin1String("ino")).toDouble());
-    delivery.pending.size = qint64(object.value(QLatin1String("size")).toDouble(-1));
+    delivery.pending.device = quint64(object.value(QLatin1String("dev")).toInteger());
+    delivery.pending.inode = quint64(object.value(QLatin1String("ino")).toInteger());
+    delivery.pending.size = object.value(QLatin1String("size")).toInteger(-1);
     return delivery;
 }
 
@@ -275,7 +275,7 @@ std::optional<Record> readLegacyRecord(const QJsonObject &object)
     record.delivery = readDeliveryJson(object);
     record.delivery.pending = {};
     if (object.contains(QLatin1String("carne")))
-        record.carneId = qint64(object.value(QLatin1String("carne")).toDouble());
+        record.carneId = object.value(QLatin1String("carne")).toInteger();
     return record;
 }
 

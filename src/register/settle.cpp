@@ -166,7 +166,7 @@ void survey(detail::Settlement &settlement)
             intent.owner = object.value(QLatin1String("owner")).toString().toLatin1();
             intent.user = object.value(QLatin1String("user")).toString();
             if (object.contains(QLatin1String("carne")))
-                intent.carne = qint64(object.value(QLatin1String("carne")).toDouble());
+                intent.carne = object.value(QLatin1String("carne")).toInteger();
             if (!intent.sealed)
                 intent.planned = detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
             break;
