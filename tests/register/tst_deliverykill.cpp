@@ -43,9 +43,10 @@ private slots:
 private:
     QString csv(const QString &tag, int count) const;
     QProcessEnvironment environment() const;
-    QProcess *start(const QStringList &arguments);
-    // The next start: one note saved as PDF; it settles what the journals hold.
-    void nextStart(const QString &tag);
+    QProcess *start(const QStringList &arguments, const QString &folder = QString());
+    // The next start: one note saved as PDF, from `folder` (the home by default); it settles
+    // what the journals hold.
+    void nextStart(const QString &tag, const QString &folder = QString());
     int maxJobId() const;
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data/notapromissoria")); }
 
@@ -108,21 +109,22 @@ QProcessEnvironment TestDeliveryKill::environment() const
     return env;
 }
 
-QProcess *TestDeliveryKill::start(const QStringList &arguments)
+QProcess *TestDeliveryKill::start(const QStringList &arguments, const QString &folder)
 {
     auto *process = new QProcess;
     process->setProcessEnvironment(environment());
-    process->setWorkingDirectory(m_home.path());
+    process->setWorkingDirectory(folder.isEmpty() ? m_home.path() : folder);
     process->start(QStringLiteral(NP_PROGRAM), arguments);
     process->waitForStarted();
     return process;
 }
 
-void TestDeliveryKill::nextStart(const QString &tag)
+void TestDeliveryKill::nextStart(const QString &tag, const QString &folder)
 {
     QProcess *process = start({QStringLiteral("--pdf"),
                                m_home.filePath(QStringLiteral("out/") + tag + QStringLiteral("-next.pdf")),
-                               csv(tag + QStringLiteral("-next"), 1)});
+                               csv(tag + QStringLiteral("-next"), 1)},
+                              folder);
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
     QCOMPARE(process->exitCode(), 0);
@@ -142,21 +144,26 @@ void TestDeliveryKill::killedAtAMoment_data()
     QTest::addColumn<bool>("print");
     QTest::addColumn<Trigger>("trigger");
     QTest::addColumn<int>("delayUs"); // after the trigger, or the share of a whole run in percent
+    QTest::addColumn<bool>("relative"); // the PDF named relative to the home, settled from elsewhere
     for (const int percent : {5, 25, 45, 60, 75, 90})
-        QTest::addRow("PDF, at %d %% of a whole run", percent) << false << Trigger::Share << percent;
+        QTest::addRow("PDF, at %d %% of a whole run", percent) << false << Trigger::Share << percent << false;
     for (const int us : {0, 300})
-        QTest::addRow("PDF, %d µs after its notes are journaled", us) << false << Trigger::Journaled << us;
+        QTest::addRow("PDF, %d µs after its notes are journaled", us) << false << Trigger::Journaled << us << false;
     for (const int us : {0, 200, 1000, 3000, 10000, 30000})
-        QTest::addRow("PDF, %d µs after it is renamed into place", us) << false << Trigger::PdfInPlace << us;
+        QTest::addRow("PDF, %d µs after it is renamed into place", us) << false << Trigger::PdfInPlace << us << false;
     for (const int percent : {10, 30, 50, 70, 85, 95})
-        QTest::addRow("print, at %d %% of a whole run", percent) << true << Trigger::Share << percent;
-    QTest::newRow("print, as its notes are journaled") << true << Trigger::Journaled << 0;
+        QTest::addRow("print, at %d %% of a whole run", percent) << true << Trigger::Share << percent << false;
+    QTest::newRow("print, as its notes are journaled") << true << Trigger::Journaled << 0 << false;
     for (const int us : {0, 1000})
         QTest::addRow("print, %d µs after the document starts to reach the spooler", us)
-            << true << Trigger::DocumentArriving << us;
+            << true << Trigger::DocumentArriving << us << false;
     for (const int us : {0, 500, 2000, 5000, 20000})
         QTest::addRow("print, %d µs after the spooler keeps the document", us)
-            << true << Trigger::DocumentKept << us;
+            << true << Trigger::DocumentKept << us << false;
+    for (const int us : {0, 3000})
+        QTest::addRow("PDF by a relative name, %d µs after it is renamed into place, settled from another "
+                      "folder", us)
+            << false << Trigger::PdfInPlace << us << true;
 }
 
 void TestDeliveryKill::killedAtAMoment()
@@ -164,6 +171,7 @@ void TestDeliveryKill::killedAtAMoment()
     QFETCH(bool, print);
     QFETCH(Trigger, trigger);
     QFETCH(int, delayUs);
+    QFETCH(bool, relative);
     const QString tag = QStringLiteral("K%1").arg(++m_run);
     const QString pdf = m_home.filePath(QStringLiteral("out/") + tag + QStringLiteral(".pdf"));
     const QString spool = PrivateCups::directory() + QStringLiteral("/spool");
@@ -174,7 +182,9 @@ void TestDeliveryKill::killedAtAMoment()
     QProcess *process =
         start(print ? QStringList{QStringLiteral("--imprimir"), QStringLiteral("--impressora"),
                                   QStringLiteral("pdf"), csv(tag, kNotes)}
-                    : QStringList{QStringLiteral("--pdf"), pdf, csv(tag, kNotes)});
+                    : QStringList{QStringLiteral("--pdf"),
+                                  relative ? QStringLiteral("out/") + tag + QStringLiteral(".pdf") : pdf,
+                                  csv(tag, kNotes)});
     const pid_t pid = pid_t(process->processId());
     bool reached = true;
     switch (trigger) {
@@ -204,7 +214,9 @@ void TestDeliveryKill::killedAtAMoment()
     QVERIFY(process->waitForFinished(30000));
     delete process;
 
-    nextStart(tag);
+    const QString elsewhere = m_home.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    nextStart(tag, relative ? elsewhere : QString());
     if (QTest::currentTestFailed())
         return;
 
