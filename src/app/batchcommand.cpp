@@ -129,6 +129,13 @@ int runCommandLine(const QStringList &arguments)
     std::unique_ptr<registry::Register> store;
     if (!command->noRegister) {
         store = std::make_unique<registry::Register>(registry::Config::load(*appsettings::open()));
+        // A job a killed run created and never gave its document is cancelled.
+        store->setJobCanceller([](const QString &printer, int job) {
+            try {
+                report::cancelPrintJob(printer, job);
+            } catch (const rtl::Exception &) {
+            }
+        });
         if (const QString refused = appsettings::refusal(); !refused.isEmpty())
             printLine(stderr, QString(refused).replace(u'\n', u' '), true);
         store->open();
@@ -216,6 +223,10 @@ int runCommandLine(const QStringList &arguments)
     hooks.title = command->input == kStandardStream
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
+    hooks.created = [&](const report::Delivery &job) {
+        if (intent)
+            intent->jobCreated(job);
+    };
     // The seal names the job the spooler numbered and its printer.
     hooks.before = [&](const report::Delivery &planned) {
         if (!notes.finish(&cause))

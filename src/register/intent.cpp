@@ -139,6 +139,20 @@ bool Intent::seal(const report::PendingFile &file, QString *error)
     return true;
 }
 
+bool Intent::jobCreated(const report::Delivery &job, QString *error)
+{
+    if (m_sealed || m_settled || !job.jobId)
+        return false;
+    QByteArray body = "{\"printer\":";
+    detail::appendJson(body, job.printer);
+    body += ",\"job\":" + QByteArray::number(job.jobId) + '}';
+    m_buffer += detail::journalLine('J', m_id, body);
+    if (!write(m_buffer, true, error))
+        return false;
+    m_buffer.clear();
+    return true;
+}
+
 bool Intent::seal(const report::Delivery &planned, QString *error)
 {
     if (m_sealed || m_settled)

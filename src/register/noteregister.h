@@ -147,6 +147,10 @@ public:
     // For a PDF: the complete temporary file that is about to become it, so that a later
     // start can tell whether the file was put in place.
     bool seal(const report::PendingFile &file, QString *error = nullptr);
+    // For a print job: the spooler created `job` (its printer and id) before its document is
+    // sent. Journaled, so that a start after a kill before the seal cancels the job, which
+    // would otherwise wait at the spooler for good.
+    bool jobCreated(const report::Delivery &job, QString *error = nullptr);
     // For a print job: the delivery as it is about to leave (the spooler's job id and the
     // printer), so that a job whose answer never comes is recorded with them.
     bool seal(const report::Delivery &planned, QString *error = nullptr);
@@ -270,6 +274,12 @@ public:
     // Lets tests stop the process between the steps of a delivery.
     enum class Stage { Sealed, Delivered, Inserted };
     void setStageHook(std::function<void(Stage)> hook) { m_stageHook = std::move(hook); }
+    // Cancels a print job at the spooler: settlement calls it for a job that a run which
+    // ended created and never gave its document (none set: such a job is only forgotten).
+    void setJobCanceller(std::function<void(const QString &printer, int job)> cancel)
+    {
+        m_cancelJob = std::move(cancel);
+    }
     // Milliseconds between attempts to write what waits (default 10 s).
     void setRetryInterval(int ms) { m_retry.setInterval(ms); }
 
@@ -316,6 +326,7 @@ private:
     QString m_lastCause;
     QStringList m_notices;
     std::function<void(Stage)> m_stageHook;
+    std::function<void(const QString &, int)> m_cancelJob;
     std::unique_ptr<QSqlQuery> m_duplicates; // duplicateLines()'s statement, prepared once per connection
 };
 

@@ -7,6 +7,7 @@
 //                                    the sealed temporary file), else dropped: it never
 //                                    appeared (without the file's identity: uncertain when a
 //                                    file of that name is there)
+//   not sealed, its writer gone, with a job the spooler created: the job is cancelled
 //   outcome X, not sealed and its writer gone, or sealed with records missing (the seal's
 //   flush never completed: it never left)
 //                                    dropped
@@ -53,6 +54,8 @@ struct IntentLines
     QDateTime settledAt;
     int records = 0;
     int damaged = 0; // its lines that could not be read
+    QString jobPrinter; // the job the spooler created for it, before its document
+    int job = 0;
 };
 
 enum class Verdict { Wait, Write, WriteUncertain, Drop };
@@ -169,6 +172,10 @@ void survey(detail::Settlement &settlement)
                 intent.carne = object.value(QLatin1String("carne")).toInteger();
             if (!intent.sealed)
                 intent.planned = detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
+            break;
+        case 'J':
+            intent.jobPrinter = object.value(QLatin1String("printer")).toString();
+            intent.job = object.value(QLatin1String("job")).toInt();
             break;
         case 'S': {
             const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
@@ -309,6 +316,12 @@ bool Register::settleJournals(QString *error)
                 return true;
             },
             error);
+    // A job created for a delivery that never sealed never got its document: it would wait
+    // at the spooler for good.
+    for (const detail::Settlement &settlement : std::as_const(settlements))
+        for (auto it = settlement.judged.cbegin(); it != settlement.judged.cend(); ++it)
+            if (it->verdict == Verdict::Drop && !it->lines->sealed && it->lines->job && m_cancelJob)
+                m_cancelJob(it->lines->jobPrinter, it->lines->job);
     // What was written or never left goes; intents still waiting stay.
     for (detail::Settlement &settlement : settlements) {
         int failure = 0;

@@ -2,7 +2,8 @@
 // spooler's answer: the real binary, a private CUPS queue, the register in a home of the
 // test's own. After the next start the register holds exactly the notes that left, each once:
 // every note of a PDF that is in place and of a job the spooler printed, none of a PDF that
-// never appeared; and the journals hold nothing more.
+// never appeared; no job is left held at the spooler without its document; and the journals
+// hold nothing more.
 #include "killwatch.h"
 #include "printsupport.h"
 
@@ -263,6 +264,13 @@ void TestDeliveryKill::killedAtAMoment()
     }
     QSqlDatabase::removeDatabase(tag);
 
+    // No job of this run waits at the spooler for a document that will never come.
+    QList<int> held;
+    for (const PrintJob &job : PrivateCups::jobs(QStringLiteral("pdf")))
+        if (print && job.id > jobsBefore && job.state == IPP_JSTATE_HELD)
+            held << job.id;
+    QVERIFY2(held.isEmpty(), qPrintable(QStringLiteral("job %1 held; %2 records, %3 uncertain")
+                                             .arg(held.value(0)).arg(records).arg(uncertain)));
     QVERIFY2(records == 0 || records == kNotes, qPrintable(QStringLiteral("%1 records").arg(records)));
     if (!print) {
         QCOMPARE(records, QFile::exists(pdf) ? kNotes : 0);

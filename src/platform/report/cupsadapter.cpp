@@ -132,6 +132,12 @@ std::optional<QRectF> printableArea(const QString &printer, const QPageSize &pap
                   QPointF(whole.width() - size.right / 100.0, whole.height() - size.bottom / 100.0));
 }
 
+void cancelJob(const QString &printer, int id)
+{
+    if (id > 0)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.section(u'/', 0, 0).toUtf8().constData(), id, 0);
+}
+
 struct Job::State
 {
     QString printer;

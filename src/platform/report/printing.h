@@ -18,6 +18,10 @@ namespace report {
 bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
                    const DeliveryHooks &hooks = {});
 
+// Cancels job `id` of `printer` at the spooler (one a killed run created and never gave its
+// document); a job already done is left alone.
+void cancelPrintJob(const QString &printer, int id);
+
 // Whether the printing system has at least one printer. Throws rtl::Exception when the
 // print spooler cannot be reached.
 bool printerInstalled();

@@ -97,6 +97,13 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
         outcome.cancelled = true;
         return outcome;
     }
+    if (hooks.created) {
+        Delivery created;
+        created.printer = printer;
+        created.copies = std::max(settings.copies, 1);
+        created.jobId = job.id();
+        hooks.created(created);
+    }
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     bool stopped = false;
@@ -153,6 +160,7 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
                                  ? QStringLiteral("No printer is installed")
                                  : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
     PrintHooks printHooks;
+    printHooks.created = hooks.created;
     std::optional<Delivery> asked;
     printHooks.beforeSend = [&](const Delivery &planned) {
         asked = planned;
