@@ -274,8 +274,9 @@ public:
     // Lets tests stop the process between the steps of a delivery.
     enum class Stage { Sealed, Delivered, Inserted };
     void setStageHook(std::function<void(Stage)> hook) { m_stageHook = std::move(hook); }
-    // Cancels a print job at the spooler: settlement calls it for a job that a run which
-    // ended created and never gave its document (none set: such a job is only forgotten).
+    // Cancels a print job at the spooler if it waits there without its document: settlement
+    // calls it for the job of every print a run that ended left without an outcome (none
+    // set: such a job is only forgotten).
     void setJobCanceller(std::function<void(const QString &printer, int job)> cancel)
     {
         m_cancelJob = std::move(cancel);

@@ -7,7 +7,8 @@
 //                                    the sealed temporary file), else dropped: it never
 //                                    appeared (without the file's identity: uncertain when a
 //                                    file of that name is there)
-//   not sealed, its writer gone, with a job the spooler created: the job is cancelled
+//   a job of an intent without an outcome whose writer is gone: cancelled when it waits at
+//                                    the spooler without its document
 //   outcome X, not sealed and its writer gone, or sealed with records missing (the seal's
 //   flush never completed: it never left)
 //                                    dropped
@@ -316,12 +317,18 @@ bool Register::settleJournals(QString *error)
                 return true;
             },
             error);
-    // A job created for a delivery that never sealed never got its document: it would wait
-    // at the spooler for good.
+    // A job a run that ended left without an outcome may wait at the spooler for a document
+    // that never comes: the canceller asks and cancels such a one (records stay uncertain).
     for (const detail::Settlement &settlement : std::as_const(settlements))
-        for (auto it = settlement.judged.cbegin(); it != settlement.judged.cend(); ++it)
-            if (it->verdict == Verdict::Drop && !it->lines->sealed && it->lines->job && m_cancelJob)
-                m_cancelJob(it->lines->jobPrinter, it->lines->job);
+        for (auto it = settlement.judged.cbegin(); it != settlement.judged.cend(); ++it) {
+            const detail::IntentLines &lines = *it->lines;
+            if (!m_cancelJob || lines.outcome || it->verdict == Verdict::Wait)
+                continue;
+            if (!lines.sealed && lines.job)
+                m_cancelJob(lines.jobPrinter, lines.job);
+            else if (lines.sealed && lines.planned.kind == report::Delivery::Kind::Printed && lines.planned.jobId)
+                m_cancelJob(lines.planned.printer, lines.planned.jobId);
+        }
     // What was written or never left goes; intents still waiting stay.
     for (detail::Settlement &settlement : settlements) {
         int failure = 0;
