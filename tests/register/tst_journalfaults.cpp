@@ -278,6 +278,14 @@ void TestJournalFaults::plantedFiles()
     }
     const QByteArray before = contents(target);
     const bool settings = planted == u"settings";
+    // The settings file of a home of this test's own, not the one other tests share.
+    QStandardPaths::setTestModeEnabled(false);
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", configBefore);
+        QStandardPaths::setTestModeEnabled(true);
+    });
     const QString path = settings                ? appsettings::fileName()
                          : planted == u"journal" ? config.journalFile()
                          : planted == u"wal"     ? config.databaseFile() + QStringLiteral("-wal")
@@ -289,10 +297,6 @@ void TestJournalFaults::plantedFiles()
     else
         QVERIFY(QFile::link(target, path));
     const QString watched = kind == u"foreign-file" ? path : target;
-    const auto removeSettings = qScopeGuard([&] {
-        if (settings)
-            QFile::remove(path);
-    });
 
     if (settings) {
         {
