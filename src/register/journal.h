@@ -59,13 +59,15 @@ public:
     bool sync(int *error);
     // Visits every whole line in order, from `from` when the file is still `inode` (else from
     // its start); `visit` returns false to stop. `damaged` (when given) hears every damaged
-    // line, with its line end. False when the file exists but cannot be read.
+    // line, where it starts and its text with its line end. False when the file exists but
+    // cannot be read.
     bool read(const std::function<bool(const JournalLine &)> &visit, qint64 from = 0, quint64 inode = 0,
-              const std::function<void(const QByteArray &)> &damaged = {}) const;
-    // Takes out every line `drop` selects, with the torn and damaged ones (these kept in
-    // damagedFile() first): the file is cut short when they all end it, else rewritten
-    // beside it and renamed over it.
-    bool remove(const std::function<bool(const JournalLine &)> &drop, int *error);
+              const std::function<void(qint64, const QByteArray &)> &damaged = {}) const;
+    // Takes out every line `drop` selects and a torn tail; with `damagedLeave` the damaged
+    // lines too (kept in damagedFile() first), else they stay until a settlement has told
+    // them. The file is cut short when what goes all ends it, else rewritten beside it and
+    // renamed over it.
+    bool remove(const std::function<bool(const JournalLine &)> &drop, int *error, bool damagedLeave = false);
 
 private:
     bool keepDamaged(const QByteArray &lines, int *error) const;

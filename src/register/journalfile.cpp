@@ -162,7 +162,7 @@ bool Journal::sync(int *error)
 }
 
 bool Journal::read(const std::function<bool(const JournalLine &)> &visit, qint64 from, quint64 inode,
-                   const std::function<void(const QByteArray &)> &damaged) const
+                   const std::function<void(qint64, const QByteArray &)> &damaged) const
 {
     int error = 0;
     Fd fd(privatefiles::open(m_path, O_RDONLY, &error));
@@ -203,7 +203,7 @@ bool Journal::read(const std::function<bool(const JournalLine &)> &visit, qint64
             }
             whole = parseJournalLine(text, size, line);
             if (!whole && damaged && size > 0)
-                damaged(QByteArray(text, size) + '\n');
+                damaged(line.offset, QByteArray(text, size) + '\n');
             pending.clear();
             line.size = offset + i + 1 - line.offset;
             if (whole && !visit(line))
@@ -226,7 +226,7 @@ bool Journal::keepDamaged(const QByteArray &lines, int *error) const
            fileops::sync(fd.get(), false, error);
 }
 
-bool Journal::remove(const std::function<bool(const JournalLine &)> &drop, int *error)
+bool Journal::remove(const std::function<bool(const JournalLine &)> &drop, int *error, bool damagedLeave)
 {
     FolderLock lock(folder());
     Fd fd(fileops::open(m_path, O_RDWR, error));
@@ -244,20 +244,28 @@ bool Journal::remove(const std::function<bool(const JournalLine &)> &drop, int *
     qint64 keptEnd = 0;
     bool dropsAny = false;
     QByteArray damaged;
+    const auto keepStretch = [&](qint64 offset, qint64 size) {
+        if (!keep.empty() && keep.back().first + keep.back().second == offset)
+            keep.back().second += size;
+        else
+            keep.emplace_back(offset, size);
+        keptEnd = offset + size;
+    };
     if (!read(
             [&](const JournalLine &line) {
-                if (drop(line)) {
+                if (drop(line))
                     dropsAny = true;
-                    return true;
-                }
-                if (!keep.empty() && keep.back().first + keep.back().second == line.offset)
-                    keep.back().second += line.size;
                 else
-                    keep.emplace_back(line.offset, line.size);
-                keptEnd = line.offset + line.size;
+                    keepStretch(line.offset, line.size);
                 return true;
             },
-            0, 0, [&](const QByteArray &line) { damaged += line; })) {
+            0, 0,
+            [&](qint64 offset, const QByteArray &line) {
+                if (damagedLeave)
+                    damaged += line;
+                else
+                    keepStretch(offset, line.size());
+            })) {
         *error = errno;
         return false;
     }

@@ -141,8 +141,9 @@ bool Register::writeIntent(Intent &intent, bool uncertain, QString *error)
                               QDir::toNativeSeparators(intent.m_journal->damagedFile()));
     }
     int failure = 0;
+    // Its own damaged lines were told: they go to the side file with any others.
     intent.m_journal->remove([&](const detail::JournalLine &line) { return line.intent == intent.m_id; },
-                             &failure);
+                             &failure, seen < intent.m_count);
     // The next record also writes what an earlier run or failure left.
     if (m_failing || m_pendingJournaled > 0)
         flush();

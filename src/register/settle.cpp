@@ -140,7 +140,7 @@ Judged judge(const QByteArray &id, const detail::IntentLines &lines)
 // Reads one journal's lines into what each intent holds, and judges them.
 void survey(detail::Settlement &settlement)
 {
-    const auto damaged = [&](const QByteArray &text) {
+    const auto damaged = [&](qint64, const QByteArray &text) {
         char tag = 0;
         const QByteArray intent = detail::damagedLineIntent(text, &tag);
         if (intent.isEmpty())
@@ -350,7 +350,7 @@ bool Register::settleJournals(QString *error)
                 }
                 return false;
             },
-            &failure);
+            &failure, written);
     }
     if (written)
         for (const detail::Settlement &settlement : std::as_const(settlements))

@@ -364,19 +364,25 @@ void TestJournalFaults::stateFolderOfAnotherUser()
 // line beside the journal.
 void TestJournalFaults::damagedLines_data()
 {
-    QTest::addColumn<QString>("damage"); // flip, forge
+    QTest::addColumn<QString>("damage");    // flip, forge
+    QTest::addColumn<bool>("outcome");      // the delivery's outcome was journaled
+    QTest::addColumn<bool>("blockedStart"); // a start with the database still unreachable first
     QTest::addColumn<int>("written");
     QTest::addColumn<QStringList>("notices");
-    QTest::newRow("a flipped byte in a record") << "flip" << 49
-                                                << QStringList{QStringLiteral(
-                                                       "1 registro da entrega pdf-17 não pôde ser lido do diário; "
-                                                       "a linha danificada foi guardada em %1")};
-    QTest::newRow("a forged record beyond the seal") << "forge" << 50 << QStringList{};
+    const QStringList one{QStringLiteral("1 registro da entrega pdf-17 não pôde ser lido do diário; a linha "
+                                         "danificada foi guardada em %1")};
+    QTest::newRow("a flipped byte in a record") << "flip" << true << false << 49 << one;
+    QTest::newRow("a flipped byte in a record of a job without an answer, after a start that could not "
+                  "write it")
+        << "flip" << false << true << 49 << one;
+    QTest::newRow("a forged record beyond the seal") << "forge" << true << false << 50 << QStringList{};
 }
 
 void TestJournalFaults::damagedLines()
 {
     QFETCH(QString, damage);
+    QFETCH(bool, outcome);
+    QFETCH(bool, blockedStart);
     QFETCH(int, written);
     QFETCH(QStringList, notices);
     const Config config = blocked();
@@ -386,7 +392,8 @@ void TestJournalFaults::damagedLines()
         QVERIFY(!reg.open());
         const std::unique_ptr<registry::Intent> intent = reg.intend(printed());
         QVERIFY(intent && intent->add(notes(QStringLiteral("T"), 50)) && intent->seal(printed()));
-        QVERIFY(!intent->delivered(printed()).stored);
+        if (outcome)
+            QVERIFY(!intent->delivered(printed()).stored);
     }
     QByteArray bytes = contents(config.journalPath);
     QList<QByteArray> lines = bytes.split('\n');
@@ -405,6 +412,12 @@ void TestJournalFaults::damagedLines()
                          .chopped(1));
     }
     QVERIFY(writeFile(config.journalPath, lines.join('\n')));
+    if (blockedStart) {
+        Register still(config);
+        still.setRetryInterval(3600 * 1000);
+        QVERIFY(!still.open());
+        QCOMPARE(still.takeNotices(), QStringList()); // told once it is written
+    }
 
     QVERIFY(unblock());
     Register next(config);
