@@ -327,7 +327,7 @@ void TestJournalFaults::plantedFiles()
 }
 
 // The state folder left to another account (a run under sudo): a desk whose data folder is
-// fine records every note, and says nothing. Run as another user than root, whom no folder
+// fine settles what waits in its journal and records every note, and says nothing. Run as another user than root, whom no folder
 // mode stops.
 void TestJournalFaults::stateFolderOfAnotherUser()
 {
@@ -341,19 +341,30 @@ void TestJournalFaults::stateFolderOfAnotherUser()
     QVERIFY(writeFile(state + QStringLiteral("/registro-0123456789ab.journal"), "root's\n"));
     QCOMPARE(::chown(QFile::encodeName(data).constData(), kNobody, kNobody), 0);
 
-    QProcess desk;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), data);
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir->filePath(QStringLiteral("state")));
-    desk.setProcessEnvironment(env);
-    desk.start(QStringLiteral("setpriv"),
-               {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                QStringLiteral(REGISTER_CHILD), QStringLiteral("--sqlite"), data + QStringLiteral("/registro.sqlite"),
-                QStringLiteral("--journal"), data + QStringLiteral("/registro.sqlite.journal"),
-                QStringLiteral("--tag"), QStringLiteral("N"), QStringLiteral("--count"), QStringLiteral("3")});
-    QVERIFY(desk.waitForFinished(60000));
+    const auto runDesk = [&](QProcess &desk, const QStringList &arguments) {
+        desk.setProcessEnvironment(env);
+        desk.start(QStringLiteral("setpriv"),
+                   QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral(REGISTER_CHILD),
+                               QStringLiteral("--sqlite"), data + QStringLiteral("/registro.sqlite"),
+                               QStringLiteral("--journal"), data + QStringLiteral("/registro.sqlite.journal")} +
+                       arguments);
+        return desk.waitForFinished(60000);
+    };
+    // A desk killed after its seal leaves a delivery in the data folder's journal to settle.
+    QProcess killed;
+    QVERIFY(runDesk(killed, {QStringLiteral("--tag"), QStringLiteral("K"), QStringLiteral("--count"),
+                             QStringLiteral("1"), QStringLiteral("--crash"), QStringLiteral("sealed")}));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QProcess desk;
+    QVERIFY(runDesk(desk, {QStringLiteral("--tag"), QStringLiteral("N"), QStringLiteral("--count"),
+                           QStringLiteral("3"), QStringLiteral("--search"), QStringLiteral("K-1")}));
     QCOMPARE(QString::fromUtf8(desk.readAllStandardError()), QString());
-    QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()), QStringLiteral("stored N-1\nstored N-2\nstored N-3\n"));
+    QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()),
+             QStringLiteral("stored N-1\nstored N-2\nstored N-3\nfound 1\n"));
     QCOMPARE(desk.exitCode(), 0);
 }
 
