@@ -1,6 +1,5 @@
 #include "csvamount.h"
 
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -61,7 +60,8 @@ Cents figureCents(const QString &figure, QChar decimal)
         if (position >= 2 && digit != 0)
             moreThanCents = true;
     }
-    qint64 cents = std::min(kBeyond, whole * 100 + decimals[0] * 10 + decimals[1] + (decimals[2] >= 5 ? 1 : 0));
+    qint64 cents =
+        std::min(kBeyond, whole * 100 + decimals[0] * 10 + decimals[1] + (decimals[2] >= 5 ? 1 : 0));
     const qint64 exact = whole * 100 + decimals[0] * 10 + decimals[1];
     Cents result;
     result.inWordsRange = !negative && (exact < 99999999 || (exact == 99999999 && !moreThanCents));

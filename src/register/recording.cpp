@@ -41,8 +41,8 @@ QString journalCause(const Journal &journal, int error)
     case EFBIG:
         return texts::registerCauseDiskFullIn.arg(folder);
     default:
-        return texts::registerCauseJournal.arg(
-            folder, error ? QString::fromLocal8Bit(std::strerror(error)) : texts::registerCauseUnknown);
+        return texts::registerCauseJournal.arg(folder, error ? QString::fromLocal8Bit(std::strerror(error))
+                                                             : texts::registerCauseUnknown);
     }
 }
 
@@ -163,10 +163,10 @@ QList<Outcome> Register::recordAll(const QList<note::Note> &notes, const report:
         report::Delivery final = delivery;
         final.pending = {};
         intent->m_buffer += detail::journalLine('S', intent->m_id,
-                                                  "{\"count\":" + QByteArray::number(intent->m_count) +
-                                                      ",\"planned\":" + detail::deliveryJson(final) + '}');
-        intent->m_buffer += detail::journalLine(
-            'D', intent->m_id, detail::deliveryJson(final, QDateTime::currentDateTimeUtc()));
+                                                "{\"count\":" + QByteArray::number(intent->m_count) +
+                                                    ",\"planned\":" + detail::deliveryJson(final) + '}');
+        intent->m_buffer += detail::journalLine('D', intent->m_id,
+                                                detail::deliveryJson(final, QDateTime::currentDateTimeUtc()));
         if (intent->write(intent->m_buffer, true, &cause)) {
             intent->m_buffer.clear();
             intent->m_sealed = intent->m_settled = true;

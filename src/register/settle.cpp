@@ -54,7 +54,7 @@ struct IntentLines
     report::Delivery delivered;
     QDateTime settledAt;
     int records = 0;
-    int damaged = 0; // its lines that could not be read
+    int damaged = 0;    // its lines that could not be read
     QString jobPrinter; // the job the spooler created for it, before its document
     int job = 0;
 };
@@ -148,56 +148,59 @@ void survey(detail::Settlement &settlement)
         else
             ++settlement.intents[intent].damaged;
     };
-    settlement.readable = settlement.journal->read([&](const detail::JournalLine &line) {
-        if (line.tag == 'L') {
-            settlement.legacy = true;
+    settlement.readable = settlement.journal->read(
+        [&](const detail::JournalLine &line) {
+            if (line.tag == 'L') {
+                settlement.legacy = true;
+                const QJsonObject object = QJsonDocument::fromJson(line.body).object();
+                if (object.contains(QLatin1String("done")))
+                    settlement.legacyDone.insert(object.value(QLatin1String("done")).toString());
+                return true;
+            }
+            detail::IntentLines &intent = settlement.intents[line.intent];
+            if (line.tag == 'R') {
+                ++intent.records;
+                return true;
+            }
             const QJsonObject object = QJsonDocument::fromJson(line.body).object();
-            if (object.contains(QLatin1String("done")))
-                settlement.legacyDone.insert(object.value(QLatin1String("done")).toString());
+            const auto at = [&](const QJsonObject &from) {
+                return QDateTime::fromString(from.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
+            };
+            switch (line.tag) {
+            case 'I':
+                intent.owner = object.value(QLatin1String("owner")).toString().toLatin1();
+                intent.user = object.value(QLatin1String("user")).toString();
+                if (object.contains(QLatin1String("carne")))
+                    intent.carne = object.value(QLatin1String("carne")).toInteger();
+                if (!intent.sealed)
+                    intent.planned =
+                        detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
+                break;
+            case 'J':
+                intent.jobPrinter = object.value(QLatin1String("printer")).toString();
+                intent.job = object.value(QLatin1String("job")).toInt();
+                break;
+            case 'S': {
+                const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
+                intent.sealed = true;
+                intent.count = object.value(QLatin1String("count")).toInt();
+                intent.planned = detail::readDeliveryJson(planned);
+                intent.sealedAt = at(planned);
+                break;
+            }
+            case 'D':
+            case 'U':
+            case 'X':
+                intent.outcome = line.tag;
+                intent.delivered = detail::readDeliveryJson(object);
+                intent.settledAt = at(object);
+                break;
+            default:
+                break;
+            }
             return true;
-        }
-        detail::IntentLines &intent = settlement.intents[line.intent];
-        if (line.tag == 'R') {
-            ++intent.records;
-            return true;
-        }
-        const QJsonObject object = QJsonDocument::fromJson(line.body).object();
-        const auto at = [&](const QJsonObject &from) {
-            return QDateTime::fromString(from.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
-        };
-        switch (line.tag) {
-        case 'I':
-            intent.owner = object.value(QLatin1String("owner")).toString().toLatin1();
-            intent.user = object.value(QLatin1String("user")).toString();
-            if (object.contains(QLatin1String("carne")))
-                intent.carne = object.value(QLatin1String("carne")).toInteger();
-            if (!intent.sealed)
-                intent.planned = detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
-            break;
-        case 'J':
-            intent.jobPrinter = object.value(QLatin1String("printer")).toString();
-            intent.job = object.value(QLatin1String("job")).toInt();
-            break;
-        case 'S': {
-            const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
-            intent.sealed = true;
-            intent.count = object.value(QLatin1String("count")).toInt();
-            intent.planned = detail::readDeliveryJson(planned);
-            intent.sealedAt = at(planned);
-            break;
-        }
-        case 'D':
-        case 'U':
-        case 'X':
-            intent.outcome = line.tag;
-            intent.delivered = detail::readDeliveryJson(object);
-            intent.settledAt = at(object);
-            break;
-        default:
-            break;
-        }
-        return true;
-    }, 0, 0, damaged);
+        },
+        0, 0, damaged);
     if (!settlement.readable) {
         // A journal this run cannot read (a state folder of another account) holds nothing it
         // could settle, and stops nothing else.
@@ -326,7 +329,8 @@ bool Register::settleJournals(QString *error)
                 continue;
             if (!lines.sealed && lines.job)
                 m_cancelJob(lines.jobPrinter, lines.job);
-            else if (lines.sealed && lines.planned.kind == report::Delivery::Kind::Printed && lines.planned.jobId)
+            else if (lines.sealed && lines.planned.kind == report::Delivery::Kind::Printed &&
+                     lines.planned.jobId)
                 m_cancelJob(lines.planned.printer, lines.planned.jobId);
         }
     // What was written or never left goes; intents still waiting stay.

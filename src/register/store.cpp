@@ -153,7 +153,8 @@ bool Register::connectDatabase(QString *error)
                 else if (failure == privatefiles::kForeignFile)
                     refused = file;
             }
-            for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            for (const QString &suffix :
+                 {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
                 if (refused.isEmpty() && !privatefiles::checkOwn(file + suffix, &failure) &&
                     failure == privatefiles::kForeignFile)
                     refused = file + suffix;

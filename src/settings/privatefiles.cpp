@@ -14,7 +14,8 @@ namespace privatefiles {
 
 int open(const QString &path, int flags, int *error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         // O_NOFOLLOW on a link: ELOOP.
         *error = errno == ELOOP ? kForeignFile : errno;

@@ -185,9 +185,9 @@ bool TestJournalFaults::unblock() const
 // inode number on another device.
 void TestJournalFaults::pdfInPlace_data()
 {
-    QTest::addColumn<bool>("renamed");      // the temporary file was put in place
-    QTest::addColumn<bool>("olderFile");    // a PDF of that name was there before the run
-    QTest::addColumn<bool>("otherDevice");  // the seal names another device than the file's
+    QTest::addColumn<bool>("renamed");     // the temporary file was put in place
+    QTest::addColumn<bool>("olderFile");   // a PDF of that name was there before the run
+    QTest::addColumn<bool>("otherDevice"); // the seal names another device than the file's
     QTest::addColumn<int>("written");
     QTest::newRow("put in place, settled from another folder") << true << false << false << 3;
     QTest::newRow("put in place over an older PDF of that name") << true << true << false << 3;
@@ -254,7 +254,8 @@ void TestJournalFaults::plantedFiles_data()
     QTest::addColumn<QString>("kind");    // link-to-foreign, link-to-system-copy, foreign-file
     for (const char *planted : {"journal", "database", "wal", "settings"})
         for (const char *kind : {"link-to-foreign", "link-to-system-copy", "foreign-file"})
-            QTest::addRow("%s: %s", planted, kind) << QString::fromLatin1(planted) << QString::fromLatin1(kind);
+            QTest::addRow("%s: %s", planted, kind)
+                << QString::fromLatin1(planted) << QString::fromLatin1(kind);
 }
 
 void TestJournalFaults::plantedFiles()
@@ -327,8 +328,8 @@ void TestJournalFaults::plantedFiles()
 }
 
 // The state folder left to another account (a run under sudo): a desk whose data folder is
-// fine settles what waits in its journal and records every note, and says nothing. Run as another user than root, whom no folder
-// mode stops.
+// fine settles what waits in its journal and records every note, and says nothing. Run as another user than
+// root, whom no folder mode stops.
 void TestJournalFaults::stateFolderOfAnotherUser()
 {
     if (geteuid() != 0)
@@ -350,7 +351,8 @@ void TestJournalFaults::stateFolderOfAnotherUser()
                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                QStringLiteral("--clear-groups"), QStringLiteral(REGISTER_CHILD),
                                QStringLiteral("--sqlite"), data + QStringLiteral("/registro.sqlite"),
-                               QStringLiteral("--journal"), data + QStringLiteral("/registro.sqlite.journal")} +
+                               QStringLiteral("--journal"),
+                               data + QStringLiteral("/registro.sqlite.journal")} +
                        arguments);
         return desk.waitForFinished(60000);
     };
@@ -416,11 +418,11 @@ void TestJournalFaults::damagedLines()
         damagedLine = line + '\n';
     } else {
         const QByteArray intent = lines[0].split(' ').value(3);
-        lines.insert(lines.size() - 1,
-                     registry::detail::journalLine('R', intent,
-                                                   registry::detail::recordJson(QStringLiteral("forged-uid"), {},
-                                                                                sampleNote(QStringLiteral("T-51"))))
-                         .chopped(1));
+        lines.insert(lines.size() - 1, registry::detail::journalLine(
+                                           'R', intent,
+                                           registry::detail::recordJson(QStringLiteral("forged-uid"), {},
+                                                                        sampleNote(QStringLiteral("T-51"))))
+                                           .chopped(1));
     }
     QVERIFY(writeFile(config.journalPath, lines.join('\n')));
     if (blockedStart) {
