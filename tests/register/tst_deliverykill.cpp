@@ -4,6 +4,8 @@
 // every note of a PDF that is in place and of a job the spooler printed, none of a PDF that
 // never appeared; no job is left held at the spooler without its document; and the journals
 // hold nothing more.
+#include "codec.h"
+#include "journal.h"
 #include "killwatch.h"
 #include "printsupport.h"
 
@@ -40,6 +42,7 @@ private slots:
     void initTestCase();
     void killedAtAMoment_data();
     void killedAtAMoment();
+    void damagedLineToldOnStandardError();
 
 private:
     QString csv(const QString &tag, int count) const;
@@ -144,16 +147,19 @@ void TestDeliveryKill::killedAtAMoment_data()
 {
     QTest::addColumn<bool>("print");
     QTest::addColumn<Trigger>("trigger");
-    QTest::addColumn<int>("delayUs"); // after the trigger, or the share of a whole run in percent
+    QTest::addColumn<int>("delayUs");   // after the trigger, or the share of a whole run in percent
     QTest::addColumn<bool>("relative"); // the PDF named relative to the home, settled from elsewhere
     for (const int percent : {5, 25, 45, 60, 75, 90})
         QTest::addRow("PDF, at %d %% of a whole run", percent) << false << Trigger::Share << percent << false;
     for (const int us : {0, 300})
-        QTest::addRow("PDF, %d µs after its notes are journaled", us) << false << Trigger::Journaled << us << false;
+        QTest::addRow("PDF, %d µs after its notes are journaled", us)
+            << false << Trigger::Journaled << us << false;
     for (const int us : {0, 200, 1000, 3000, 10000, 30000})
-        QTest::addRow("PDF, %d µs after it is renamed into place", us) << false << Trigger::PdfInPlace << us << false;
+        QTest::addRow("PDF, %d µs after it is renamed into place", us)
+            << false << Trigger::PdfInPlace << us << false;
     for (const int percent : {10, 30, 50, 70, 85, 95})
-        QTest::addRow("print, at %d %% of a whole run", percent) << true << Trigger::Share << percent << false;
+        QTest::addRow("print, at %d %% of a whole run", percent)
+            << true << Trigger::Share << percent << false;
     QTest::newRow("print, as its notes are journaled") << true << Trigger::Journaled << 0 << false;
     for (const int us : {0, 1000})
         QTest::addRow("print, %d µs after the document starts to reach the spooler", us)
@@ -163,7 +169,8 @@ void TestDeliveryKill::killedAtAMoment_data()
             << true << Trigger::DocumentKept << us << false;
     for (const int us : {0, 3000})
         QTest::addRow("PDF by a relative name, %d µs after it is renamed into place, settled from another "
-                      "folder", us)
+                      "folder",
+                      us)
             << false << Trigger::PdfInPlace << us << true;
 }
 
@@ -270,7 +277,9 @@ void TestDeliveryKill::killedAtAMoment()
         if (print && job.id > jobsBefore && job.state == IPP_JSTATE_HELD)
             held << job.id;
     QVERIFY2(held.isEmpty(), qPrintable(QStringLiteral("job %1 held; %2 records, %3 uncertain")
-                                             .arg(held.value(0)).arg(records).arg(uncertain)));
+                                            .arg(held.value(0))
+                                            .arg(records)
+                                            .arg(uncertain)));
     QVERIFY2(records == 0 || records == kNotes, qPrintable(QStringLiteral("%1 records").arg(records)));
     if (!print) {
         QCOMPARE(records, QFile::exists(pdf) ? kNotes : 0);
@@ -291,6 +300,60 @@ void TestDeliveryKill::killedAtAMoment()
     QCOMPARE(QFileInfo(dataFolder() + QStringLiteral("/registro.sqlite.journal")).size(), 0);
     QCOMPARE(QDir(m_home.filePath(QStringLiteral("state/notapromissoria"))).entryList(QDir::Files),
              QStringList());
+}
+
+// A record of a delivered job damaged in the journal (a changed byte): the next command says
+// on standard error how many records of which delivery could not be read and where the line
+// is kept, records the rest, and goes on.
+void TestDeliveryKill::damagedLineToldOnStandardError()
+{
+    const QString journal = dataFolder() + QStringLiteral("/registro.sqlite.journal");
+    const QByteArray intent = "00000000deadbeef";
+    report::Delivery job;
+    job.printer = QStringLiteral("pdf");
+    job.jobId = 4242;
+    QByteArray lines = registry::detail::journalLine(
+        'I', intent,
+        "{\"owner\":\"x/1/1\",\"user\":\"ana\",\"planned\":" + registry::detail::deliveryJson(job) + '}');
+    for (int i = 1; i <= 3; ++i) {
+        note::Note note;
+        note.numero = QStringLiteral("DMG-%1").arg(i);
+        note.issueDate = QDate::currentDate();
+        QByteArray line = registry::detail::journalLine(
+            'R', intent, registry::detail::recordJson(QStringLiteral("dmg-uid-%1").arg(i), {}, note));
+        if (i == 2)
+            line[line.size() / 2] = line[line.size() / 2] == 'x' ? 'y' : 'x';
+        lines += line;
+    }
+    lines += registry::detail::journalLine(
+        'S', intent, "{\"count\":3,\"planned\":" + registry::detail::deliveryJson(job) + '}');
+    lines += registry::detail::journalLine(
+        'D', intent, registry::detail::deliveryJson(job, QDateTime::currentDateTimeUtc()));
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(lines);
+    file.close();
+
+    QProcess *process = start({QStringLiteral("--pdf"), m_home.filePath(QStringLiteral("out/DMG.pdf")),
+                               csv(QStringLiteral("DMG-next"), 1)});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
+             QStringLiteral("notapromissoria: 1 registro da entrega pdf-4242 não pôde ser lido do diário; a "
+                            "linha danificada foi guardada em %1.damaged\n")
+                 .arg(journal));
+    QCOMPARE(process->exitCode(), 0);
+    delete process;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damaged"));
+    db.setDatabaseName(dataFolder() + QStringLiteral("/registro.sqlite"));
+    QVERIFY(db.open());
+    QSqlQuery query(db);
+    QVERIFY(query.exec(
+                QStringLiteral("SELECT COUNT(*) FROM notes WHERE numero IN ('DMG-1', 'DMG-2', 'DMG-3')")) &&
+            query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+    query = QSqlQuery();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("damaged"));
 }
 
 QTEST_GUILESS_MAIN(TestDeliveryKill)
