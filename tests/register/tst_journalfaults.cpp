@@ -250,9 +250,9 @@ void TestJournalFaults::pdfInPlace()
 // with a cause naming the file, settings are neither read nor written.
 void TestJournalFaults::plantedFiles_data()
 {
-    QTest::addColumn<QString>("planted"); // journal, database, wal, settings
+    QTest::addColumn<QString>("planted"); // journal, database, wal, rollback, settings
     QTest::addColumn<QString>("kind");    // link-to-foreign, link-to-system-copy, foreign-file
-    for (const char *planted : {"journal", "database", "wal", "settings"})
+    for (const char *planted : {"journal", "database", "wal", "rollback", "settings"})
         for (const char *kind : {"link-to-foreign", "link-to-system-copy", "foreign-file"})
             QTest::addRow("%s: %s", planted, kind)
                 << QString::fromLatin1(planted) << QString::fromLatin1(kind);
@@ -287,10 +287,11 @@ void TestJournalFaults::plantedFiles()
         qputenv("XDG_CONFIG_HOME", configBefore);
         QStandardPaths::setTestModeEnabled(true);
     });
-    const QString path = settings                ? appsettings::fileName()
-                         : planted == u"journal" ? config.journalFile()
-                         : planted == u"wal"     ? config.databaseFile() + QStringLiteral("-wal")
-                                                 : config.databaseFile();
+    const QString path = settings                 ? appsettings::fileName()
+                         : planted == u"journal"  ? config.journalFile()
+                         : planted == u"wal"      ? config.databaseFile() + QStringLiteral("-wal")
+                         : planted == u"rollback" ? config.databaseFile() + QStringLiteral("-journal")
+                                                  : config.databaseFile();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile::remove(path);
     if (kind == u"foreign-file")
