@@ -34,11 +34,9 @@ int open(const QString &path, int flags, int *error)
         ::close(fd);
         return -1;
     }
-    if ((info.st_mode & 077) && ::fchmod(fd, info.st_mode & 0600) != 0) {
-        *error = errno;
-        ::close(fd);
-        return -1;
-    }
+    // Best effort: a file on a read-only mount is still read.
+    if (info.st_mode & 077)
+        ::fchmod(fd, info.st_mode & 0600);
     return fd;
 }
 
