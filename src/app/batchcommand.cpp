@@ -151,7 +151,18 @@ int runCommand(const QStringList &arguments)
     std::unique_ptr<registry::Register> store;
     if (!command->noRegister) {
         store = std::make_unique<registry::Register>(registry::Config::load(*appsettings::open()));
+        // A job a killed run created and never gave its document is cancelled.
+        store->setJobCanceller([](const QString &printer, int job) {
+            try {
+                report::cancelPrintJob(printer, job);
+            } catch (const rtl::Exception &) {
+            }
+        });
+        if (const QString refused = appsettings::refusal(); !refused.isEmpty())
+            printLine(stderr, QString(refused).replace(u'\n', u' '), true);
         store->open();
+        for (const QString &notice : store->takeNotices())
+            printLine(stderr, notice, true);
     }
     const rtl::RegionalSettings &settings = rtl::regionalSettings();
     stopIfInterrupted();
@@ -184,12 +195,10 @@ int runCommand(const QStringList &arguments)
         printLine(stderr, texts::cliOnePerPageGuarantors, true);
     // Nothing leaves when the file changed since it was checked, or the journal failed. A PDF's
     // journal knows the temporary file that becomes it.
-    const auto beforeLeavingAs = [&](const report::PendingFile *file) {
+    const auto beforeLeavingAs = [&](const report::PendingFile &file) {
         if (!notes.finish(&cause))
             return false;
-        if (!intent)
-            return true;
-        return file ? intent->seal(*file, &cause) : intent->seal(&cause);
+        return !intent || intent->seal(file, &cause);
     };
     const auto refusedToLeave = [&] {
         stopIfInterrupted();
@@ -210,7 +219,7 @@ int runCommand(const QStringList &arguments)
         const QString fileName = spool ? spool->filePath(QStringLiteral("notas.pdf")) : command->pdf;
         QString error;
         if (!report::writePdf(document, fileName, &error, QPageLayout::Portrait,
-                              [&](const report::PendingFile &file) { return beforeLeavingAs(&file); })) {
+                              beforeLeavingAs)) {
             const int code = errno;
             if (error.isEmpty())
                 return refusedToLeave();
@@ -246,7 +255,16 @@ int runCommand(const QStringList &arguments)
     hooks.title = command->input == kStandardStream
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
-    hooks.before = [&](const report::Delivery &) { return beforeLeavingAs(nullptr); };
+    hooks.created = [&](const report::Delivery &job) {
+        if (intent)
+            intent->jobCreated(job);
+    };
+    // The seal names the job the spooler numbered and its printer.
+    hooks.before = [&](const report::Delivery &planned) {
+        if (!notes.finish(&cause))
+            return false;
+        return !intent || intent->seal(planned, &cause);
+    };
     hooks.keepGoing = [] { return interruption() == 0; };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
         // Given up for a signal: the journal keeps the delivery for the next start to settle.

@@ -1,8 +1,8 @@
 #include "csvamount.h"
 
-#include "rtl/errors.h"
-
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace batch {
 
@@ -31,6 +31,44 @@ QString bareFigure(const QString &text)
     return figure;
 }
 
+// Beyond every amount with words, and far from the end of 64 bits.
+constexpr qint64 kBeyond = qint64(1) << 60;
+
+struct Cents
+{
+    qint64 cents = 0;
+    bool inWordsRange = false;
+};
+
+// A figure the notation's pattern matched: an optional sign, digits and thousands
+// separators, and decimals after `decimal`.
+Cents figureCents(const QString &figure, QChar decimal)
+{
+    const bool negative = figure.startsWith(u'-');
+    qint64 whole = 0;
+    qsizetype i = figure.startsWith(u'-') || figure.startsWith(u'+') ? 1 : 0;
+    for (; i < figure.size() && figure[i] != decimal; ++i)
+        if (figure[i].isDigit())
+            whole = std::min(kBeyond, whole * 10 + (figure[i].unicode() - u'0'));
+    int decimals[3] = {0, 0, 0};
+    bool moreThanCents = false; // a digit other than 0 after the centavos
+    int position = 0;
+    for (++i; i < figure.size(); ++i, ++position) {
+        const int digit = figure[i].unicode() - u'0';
+        if (position < 3)
+            decimals[position] = digit;
+        if (position >= 2 && digit != 0)
+            moreThanCents = true;
+    }
+    qint64 cents =
+        std::min(kBeyond, whole * 100 + decimals[0] * 10 + decimals[1] + (decimals[2] >= 5 ? 1 : 0));
+    const qint64 exact = whole * 100 + decimals[0] * 10 + decimals[1];
+    Cents result;
+    result.inWordsRange = !negative && (exact < 99999999 || (exact == 99999999 && !moreThanCents));
+    result.cents = negative ? -cents : cents;
+    return result;
+}
+
 } // namespace
 
 const rtl::RegionalSettings &brazilianNotation()
@@ -50,21 +88,19 @@ CsvAmount readCsvAmount(const QString &text)
     const QString figure = bareFigure(text);
     if (figure.isEmpty() && text.trimmed().isEmpty())
         return amount;
-    try {
-        if (brazilian.match(figure).hasMatch()) {
-            amount.value = rtl::strToFloat(figure, brazilianNotation());
-            amount.kind = CsvAmount::Kind::Amount;
-            if (thousandsComma.match(figure).hasMatch()) {
-                amount.kind = CsvAmount::Kind::Ambiguous;
-                amount.other = rtl::strToFloat(figure, otherNotation);
-            }
-        } else if (other.match(figure).hasMatch()) {
-            amount.value = rtl::strToFloat(figure, otherNotation);
-            amount.kind = CsvAmount::Kind::OtherNotation;
-        } else {
-            amount.kind = CsvAmount::Kind::NotANumber;
+    if (brazilian.match(figure).hasMatch()) {
+        const Cents read = figureCents(figure, u',');
+        amount.cents = read.cents;
+        amount.inWordsRange = read.inWordsRange;
+        amount.kind = CsvAmount::Kind::Amount;
+        if (thousandsComma.match(figure).hasMatch()) {
+            amount.kind = CsvAmount::Kind::Ambiguous;
+            amount.otherCents = figureCents(figure, u'.').cents;
         }
-    } catch (const rtl::Exception &) {
+    } else if (other.match(figure).hasMatch()) {
+        amount.cents = figureCents(figure, u'.').cents;
+        amount.kind = CsvAmount::Kind::OtherNotation;
+    } else {
         amount.kind = CsvAmount::Kind::NotANumber;
     }
     return amount;

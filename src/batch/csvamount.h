@@ -5,24 +5,28 @@
 // "R$" as a currency cell exports it. A figure written in the other notation ("1,500.00",
 // "12.50") or one that the two notations read differently ("1,500") is refused with what
 // to write instead.
-#include "rtl/numbers.h"
+#include "rtl/regional.h"
 
 #include <QString>
 
 namespace batch {
 
+// Read straight into integer cents, as the figure's digits say (a third decimal rounds half
+// up), never through a binary fraction.
 struct CsvAmount
 {
     enum class Kind {
         Empty,         // blanks only: no amount
-        Amount,        // `value`
-        OtherNotation, // "." before the decimals: `value` as that notation reads it
-        Ambiguous,     // "1,500": `value` in Brazilian notation, `other` as thousands
+        Amount,        // `cents`
+        OtherNotation, // "." before the decimals: `cents` as that notation reads it
+        Ambiguous,     // "1,500": `cents` in Brazilian notation, `otherCents` as thousands
         NotANumber,
     };
     Kind kind = Kind::Empty;
-    rtl::Extended value = 0;
-    rtl::Extended other = 0;
+    qint64 cents = 0;
+    qint64 otherCents = 0;
+    // 0 to 999.999,99 exactly, the amounts that have words.
+    bool inWordsRange = false;
 };
 
 CsvAmount readCsvAmount(const QString &text);

@@ -101,9 +101,9 @@ QString fieldText(const QString &text, bool lines)
     return value;
 }
 
-QString figure(rtl::Extended value)
+QString figure(qint64 cents)
 {
-    return rtl::formatNumber(value, brazilianNotation());
+    return rtl::formatCents(cents, brazilianNotation());
 }
 
 QString count(qsizetype n)
@@ -374,17 +374,17 @@ void NoteReader::setField(CsvRow &row, Column column, const Field &field, int in
         case CsvAmount::Kind::Empty:
             break;
         case CsvAmount::Kind::Amount:
-            if (amountInWordsRange(amount.value))
-                setAmount(note, amount.value, m_settings);
+            if (amount.inWordsRange)
+                setAmountCents(note, amount.cents, m_settings);
             else
                 row.faults << texts::csvAmountOutOfRange.arg(m_name, line, shown);
             break;
         case CsvAmount::Kind::OtherNotation:
-            row.faults << texts::csvAmountOtherNotation.arg(m_name, line, shown, figure(amount.value));
+            row.faults << texts::csvAmountOtherNotation.arg(m_name, line, shown, figure(amount.cents));
             break;
         case CsvAmount::Kind::Ambiguous:
-            row.faults << texts::csvAmountAmbiguous.arg(m_name, line, shown, figure(amount.value),
-                                                        figure(amount.other));
+            row.faults << texts::csvAmountAmbiguous.arg(m_name, line, shown, figure(amount.cents),
+                                                        figure(amount.otherCents));
             break;
         case CsvAmount::Kind::NotANumber:
             row.faults << texts::csvBadAmount.arg(m_name, line, shown);

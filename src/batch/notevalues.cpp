@@ -38,7 +38,10 @@ void setAmount(note::Note &note, rtl::Extended amount, const rtl::RegionalSettin
 
 void setAmountCents(note::Note &note, qint64 cents, const rtl::RegionalSettings &settings)
 {
-    setAmount(note, rtl::Extended(cents) / 100, settings);
+    Q_ASSERT(cents >= 0 && cents <= 99999999);
+    note.extenso = ExtensoCentavos(cents);
+    note.valor = rtl::formatCents(cents, settings);
+    note.cents = cents;
 }
 
 void copyPlaces(note::Note &note)

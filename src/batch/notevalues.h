@@ -22,6 +22,7 @@ std::optional<rtl::Extended> readAmount(const QString &text, const rtl::Regional
 void setDueDate(note::Note &note, QDate date, const rtl::RegionalSettings &settings);
 // valor by "%n", extenso by ExtensoValor, cents. The amount must be in the words' range.
 void setAmount(note::Note &note, rtl::Extended amount, const rtl::RegionalSettings &settings);
+// The same from exactly `cents` (0 to 99999999), in integer arithmetic only.
 void setAmountCents(note::Note &note, qint64 cents, const rtl::RegionalSettings &settings);
 // cidade2 and estado2 as the print action copies them: the place of payment again.
 void copyPlaces(note::Note &note);

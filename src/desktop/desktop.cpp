@@ -19,6 +19,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <unistd.h>
+
 namespace desktop {
 
 namespace {
@@ -33,7 +35,8 @@ bool settingsUnreadable(const QString &fileName)
     const QFileInfo info(fileName);
     if (!info.exists() && !info.isSymLink())
         return false;
-    if (!info.isFile() || !info.isReadable())
+    // A link or another account's file is not the program's to read or write (appsettings).
+    if (!info.isFile() || !info.isReadable() || info.isSymLink() || info.ownerId() != ::geteuid())
         return true;
     // Qt's reader takes NUL bytes (a file zeroed by a crash) and broken UTF-8 for keys.
     QFile file(fileName);

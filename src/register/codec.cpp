@@ -109,7 +109,7 @@ void readNote(const QJsonObject &object, note::Note &note)
 {
     for (int i = 0; i < noteColumns().size(); ++i)
         noteText(note, i) = object.value(noteColumns()[i]).toString();
-    note.cents = qint64(object.value(QLatin1String("cents")).toDouble(-1));
+    note.cents = object.value(QLatin1String("cents")).toInteger(-1);
     note.dueDate = QDate::fromString(text(object, "due"), Qt::ISODate);
     note.issueDate = QDate::fromString(text(object, "issue"), Qt::ISODate);
     note.avalistas = readGuarantors(object.value(QLatin1String("avalistas")).toArray());
@@ -304,9 +304,9 @@ report::Delivery readDeliveryJson(const QJsonObject &object)
     delivery.sequence = object.value(QLatin1String("seq")).toInt(1);
     delivery.held = object.value(QLatin1String("held")).toBool();
     delivery.pending.path = text(object, "tmp");
-    delivery.pending.device = quint64(object.value(QLatin1String("dev")).toDouble());
-    delivery.pending.inode = quint64(object.value(QLatin1String("ino")).toDouble());
-    delivery.pending.size = qint64(object.value(QLatin1String("size")).toDouble(-1));
+    delivery.pending.device = quint64(object.value(QLatin1String("dev")).toInteger());
+    delivery.pending.inode = quint64(object.value(QLatin1String("ino")).toInteger());
+    delivery.pending.size = object.value(QLatin1String("size")).toInteger(-1);
     return delivery;
 }
 
@@ -320,7 +320,7 @@ std::optional<Record> readLegacyRecord(const QJsonObject &object)
     record.delivery = readDeliveryJson(object);
     record.delivery.pending = {};
     if (object.contains(QLatin1String("carne")))
-        record.carneId = qint64(object.value(QLatin1String("carne")).toDouble());
+        record.carneId = object.value(QLatin1String("carne")).toInteger();
     return record;
 }
 

@@ -1,10 +1,11 @@
 // A delivery written ahead: its lines in the journal (the data folder's, or the state
 // folder's when that one cannot be written), the seal flushed to the disk before the delivery
-// leaves, the outcome after it, and then its records read back into one transaction. Also the
-// register's recording of a delivery that already left.
+// leaves, the outcome flushed after it, and then its records read back into one transaction
+// (recording.cpp).
 #include "codec.h"
 #include "journal.h"
 #include "noteregister.h"
+#include "recording.h"
 #include "texts.h"
 
 #include "rtl/clock.h"
@@ -28,33 +29,15 @@ namespace {
 // Lines gathered before they are written: a window's carnê goes in one write at the seal,
 // a batch of thousands of notes a chunk at a time.
 constexpr qsizetype kBufferBytes = 512 * 1024;
-// Records per statement batch when read back.
-constexpr int kChunkRecords = 500;
-
-// Why a journal could not be written, for people.
-QString journalCause(const detail::Journal &journal, int error)
-{
-    const QString folder = QDir::toNativeSeparators(journal.folder());
-    switch (error) {
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return texts::registerCauseReadOnly.arg(folder);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return texts::registerCauseDiskFullIn.arg(folder);
-    default:
-        return texts::registerCauseJournal.arg(folder, QString::fromLocal8Bit(std::strerror(error)));
-    }
-}
 
 } // namespace
+
+using detail::journalCause;
 
 Intent::Intent(Register &owner, const report::Delivery &planned, std::optional<qint64> carneId)
     : m_owner(owner)
     , m_id(QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0'))
-    , m_planned(planned)
+    , m_planned(detail::withAbsoluteOutput(planned))
     , m_carneId(carneId)
     , m_userName(detail::loginName())
 {
@@ -69,7 +52,7 @@ Intent::Intent(Register &owner, const report::Delivery &planned, std::optional<q
     if (m_carneId)
         begin += ",\"carne\":" + QByteArray::number(*m_carneId);
     begin += ",\"planned\":" + detail::deliveryJson(m_planned) + '}';
-    m_buffer = detail::Journal::line('I', m_id, begin);
+    m_buffer = detail::journalLine('I', m_id, begin);
 }
 
 Intent::~Intent()
@@ -120,7 +103,7 @@ bool Intent::add(const QList<note::Note> &notes, QString *error, const QStringLi
             first = m_owner.m_firstUid;
         else if (first.isEmpty())
             m_owner.m_firstUid = uid;
-        m_buffer += detail::Journal::line('R', m_id, detail::recordJson(uid, first, note));
+        m_buffer += detail::journalLine('R', m_id, detail::recordJson(uid, first, note));
         if (m_buffer.size() >= kBufferBytes) {
             if (!write(m_buffer, false, error))
                 return false;
@@ -140,12 +123,13 @@ bool Intent::seal(const report::PendingFile &file, QString *error)
     if (m_sealed || m_settled)
         return m_sealed;
     m_planned.pending = file;
+    m_planned = detail::withAbsoluteOutput(m_planned);
     QByteArray seal = "{\"count\":" + QByteArray::number(m_count) +
                       ",\"planned\":" + detail::deliveryJson(m_planned, QDateTime::currentDateTimeUtc()) +
                       '}';
-    m_buffer += detail::Journal::line('S', m_id, seal);
+    m_buffer += detail::journalLine('S', m_id, seal);
     if (!write(m_buffer, true, error)) {
-        m_buffer.chop(detail::Journal::line('S', m_id, seal).size());
+        m_buffer.chop(detail::journalLine('S', m_id, seal).size());
         return false;
     }
     m_buffer.clear();
@@ -153,6 +137,28 @@ bool Intent::seal(const report::PendingFile &file, QString *error)
     if (m_owner.m_stageHook)
         m_owner.m_stageHook(Register::Stage::Sealed);
     return true;
+}
+
+bool Intent::jobCreated(const report::Delivery &job, QString *error)
+{
+    if (m_sealed || m_settled || !job.jobId)
+        return false;
+    QByteArray body = "{\"printer\":";
+    detail::appendJson(body, job.printer);
+    body += ",\"job\":" + QByteArray::number(job.jobId) + '}';
+    m_buffer += detail::journalLine('J', m_id, body);
+    if (!write(m_buffer, true, error))
+        return false;
+    m_buffer.clear();
+    return true;
+}
+
+bool Intent::seal(const report::Delivery &planned, QString *error)
+{
+    if (m_sealed || m_settled)
+        return m_sealed;
+    m_planned = detail::withAbsoluteOutput(planned);
+    return seal(m_planned.pending, error);
 }
 
 // Appends to the journal this intent writes to; when that fails, moves the intent to the
@@ -191,7 +197,7 @@ bool Intent::write(const QByteArray &lines, bool sync, QString *error)
                 [&](const detail::JournalLine &line) {
                     if (line.intent != m_id)
                         return true;
-                    moved += detail::Journal::line(line.tag, line.intent, line.body);
+                    moved += detail::journalLine(line.tag, line.intent, line.body);
                     if (moved.size() < kBufferBytes)
                         return true;
                     put(moved, false);
@@ -247,12 +253,14 @@ Outcome Intent::settle(char tag, const report::Delivery &delivery)
     m_settled = true;
     if (!m_journal)
         return outcome; // nothing was written anywhere
-    report::Delivery final = delivery;
+    report::Delivery final = detail::withAbsoluteOutput(delivery);
     final.pending = {};
     const QByteArray body =
         tag == 'X' ? QByteArrayLiteral("{}") : detail::deliveryJson(final, QDateTime::currentDateTimeUtc());
     QString cause;
-    if (!write(detail::Journal::line(tag, m_id, body), false, &cause))
+    // The outcome is on the disk before the transaction: after a power cut the next start
+    // decides from it, not from what it finds.
+    if (!write(detail::journalLine(tag, m_id, body), tag != 'X', &cause))
         qCDebug(lcIntent) << "outcome of" << m_id << "not journaled:" << cause;
     if (tag == 'X') {
         int failure = 0;
@@ -264,160 +272,6 @@ Outcome Intent::settle(char tag, const report::Delivery &delivery)
     m_planned = final;
     outcome.stored = m_owner.writeIntent(*this, tag == 'U', &outcome.error);
     return outcome;
-}
-
-std::unique_ptr<Intent> Register::intend(const report::Delivery &planned, std::optional<qint64> carneId,
-                                         QString *error)
-{
-    // Truthful from the start: a journal must take it now.
-    QStringList causes;
-    for (const bool fallback : {false, true}) {
-        int failure = 0;
-        const std::shared_ptr<detail::Journal> journal = this->journal(fallback);
-        if (journal->open(&failure))
-            return std::unique_ptr<Intent>(new Intent(*this, planned, carneId));
-        causes << journalCause(*journal, failure);
-    }
-    if (error)
-        *error = causes.join(QStringLiteral(" e "));
-    return nullptr;
-}
-
-bool Register::writeIntent(Intent &intent, bool uncertain, QString *error)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    int seen = 0;
-    const auto work = [&](QString *error) {
-        QList<Record> chunk;
-        bool ok = true;
-        seen = 0;
-        const bool read = intent.m_journal->read(
-            [&](const detail::JournalLine &line) {
-                if (line.tag != 'R' || line.intent != intent.m_id)
-                    return true;
-                Record record;
-                if (!detail::readRecordJson(QJsonDocument::fromJson(line.body).object(), record))
-                    return true;
-                record.recordedAt = now;
-                record.userName = intent.m_userName;
-                record.delivery = intent.m_planned;
-                record.carneId = intent.m_carneId;
-                record.uncertain = uncertain;
-                chunk << record;
-                ++seen;
-                if (chunk.size() >= kChunkRecords) {
-                    ok = writeRows(chunk, error);
-                    chunk.clear();
-                }
-                return ok;
-            },
-            intent.m_firstOffset, intent.m_inode);
-        return ok && read && writeRows(chunk, error);
-    };
-    QString cause;
-    m_recording = true;
-    const bool written = transaction(work, &cause);
-    m_recording = false;
-    if (!written) {
-        // The outcome stays in the journal, flushed, for the next attempt.
-        int failure = 0;
-        intent.m_journal->sync(&failure);
-        m_pendingJournaled += intent.m_count;
-        noteFailure(cause);
-        if (error)
-            *error = cause;
-        emit failed(cause);
-        return false;
-    }
-    if (seen != intent.m_count)
-        qCInfo(lcIntent) << "intent" << intent.m_id << "read back" << seen << "of" << intent.m_count
-                         << "records";
-    int failure = 0;
-    intent.m_journal->remove([&](const detail::JournalLine &line) { return line.intent == intent.m_id; },
-                             &failure);
-    // The next record also writes what an earlier run or failure left.
-    if (m_failing || m_pendingJournaled > 0)
-        flush();
-    return true;
-}
-
-QList<Outcome> Register::recordAll(const QList<note::Note> &notes, const report::Delivery &delivery,
-                                   std::optional<qint64> carneId, const QStringList &reprintOf)
-{
-    QList<Outcome> outcomes;
-    if (notes.isEmpty())
-        return outcomes;
-    QString cause;
-    std::unique_ptr<Intent> intent = intend(delivery, carneId, &cause);
-    if (intent && intent->add(notes, &cause, reprintOf)) {
-        // It left already: sealed with its outcome in one flushed write.
-        report::Delivery final = delivery;
-        final.pending = {};
-        intent->m_buffer += detail::Journal::line('S', intent->m_id,
-                                                  "{\"count\":" + QByteArray::number(intent->m_count) +
-                                                      ",\"planned\":" + detail::deliveryJson(final) + '}');
-        intent->m_buffer += detail::Journal::line(
-            'D', intent->m_id, detail::deliveryJson(final, QDateTime::currentDateTimeUtc()));
-        if (intent->write(intent->m_buffer, true, &cause)) {
-            intent->m_buffer.clear();
-            intent->m_sealed = intent->m_settled = true;
-            intent->m_planned = final;
-            if (m_stageHook) {
-                m_stageHook(Stage::Sealed);
-                m_stageHook(Stage::Delivered);
-            }
-            Outcome all;
-            all.stored = writeIntent(*intent, false, &all.error);
-            for (const QString &uid : intent->uids())
-                outcomes << Outcome{uid, all.stored, all.error};
-            return outcomes;
-        }
-    }
-    // No journal takes it: it waits in memory, and is lost if the program ends first.
-    const QStringList uids = intent ? intent->uids() : QStringList();
-    const QString journalFailure =
-        texts::registerJournalFailed.arg(QDir::toNativeSeparators(m_config.journalFile()), cause);
-    if (intent)
-        intent->m_settled = true;
-    const QDate today = rtl::today();
-    for (qsizetype i = 0; i < notes.size(); ++i) {
-        Record record;
-        record.uid = uids.value(i, QUuid::createUuid().toString(QUuid::WithoutBraces));
-        record.note = notes[i];
-        if (!record.note.issueDate.isValid())
-            record.note.issueDate = today;
-        record.recordedAt = QDateTime::currentDateTimeUtc();
-        record.userName = detail::loginName();
-        record.delivery = delivery;
-        record.delivery.pending = {};
-        record.carneId = carneId;
-        record.firstUid = reprintOf.value(i);
-        if (record.firstUid.isEmpty() && delivery.sequence > 1)
-            record.firstUid = m_firstUid;
-        else if (record.firstUid.isEmpty())
-            m_firstUid = record.uid;
-        m_unjournaled << record;
-        outcomes << Outcome{record.uid, false, QString()};
-    }
-    QString dbCause;
-    m_recording = true;
-    const bool stored = flush(&dbCause);
-    m_recording = false;
-    for (Outcome &outcome : outcomes) {
-        outcome.stored = stored;
-        if (!stored)
-            outcome.error = dbCause + journalFailure;
-    }
-    if (!stored)
-        emit failed(outcomes.front().error);
-    return outcomes;
-}
-
-Outcome Register::record(const note::Note &note, const report::Delivery &delivery,
-                         std::optional<qint64> carneId, const QString &reprintOf)
-{
-    return recordAll({note}, delivery, carneId, reprintOf.isEmpty() ? QStringList() : QStringList{reprintOf})
-        .front();
 }
 
 } // namespace registry

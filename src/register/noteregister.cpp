@@ -1,6 +1,7 @@
 // The register's life: connecting and settling at open(), writing what waits (flush) on a
 // timer after a failure, and saying when that failed and when it recovered.
 #include "noteregister.h"
+#include "texts.h"
 
 #include <QSqlQuery>
 
@@ -60,6 +61,8 @@ bool Register::flush(QString *error)
             m_unjournaled.clear();
     }
     if (!ok) {
+        if (cause.isEmpty())
+            cause = texts::registerCauseUnknown;
         noteFailure(cause);
         if (error)
             *error = cause;
@@ -69,6 +72,11 @@ bool Register::flush(QString *error)
     if (std::exchange(m_failing, false))
         emit recovered();
     return true;
+}
+
+QStringList Register::takeNotices()
+{
+    return std::exchange(m_notices, {});
 }
 
 void Register::noteFailure(const QString &cause)

@@ -9,7 +9,7 @@
 // journal. What a run could not finish (killed, the database unreachable) is settled from the
 // journal at the next open() or record: delivered intents are written, a job that may have
 // reached the spooler without an answer is written marked uncertain, a PDF that never appeared
-// is dropped. The database is SQLite by default, or one PostgreSQL database shared by several
+// is dropped. Every output is journaled by its absolute path. The database is SQLite by default, or one PostgreSQL database shared by several
 // desks; both run the same queries, and the schema is one list of migrations run forward.
 #include "delivery.h"
 #include "notedata.h"
@@ -147,6 +147,13 @@ public:
     // For a PDF: the complete temporary file that is about to become it, so that a later
     // start can tell whether the file was put in place.
     bool seal(const report::PendingFile &file, QString *error = nullptr);
+    // For a print job: the spooler created `job` (its printer and id) before its document is
+    // sent. Journaled, so that a start after a kill before the seal cancels the job, which
+    // would otherwise wait at the spooler for good.
+    bool jobCreated(const report::Delivery &job, QString *error = nullptr);
+    // For a print job: the delivery as it is about to leave (the spooler's job id and the
+    // printer), so that a job whose answer never comes is recorded with them.
+    bool seal(const report::Delivery &planned, QString *error = nullptr);
     // The delivery left (the job was accepted, the PDF is in place): journals the outcome
     // and writes the records. Not stored (queued in the journal, with the cause) when the
     // database cannot be written now.
@@ -221,6 +228,11 @@ public:
     int unjournaled() const { return int(m_unjournaled.size()); }
     // Writes what is waiting; false (with the cause) while the database is unreachable.
     bool flush(QString *error = nullptr);
+    // What people must hear about the journals since the last call, one sentence each: lines
+    // that could not be read (how many records of which delivery, and the side file keeping
+    // them), a journal that is not the user's own file. The window shows them, the command
+    // line prints them on standard error.
+    QStringList takeNotices();
 
     // The words of a search text that a search looks for: the first kMaxSearchWords.
     static constexpr int kMaxSearchWords = 10;
@@ -264,6 +276,13 @@ public:
     // Lets tests stop the process between the steps of a delivery.
     enum class Stage { Sealed, Delivered, Inserted };
     void setStageHook(std::function<void(Stage)> hook) { m_stageHook = std::move(hook); }
+    // Cancels a print job at the spooler if it waits there without its document: settlement
+    // calls it for the job of every print a run that ended left without an outcome (none
+    // set: such a job is only forgotten).
+    void setJobCanceller(std::function<void(const QString &printer, int job)> cancel)
+    {
+        m_cancelJob = std::move(cancel);
+    }
     // Milliseconds between attempts to write what waits (default 10 s).
     void setRetryInterval(int ms) { m_retry.setInterval(ms); }
 
@@ -290,6 +309,7 @@ private:
     std::shared_ptr<detail::Journal> journal(bool fallback);
     bool settleJournals(QString *error);
     bool writeSettlement(detail::Settlement &settlement, QString *error);
+    void tellDamaged(const detail::Settlement &settlement);
     bool writeIntent(Intent &intent, bool uncertain, QString *error);
     void noteFailure(const QString &cause);
     // search.cpp: whether searches may read SQLite's trigram index
@@ -309,7 +329,9 @@ private:
     bool m_recording = false;    // writing a delivery's records: no waiting on a server that just failed
     QElapsedTimer m_lastAttempt; // of a failed write; a record right after it does not wait again
     QString m_lastCause;
+    QStringList m_notices;
     std::function<void(Stage)> m_stageHook;
+    std::function<void(const QString &, int)> m_cancelJob;
     std::unique_ptr<QSqlQuery> m_duplicates; // duplicateLines()'s statement, prepared once per connection
 };
 

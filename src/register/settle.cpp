@@ -7,6 +7,8 @@
 //                                    the sealed temporary file), else dropped: it never
 //                                    appeared (without the file's identity: uncertain when a
 //                                    file of that name is there)
+//   a job of an intent without an outcome whose writer is gone: cancelled when it waits at
+//                                    the spooler without its document
 //   outcome X, not sealed and its writer gone, or sealed with records missing (the seal's
 //   flush never completed: it never left)
 //                                    dropped
@@ -16,7 +18,10 @@
 #include "codec.h"
 #include "journal.h"
 #include "noteregister.h"
+#include "recording.h"
+#include "texts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -49,6 +54,9 @@ struct IntentLines
     report::Delivery delivered;
     QDateTime settledAt;
     int records = 0;
+    int damaged = 0;    // its lines that could not be read
+    QString jobPrinter; // the job the spooler created for it, before its document
+    int job = 0;
 };
 
 enum class Verdict { Wait, Write, WriteUncertain, Drop };
@@ -68,7 +76,9 @@ struct Settlement
     QHash<QByteArray, Judged> judged;
     QSet<QString> legacyDone;
     bool legacy = false;
+    bool readable = true;
     int pending = 0;
+    int damagedElsewhere = 0; // damaged lines that name no intent
 };
 
 } // namespace detail
@@ -103,7 +113,8 @@ Judged judge(const QByteArray &id, const detail::IntentLines &lines)
     }
     if (detail::ownerAlive(lines.owner, id))
         return judged; // its writer settles it
-    if (!lines.sealed || lines.records < lines.count)
+    // A record line that is there but damaged was flushed with the seal: it left.
+    if (!lines.sealed || lines.records + lines.damaged < lines.count)
         return judged.verdict = Verdict::Drop, judged; // it never left
     if (lines.planned.kind == report::Delivery::Kind::Printed)
         return judged.verdict = Verdict::WriteUncertain, judged;
@@ -129,52 +140,74 @@ Judged judge(const QByteArray &id, const detail::IntentLines &lines)
 // Reads one journal's lines into what each intent holds, and judges them.
 void survey(detail::Settlement &settlement)
 {
-    settlement.journal->read([&](const detail::JournalLine &line) {
-        if (line.tag == 'L') {
-            settlement.legacy = true;
+    const auto damaged = [&](qint64, const QByteArray &text) {
+        char tag = 0;
+        const QByteArray intent = detail::damagedLineIntent(text, &tag);
+        if (intent.isEmpty())
+            ++settlement.damagedElsewhere;
+        else
+            ++settlement.intents[intent].damaged;
+    };
+    settlement.readable = settlement.journal->read(
+        [&](const detail::JournalLine &line) {
+            if (line.tag == 'L') {
+                settlement.legacy = true;
+                const QJsonObject object = QJsonDocument::fromJson(line.body).object();
+                if (object.contains(QLatin1String("done")))
+                    settlement.legacyDone.insert(object.value(QLatin1String("done")).toString());
+                return true;
+            }
+            detail::IntentLines &intent = settlement.intents[line.intent];
+            if (line.tag == 'R') {
+                ++intent.records;
+                return true;
+            }
             const QJsonObject object = QJsonDocument::fromJson(line.body).object();
-            if (object.contains(QLatin1String("done")))
-                settlement.legacyDone.insert(object.value(QLatin1String("done")).toString());
+            const auto at = [&](const QJsonObject &from) {
+                return QDateTime::fromString(from.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
+            };
+            switch (line.tag) {
+            case 'I':
+                intent.owner = object.value(QLatin1String("owner")).toString().toLatin1();
+                intent.user = object.value(QLatin1String("user")).toString();
+                if (object.contains(QLatin1String("carne")))
+                    intent.carne = object.value(QLatin1String("carne")).toInteger();
+                if (!intent.sealed)
+                    intent.planned =
+                        detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
+                break;
+            case 'J':
+                intent.jobPrinter = object.value(QLatin1String("printer")).toString();
+                intent.job = object.value(QLatin1String("job")).toInt();
+                break;
+            case 'S': {
+                const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
+                intent.sealed = true;
+                intent.count = object.value(QLatin1String("count")).toInt();
+                intent.planned = detail::readDeliveryJson(planned);
+                intent.sealedAt = at(planned);
+                break;
+            }
+            case 'D':
+            case 'U':
+            case 'X':
+                intent.outcome = line.tag;
+                intent.delivered = detail::readDeliveryJson(object);
+                intent.settledAt = at(object);
+                break;
+            default:
+                break;
+            }
             return true;
-        }
-        detail::IntentLines &intent = settlement.intents[line.intent];
-        if (line.tag == 'R') {
-            ++intent.records;
-            return true;
-        }
-        const QJsonObject object = QJsonDocument::fromJson(line.body).object();
-        const auto at = [&](const QJsonObject &from) {
-            return QDateTime::fromString(from.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
-        };
-        switch (line.tag) {
-        case 'I':
-            intent.owner = object.value(QLatin1String("owner")).toString().toLatin1();
-            intent.user = object.value(QLatin1String("user")).toString();
-            if (object.contains(QLatin1String("carne")))
-                intent.carne = qint64(object.value(QLatin1String("carne")).toDouble());
-            if (!intent.sealed)
-                intent.planned = detail::readDeliveryJson(object.value(QLatin1String("planned")).toObject());
-            break;
-        case 'S': {
-            const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
-            intent.sealed = true;
-            intent.count = object.value(QLatin1String("count")).toInt();
-            intent.planned = detail::readDeliveryJson(planned);
-            intent.sealedAt = at(planned);
-            break;
-        }
-        case 'D':
-        case 'U':
-        case 'X':
-            intent.outcome = line.tag;
-            intent.delivered = detail::readDeliveryJson(object);
-            intent.settledAt = at(object);
-            break;
-        default:
-            break;
-        }
-        return true;
-    });
+        },
+        0, 0, damaged);
+    if (!settlement.readable) {
+        // A journal this run cannot read (a state folder of another account) holds nothing it
+        // could settle, and stops nothing else.
+        qCDebug(lcSettle) << "cannot read" << settlement.journal->path();
+        settlement.intents.clear();
+        return;
+    }
     for (auto it = settlement.intents.cbegin(); it != settlement.intents.cend(); ++it) {
         const Judged judged = judge(it.key(), it.value());
         settlement.judged.insert(it.key(), judged);
@@ -184,6 +217,28 @@ void survey(detail::Settlement &settlement)
 }
 
 } // namespace
+
+// Tells what a settlement could not read: how many records of which delivery, and where
+// the damaged lines are kept.
+void Register::tellDamaged(const detail::Settlement &settlement)
+{
+    const QString kept = QDir::toNativeSeparators(settlement.journal->damagedFile());
+    int elsewhere = settlement.damagedElsewhere;
+    for (auto it = settlement.judged.cbegin(); it != settlement.judged.cend(); ++it) {
+        const detail::IntentLines &lines = *it->lines;
+        if (it->verdict != Verdict::Write && it->verdict != Verdict::WriteUncertain) {
+            elsewhere += lines.damaged;
+            continue;
+        }
+        const int missing = lines.sealed ? lines.count - std::min(lines.records, lines.count) : 0;
+        elsewhere += std::max(0, lines.damaged - missing);
+        if (missing > 0)
+            m_notices << (missing == 1 ? texts::registerDamagedOne : texts::registerDamagedMany.arg(missing))
+                             .arg(detail::describeDelivery(lines.planned), kept);
+    }
+    if (elsewhere > 0)
+        m_notices << texts::registerDamagedUnknown.arg(elsewhere).arg(kept);
+}
 
 std::shared_ptr<detail::Journal> Register::journal(bool fallback)
 {
@@ -211,6 +266,7 @@ bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
         }
         return ok;
     };
+    QHash<QByteArray, int> taken; // records per intent so far: never more than its seal says
     const bool read = settlement.journal->read([&](const detail::JournalLine &line) {
         if (line.tag == 'L') {
             const auto record = detail::readLegacyRecord(QJsonDocument::fromJson(line.body).object());
@@ -222,6 +278,8 @@ bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
         if (judged == settlement.judged.cend() ||
             (judged->verdict != Verdict::Write && judged->verdict != Verdict::WriteUncertain))
             return true;
+        if (judged->lines->sealed && taken[line.intent]++ >= judged->lines->count)
+            return true;
         Record record;
         if (!detail::readRecordJson(QJsonDocument::fromJson(line.body).object(), record))
             return true;
@@ -232,6 +290,8 @@ bool Register::writeSettlement(detail::Settlement &settlement, QString *error)
         record.uncertain = judged->verdict == Verdict::WriteUncertain;
         return put(record);
     });
+    if (!read && error)
+        *error = detail::journalCause(*settlement.journal, errno);
     return ok && read && writeRows(chunk, error);
 }
 
@@ -243,6 +303,8 @@ bool Register::settleJournals(QString *error)
         detail::Settlement settlement;
         settlement.journal = journal(fallback);
         survey(settlement);
+        if (!settlement.readable)
+            continue;
         pending += settlement.pending;
         settlements << settlement;
     }
@@ -258,6 +320,19 @@ bool Register::settleJournals(QString *error)
                 return true;
             },
             error);
+    // A job a run that ended left without an outcome may wait at the spooler for a document
+    // that never comes: the canceller asks and cancels such a one (records stay uncertain).
+    for (const detail::Settlement &settlement : std::as_const(settlements))
+        for (auto it = settlement.judged.cbegin(); it != settlement.judged.cend(); ++it) {
+            const detail::IntentLines &lines = *it->lines;
+            if (!m_cancelJob || lines.outcome || it->verdict == Verdict::Wait)
+                continue;
+            if (!lines.sealed && lines.job)
+                m_cancelJob(lines.jobPrinter, lines.job);
+            else if (lines.sealed && lines.planned.kind == report::Delivery::Kind::Printed &&
+                     lines.planned.jobId)
+                m_cancelJob(lines.planned.printer, lines.planned.jobId);
+        }
     // What was written or never left goes; intents still waiting stay.
     for (detail::Settlement &settlement : settlements) {
         int failure = 0;
@@ -279,8 +354,11 @@ bool Register::settleJournals(QString *error)
                 }
                 return false;
             },
-            &failure);
+            &failure, written);
     }
+    if (written)
+        for (const detail::Settlement &settlement : std::as_const(settlements))
+            tellDamaged(settlement);
     m_pendingJournaled = written ? 0 : pending;
     qCDebug(lcSettle) << "settled" << pending << "records," << (written ? "written" : "waiting");
     return written;

@@ -4,7 +4,7 @@
 // schema's generated keys: SQLite writes row by row with statements prepared once,
 // PostgreSQL many rows per statement.
 #include "codec.h"
-#include "journal.h"
+#include "privatefiles.h"
 #include "noteregister.h"
 #include "texts.h"
 
@@ -17,6 +17,9 @@
 #include <QVariant>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStore, "notapromissoria.register.store", QtWarningMsg)
 
@@ -146,14 +149,31 @@ bool Register::connectDatabase(QString *error)
         if (sqlite) {
             const QString file = m_config.databaseFile();
             // Only the owner reads the register: its folder 0700 when it is the program's own,
-            // the file 0600 before SQLite opens it, whose -wal and -shm take the file's mode.
+            // the file 0600 before SQLite opens it, whose companions take the file's mode. The
+            // file and its companions must be this user's own regular files: SQLite follows a
+            // link, and would write through it.
             int failure = 0;
             const bool own = file == defaultSqlitePath();
-            if (detail::makePrivateFolder(QFileInfo(file).absolutePath(), own, &failure))
-                detail::makePrivateFile(file, &failure);
-            for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-                if (QFileInfo::exists(file + suffix))
-                    detail::makePrivateFile(file + suffix, &failure);
+            QString refused;
+            if (privatefiles::makeFolder(QFileInfo(file).absolutePath(), own, &failure)) {
+                const int fd = privatefiles::open(file, O_RDWR | O_CREAT | O_NONBLOCK, &failure);
+                if (fd >= 0)
+                    ::close(fd);
+                else if (failure == privatefiles::kForeignFile)
+                    refused = file;
+            }
+            for (const QString &suffix :
+                 {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+                if (refused.isEmpty() && !privatefiles::checkOwn(file + suffix, &failure) &&
+                    failure == privatefiles::kForeignFile)
+                    refused = file + suffix;
+            if (!refused.isEmpty()) {
+                if (error)
+                    *error = texts::registerCauseForeign.arg(QDir::toNativeSeparators(refused));
+                db = QSqlDatabase();
+                dropConnection();
+                return false;
+            }
             db.setDatabaseName(file);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         } else {

@@ -129,9 +129,18 @@ bool Desk::eventFilter(QObject *watched, QEvent *event)
 
 void Desk::start()
 {
+    // A job a killed run created and never gave its document is cancelled.
+    m_register->setJobCanceller([](const QString &printer, int job) {
+        try {
+            report::cancelPrintJob(printer, job);
+        } catch (const rtl::Exception &) {
+        }
+    });
     QString error;
     if (!m_register->open(&error) && m_register->pending() > 0)
         rtl::showErrorBox(texts::registerStillQueued.arg(m_register->pending()).arg(error));
+    for (const QString &notice : m_register->takeNotices())
+        rtl::showErrorBox(notice);
     reloadCompletions();
     setNextNumber(m_register->lastNumber());
 }

@@ -100,6 +100,19 @@ inline const QString registerCauseJournal = QStringLiteral("não foi possível g
 inline const QString registerCauseStopped = QStringLiteral("o servidor do registro foi parado");
 inline const QString registerCauseCode = QStringLiteral("erro %1 do banco de dados");
 inline const QString registerCauseDamaged = QStringLiteral("o arquivo %1 está danificado");
+// A file the register would write that is not this user's own regular file (%1: its path).
+inline const QString registerCauseForeign =
+    QStringLiteral("%1 não é um arquivo comum deste usuário (é um link, uma pasta ou de outra conta) e não foi "
+                   "alterado");
+inline const QString registerCauseUnknown = QStringLiteral("erro desconhecido");
+// Lines of the journal that could not be read at a start (%1: how many records, %2: the
+// delivery, %3: where the lines were kept; for lines of no known delivery, %2).
+inline const QString registerDamagedOne =
+    QStringLiteral("1 registro da entrega %2 não pôde ser lido do diário; a linha danificada foi guardada em %3");
+inline const QString registerDamagedMany = QStringLiteral(
+    "%1 registros da entrega %2 não puderam ser lidos do diário; as linhas danificadas foram guardadas em %3");
+inline const QString registerDamagedUnknown =
+    QStringLiteral("%1 linhas do diário não puderam ser lidas; foram guardadas em %2");
 inline const QString registerCauseRefused =
     QStringLiteral("o usuário do banco não tem permissão de gravar nas tabelas do registro");
 // Asked before a delivery that cannot be written ahead (%1: why); "Não" is the default.
@@ -350,6 +363,9 @@ inline const QString settingsSetAside =
 inline const QString settingsNotSetAside =
     QStringLiteral("O arquivo de configurações\n%1\nestá danificado ou não pôde ser lido, e não foi possível "
                    "tirá-lo do lugar. O programa continua com as configurações padrão nesta sessão.");
+inline const QString settingsForeign =
+    QStringLiteral("O arquivo de configurações\n%1\nnão é um arquivo comum deste usuário (é um link ou de outra "
+                   "conta) e não foi lido nem alterado. O programa continua com as configurações padrão.");
 inline const QString fontMissing = QStringLiteral(
     "A fonte %1 não está instalada. A nota será impressa com outra fonte, de larguras diferentes "
     "das do modelo, e os textos podem não caber nos seus lugares.\n\nInstale o pacote %2 "

@@ -115,6 +115,14 @@ void tst_CsvReader::goodFiles_data()
     QTest::newRow("a field of 2,000 characters, the most a field holds")
         << QByteArray("numero;emissor\n1;") + QByteArray(2000, 'x') + "\n"
         << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, QString(2000, u'x')}})};
+    QTest::newRow("a third decimal rounds the figure's own digits, half up")
+        << QByteArray("numero;valor\n1;1,0050\n2;2,6750\n3;999.999,99\n4;1.000,004\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Valor, "1,01"}, {Extenso, "Um Real, e Um Centavo."}}),
+                     only({{Numero, "2"}, {Valor, "2,68"}, {Extenso, "Dois Reais, e Sessenta e Oito Centavos."}}),
+                     only({{Numero, "3"}, {Valor, "999.999,99"},
+                            {Extenso, "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e "
+                                      "Noventa e Nove Centavos."}}),
+                     only({{Numero, "4"}, {Valor, "1.000,00"}, {Extenso, "Um Mil Reais."}})};
     QTest::newRow("header names with accents and capitals")
         << QByteArray("N\xC3\xBAmero;ENDERE\xC3\x87O; Emissor \n1;Rua A;Loja\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Endereco, "Rua A"}, {Emissor, "Loja"}})};

@@ -2,7 +2,10 @@
 // spooler's answer: the real binary, a private CUPS queue, the register in a home of the
 // test's own. After the next start the register holds exactly the notes that left, each once:
 // every note of a PDF that is in place and of a job the spooler printed, none of a PDF that
-// never appeared; and the journals hold nothing more.
+// never appeared; no job is left held at the spooler without its document; and the journals
+// hold nothing more.
+#include "codec.h"
+#include "journal.h"
 #include "killwatch.h"
 #include "printsupport.h"
 #include "testdays.h"
@@ -40,13 +43,15 @@ private slots:
     void initTestCase();
     void killedAtAMoment_data();
     void killedAtAMoment();
+    void damagedLineToldOnStandardError();
 
 private:
     QString csv(const QString &tag, int count) const;
     QProcessEnvironment environment() const;
-    QProcess *start(const QStringList &arguments);
-    // The next start: one note saved as PDF; it settles what the journals hold.
-    void nextStart(const QString &tag);
+    QProcess *start(const QStringList &arguments, const QString &folder = QString());
+    // The next start: one note saved as PDF, from `folder` (the home by default); it settles
+    // what the journals hold.
+    void nextStart(const QString &tag, const QString &folder = QString());
     int maxJobId() const;
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data/notapromissoria")); }
 
@@ -110,21 +115,22 @@ QProcessEnvironment TestDeliveryKill::environment() const
     return env;
 }
 
-QProcess *TestDeliveryKill::start(const QStringList &arguments)
+QProcess *TestDeliveryKill::start(const QStringList &arguments, const QString &folder)
 {
     auto *process = new QProcess;
     process->setProcessEnvironment(environment());
-    process->setWorkingDirectory(m_home.path());
+    process->setWorkingDirectory(folder.isEmpty() ? m_home.path() : folder);
     process->start(QStringLiteral(NP_PROGRAM), arguments);
     process->waitForStarted();
     return process;
 }
 
-void TestDeliveryKill::nextStart(const QString &tag)
+void TestDeliveryKill::nextStart(const QString &tag, const QString &folder)
 {
     QProcess *process = start({QStringLiteral("--pdf"),
                                m_home.filePath(QStringLiteral("out/") + tag + QStringLiteral("-next.pdf")),
-                               csv(tag + QStringLiteral("-next"), 1)});
+                               csv(tag + QStringLiteral("-next"), 1)},
+                              folder);
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(process->readAllStandardError()), QString());
     QCOMPARE(process->exitCode(), 0);
@@ -143,22 +149,31 @@ void TestDeliveryKill::killedAtAMoment_data()
 {
     QTest::addColumn<bool>("print");
     QTest::addColumn<Trigger>("trigger");
-    QTest::addColumn<int>("delayUs"); // after the trigger, or the share of a whole run in percent
+    QTest::addColumn<int>("delayUs");   // after the trigger, or the share of a whole run in percent
+    QTest::addColumn<bool>("relative"); // the PDF named relative to the home, settled from elsewhere
     for (const int percent : {5, 25, 45, 60, 75, 90})
-        QTest::addRow("PDF, at %d %% of a whole run", percent) << false << Trigger::Share << percent;
+        QTest::addRow("PDF, at %d %% of a whole run", percent) << false << Trigger::Share << percent << false;
     for (const int us : {0, 300})
-        QTest::addRow("PDF, %d µs after its notes are journaled", us) << false << Trigger::Journaled << us;
+        QTest::addRow("PDF, %d µs after its notes are journaled", us)
+            << false << Trigger::Journaled << us << false;
     for (const int us : {0, 200, 1000, 3000, 10000, 30000})
-        QTest::addRow("PDF, %d µs after it is renamed into place", us) << false << Trigger::PdfInPlace << us;
+        QTest::addRow("PDF, %d µs after it is renamed into place", us)
+            << false << Trigger::PdfInPlace << us << false;
     for (const int percent : {10, 30, 50, 70, 85, 95})
-        QTest::addRow("print, at %d %% of a whole run", percent) << true << Trigger::Share << percent;
-    QTest::newRow("print, as its notes are journaled") << true << Trigger::Journaled << 0;
+        QTest::addRow("print, at %d %% of a whole run", percent)
+            << true << Trigger::Share << percent << false;
+    QTest::newRow("print, as its notes are journaled") << true << Trigger::Journaled << 0 << false;
     for (const int us : {0, 1000})
         QTest::addRow("print, %d µs after the document starts to reach the spooler", us)
-            << true << Trigger::DocumentArriving << us;
+            << true << Trigger::DocumentArriving << us << false;
     for (const int us : {0, 500, 2000, 5000, 20000})
         QTest::addRow("print, %d µs after the spooler keeps the document", us)
-            << true << Trigger::DocumentKept << us;
+            << true << Trigger::DocumentKept << us << false;
+    for (const int us : {0, 3000})
+        QTest::addRow("PDF by a relative name, %d µs after it is renamed into place, settled from another "
+                      "folder",
+                      us)
+            << false << Trigger::PdfInPlace << us << true;
 }
 
 void TestDeliveryKill::killedAtAMoment()
@@ -166,6 +181,7 @@ void TestDeliveryKill::killedAtAMoment()
     QFETCH(bool, print);
     QFETCH(Trigger, trigger);
     QFETCH(int, delayUs);
+    QFETCH(bool, relative);
     const QString tag = QStringLiteral("K%1").arg(++m_run);
     const QString pdf = m_home.filePath(QStringLiteral("out/") + tag + QStringLiteral(".pdf"));
     const QString spool = PrivateCups::directory() + QStringLiteral("/spool");
@@ -176,7 +192,9 @@ void TestDeliveryKill::killedAtAMoment()
     QProcess *process =
         start(print ? QStringList{QStringLiteral("--imprimir"), QStringLiteral("--impressora"),
                                   QStringLiteral("pdf"), csv(tag, kNotes)}
-                    : QStringList{QStringLiteral("--pdf"), pdf, csv(tag, kNotes)});
+                    : QStringList{QStringLiteral("--pdf"),
+                                  relative ? QStringLiteral("out/") + tag + QStringLiteral(".pdf") : pdf,
+                                  csv(tag, kNotes)});
     const pid_t pid = pid_t(process->processId());
     bool reached = true;
     switch (trigger) {
@@ -206,7 +224,9 @@ void TestDeliveryKill::killedAtAMoment()
     QVERIFY(process->waitForFinished(30000));
     delete process;
 
-    nextStart(tag);
+    const QString elsewhere = m_home.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    nextStart(tag, relative ? elsewhere : QString());
     if (QTest::currentTestFailed())
         return;
 
@@ -253,6 +273,15 @@ void TestDeliveryKill::killedAtAMoment()
     }
     QSqlDatabase::removeDatabase(tag);
 
+    // No job of this run waits at the spooler for a document that will never come.
+    QList<int> held;
+    for (const PrintJob &job : PrivateCups::jobs(QStringLiteral("pdf")))
+        if (print && job.id > jobsBefore && job.state == IPP_JSTATE_HELD)
+            held << job.id;
+    QVERIFY2(held.isEmpty(), qPrintable(QStringLiteral("job %1 held; %2 records, %3 uncertain")
+                                            .arg(held.value(0))
+                                            .arg(records)
+                                            .arg(uncertain)));
     QVERIFY2(records == 0 || records == kNotes, qPrintable(QStringLiteral("%1 records").arg(records)));
     if (!print) {
         QCOMPARE(records, QFile::exists(pdf) ? kNotes : 0);
@@ -273,6 +302,60 @@ void TestDeliveryKill::killedAtAMoment()
     QCOMPARE(QFileInfo(dataFolder() + QStringLiteral("/registro.sqlite.journal")).size(), 0);
     QCOMPARE(QDir(m_home.filePath(QStringLiteral("state/notapromissoria"))).entryList(QDir::Files),
              QStringList());
+}
+
+// A record of a delivered job damaged in the journal (a changed byte): the next command says
+// on standard error how many records of which delivery could not be read and where the line
+// is kept, records the rest, and goes on.
+void TestDeliveryKill::damagedLineToldOnStandardError()
+{
+    const QString journal = dataFolder() + QStringLiteral("/registro.sqlite.journal");
+    const QByteArray intent = "00000000deadbeef";
+    report::Delivery job;
+    job.printer = QStringLiteral("pdf");
+    job.jobId = 4242;
+    QByteArray lines = registry::detail::journalLine(
+        'I', intent,
+        "{\"owner\":\"x/1/1\",\"user\":\"ana\",\"planned\":" + registry::detail::deliveryJson(job) + '}');
+    for (int i = 1; i <= 3; ++i) {
+        note::Note note;
+        note.numero = QStringLiteral("DMG-%1").arg(i);
+        note.issueDate = QDate::currentDate();
+        QByteArray line = registry::detail::journalLine(
+            'R', intent, registry::detail::recordJson(QStringLiteral("dmg-uid-%1").arg(i), {}, note));
+        if (i == 2)
+            line[line.size() / 2] = line[line.size() / 2] == 'x' ? 'y' : 'x';
+        lines += line;
+    }
+    lines += registry::detail::journalLine(
+        'S', intent, "{\"count\":3,\"planned\":" + registry::detail::deliveryJson(job) + '}');
+    lines += registry::detail::journalLine(
+        'D', intent, registry::detail::deliveryJson(job, QDateTime::currentDateTimeUtc()));
+    QFile file(journal);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(lines);
+    file.close();
+
+    QProcess *process = start({QStringLiteral("--pdf"), m_home.filePath(QStringLiteral("out/DMG.pdf")),
+                               csv(QStringLiteral("DMG-next"), 1)});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
+             QStringLiteral("notapromissoria: 1 registro da entrega pdf-4242 não pôde ser lido do diário; a "
+                            "linha danificada foi guardada em %1.damaged\n")
+                 .arg(journal));
+    QCOMPARE(process->exitCode(), 0);
+    delete process;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damaged"));
+    db.setDatabaseName(dataFolder() + QStringLiteral("/registro.sqlite"));
+    QVERIFY(db.open());
+    QSqlQuery query(db);
+    QVERIFY(query.exec(
+                QStringLiteral("SELECT COUNT(*) FROM notes WHERE numero IN ('DMG-1', 'DMG-2', 'DMG-3')")) &&
+            query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+    query = QSqlQuery();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("damaged"));
 }
 
 QTEST_GUILESS_MAIN(TestDeliveryKill)

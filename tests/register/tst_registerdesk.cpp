@@ -73,6 +73,7 @@ private slots:
     void recordsEachJobAsPrinted();
     void unwritableRecordAnnouncedAtOnce_data();
     void unwritableRecordAnnouncedAtOnce();
+    void damagedLineToldAtTheNextStart();
     void numberAlreadyIssuedAsked();
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
@@ -256,6 +257,48 @@ void TestRegisterDesk::unwritableRecordAnnouncedAtOnce()
     m_desk = new Desk(*Form1, *Form2, unwritable, Form2);
     QCOMPARE(m_messages->count(), 1);
     QVERIFY(m_messages->onlyText().startsWith(QStringLiteral("1 nota(s)")));
+}
+
+// A record of a delivery waiting in the journal, damaged there (a changed byte): the next
+// start records the others and says in one box how many of which delivery it could not read.
+void TestRegisterDesk::damagedLineToldAtTheNextStart()
+{
+    const registry::Config waiting = blocked(false);
+    report::Delivery job;
+    job.printer = QStringLiteral("pdf");
+    job.jobId = 31;
+    {
+        registry::Register reg(waiting);
+        reg.setRetryInterval(3600 * 1000);
+        QVERIFY(!reg.open());
+        const std::unique_ptr<registry::Intent> intent = reg.intend(job);
+        QVERIFY(intent &&
+                intent->add({issued(QStringLiteral("1"), QStringLiteral("Banco"), QStringLiteral("Ana")),
+                             issued(QStringLiteral("2"), QStringLiteral("Banco"), QStringLiteral("Bia"))}));
+        QVERIFY(intent->seal(job));
+        QVERIFY(!intent->delivered(job).stored);
+    }
+    QFile journal(waiting.journalPath);
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = journal.readAll().split('\n');
+    journal.close();
+    QCOMPARE(lines[1].split(' ').value(2), QByteArray("R"));
+    lines[1][lines[1].size() / 2] = lines[1][lines[1].size() / 2] == 'x' ? 'y' : 'x';
+    QVERIFY(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    journal.write(lines.join('\n'));
+    journal.close();
+    const QString folder = m_dir->filePath(QStringLiteral("blocked"));
+    QVERIFY(QFile::remove(folder) && QDir().mkpath(folder));
+
+    m_messages->clear();
+    delete m_desk;
+    m_desk = new Desk(*Form1, *Form2, waiting, Form2);
+    QCOMPARE(
+        m_messages->onlyText(),
+        QStringLiteral("1 registro da entrega pdf-31 não pôde ser lido do diário; a linha danificada foi "
+                       "guardada em %1.damaged.") // the box ends a sentence
+            .arg(waiting.journalPath));
+    QCOMPARE(m_desk->reg().search({}).size(), 1);
 }
 
 void TestRegisterDesk::numberAlreadyIssuedAsked()

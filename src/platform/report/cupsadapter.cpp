@@ -140,6 +140,30 @@ std::optional<QRectF> printableArea(const QString &printer, const QPageSize &pap
                   QPointF(whole.width() - size.right / 100.0, whole.height() - size.bottom / 100.0));
 }
 
+void cancelJob(const QString &printer, int id)
+{
+    if (id <= 0)
+        return;
+    // Only a job still waiting without a document: one that has its document prints.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = {"job-state", "number-of-documents"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return;
+    ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    ipp_attribute_t *documents = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER);
+    const bool waiting = state && ippGetInteger(state, 0) < IPP_JSTATE_STOPPED &&
+                         (!documents || ippGetInteger(documents, 0) == 0);
+    ippDelete(response);
+    if (waiting)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.section(u'/', 0, 0).toUtf8().constData(), id, 0);
+}
+
 struct Job::State
 {
     QString printer;

@@ -23,6 +23,11 @@ std::optional<QString> jobPrinter(const QString &requested);
 // ImageableArea, or the printer's media-*-margin attributes); none when it does not say.
 std::optional<QRectF> printableArea(const QString &printer, const QPageSize &paper);
 
+// Cancels job `id` of `printer` (a queue, or queue/instance) at the spooler when it waits there
+// without a document (its sender died before the document arrived whole); a job that has its
+// document, or is done or gone, is left as it is.
+void cancelJob(const QString &printer, int id);
+
 // One job at the spooler, created at once (and so refused at once by a queue that takes no
 // jobs), its document sent later. The job asks for `paper` (IPP media) and for the pages as
 // they are, not fitted to the printable area, whatever the queue's defaults. While the

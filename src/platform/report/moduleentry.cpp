@@ -24,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) const report::detail::PreviewM
     static const report::detail::PreviewModule module{
         report::detail::kPreviewModuleVersion, &report::detail::preview, &report::detail::isBusy, &openWindow,
         &report::detail::printDocument,       &printerInstalled,
+        &report::cups::cancelJob,
     };
     return &module;
 }

@@ -17,9 +17,10 @@ struct PreviewModule
     bool (*printDocument)(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
                           const DeliveryHooks &hooks);
     bool (*printerInstalled)();
+    void (*cancelJob)(const QString &printer, int id);
 };
 
-constexpr int kPreviewModuleVersion = 2;
+constexpr int kPreviewModuleVersion = 3;
 
 // The module, loaded at the first call: linked into the process already (tests), else found
 // next to the executable or at <bindir>/../<libdir>/notapromissoria/ of an installation.

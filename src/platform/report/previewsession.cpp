@@ -218,7 +218,7 @@ void PreviewSession::printJob()
     };
     const PrintOutcome outcome = printPages(*printer, m_report->PrinterSettings, m_report->Orientation,
                                             m_report->ReportTitle, pages, hooks);
-    if (outcome.cancelled && planned && !outcome.stopped && m_report)
+    if (outcome.cancelled && planned && !outcome.stopped && !outcome.lost && m_report)
         emit m_report->DeliveryFailed(*planned, false);
     if (outcome.cancelled || !m_report)
         return;

@@ -10,6 +10,11 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
     return detail::previewModule().printDocument(settings, pages, delivered, hooks);
 }
 
+void cancelPrintJob(const QString &printer, int id)
+{
+    detail::previewModule().cancelJob(printer, id);
+}
+
 bool printerInstalled()
 {
     return detail::previewModule().printerInstalled();

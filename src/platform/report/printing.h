@@ -18,6 +18,10 @@ namespace report {
 bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
                    const DeliveryHooks &hooks = {});
 
+// Cancels job `id` of `printer` at the spooler when it waits there without a document (a
+// killed run created it and never gave it one whole); any other job is left alone.
+void cancelPrintJob(const QString &printer, int id);
+
 // Whether the printing system has at least one printer. Throws rtl::Exception when the
 // print spooler cannot be reached.
 bool printerInstalled();

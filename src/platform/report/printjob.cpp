@@ -98,6 +98,13 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
         outcome.cancelled = true;
         return outcome;
     }
+    if (hooks.created) {
+        Delivery created;
+        created.printer = printer;
+        created.copies = std::max(settings.copies, 1);
+        created.jobId = job.id();
+        hooks.created(created);
+    }
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     bool stopped = false;
@@ -134,7 +141,10 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
         throw;
     }
     if (!sent) {
-        outcome.cancelled = true;
+        // Given up while the document was on its way: the spooler may have it all.
+        if (hooks.lostInSending)
+            hooks.lostInSending(planned);
+        outcome.cancelled = outcome.lost = true;
         return outcome;
     }
     outcome.held = job.held();
@@ -156,6 +166,7 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
                 : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
     PrintHooks printHooks;
     printHooks.waiting = hooks.keepGoing;
+    printHooks.created = hooks.created;
     std::optional<Delivery> asked;
     printHooks.beforeSend = [&](const Delivery &planned) {
         asked = planned;
@@ -171,7 +182,7 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
         return false;
     // Nobody cancelled here: a job the spooler never numbered or took is no delivery.
     if (outcome.cancelled) {
-        if (asked && hooks.failed)
+        if (asked && hooks.failed && !outcome.lost)
             hooks.failed(*asked, false);
         throw PrintError(
             PrintError::Kind::Incomplete, *printer, 0,

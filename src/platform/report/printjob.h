@@ -20,6 +20,8 @@ struct PrintHooks
     // With the pages rendered, just before the document goes to the spooler: false cancels
     // the job, which then never left (PrintOutcome::stopped).
     std::function<bool(const Delivery &planned)> beforeSend;
+    // The job exists at the spooler (its printer and id), before its pages are rendered.
+    std::function<void(const Delivery &job)> created;
     // The document may have reached the spooler without its answer: told before the
     // exception is thrown.
     std::function<void(const Delivery &planned)> lostInSending;
@@ -30,6 +32,9 @@ struct PrintOutcome
     bool cancelled = false;
     // Stopped by beforeSend (also cancelled).
     bool stopped = false;
+    // Given up while the document was being sent (also cancelled): told by lostInSending,
+    // since the spooler may have it.
+    bool lost = false;
     // The printer is stopped: the job waits in its queue.
     bool held = false;
     Delivery delivery;

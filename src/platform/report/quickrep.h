@@ -104,6 +104,8 @@ struct DeliveryHooks
 {
     QString title; // the job's name in the queue
     std::function<bool(const Delivery &planned)> before;
+    // The spooler numbered the job (printer and job id), before its pages are rendered.
+    std::function<void(const Delivery &job)> created;
     std::function<void(const Delivery &planned, bool uncertain)> failed;
     // Asked every 50 ms while the spooler keeps the program waiting: false gives up, and the
     // job is cancelled.

@@ -83,6 +83,9 @@ bool roundAt(std::string &digits, std::size_t cut)
     return false;
 }
 
+QString formatDigits(const char *digits, qsizetype count, bool negative, qsizetype integerDigits, bool grouped,
+                     const RegionalSettings &settings);
+
 QString format(Extended value, qsizetype integerDigits, bool grouped, const RegionalSettings &settings)
 {
     if (std::isnan(value))
@@ -115,9 +118,15 @@ QString format(Extended value, qsizetype integerDigits, bool grouped, const Regi
         zero = std::all_of(large.cbegin(), large.cend(), [](char d) { return d == '0'; });
     }
 
+    return formatDigits(digits, count, value < 0 && !zero, integerDigits, grouped, settings);
+}
+
+// `count` ASCII digits, the last two the decimals, as the formats write them.
+QString formatDigits(const char *digits, qsizetype count, bool negative, qsizetype integerDigits, bool grouped,
+                     const RegionalSettings &settings)
+{
     const qsizetype integral = count - 2;
     const qsizetype padded = std::max(integral, integerDigits);
-    const bool negative = value < 0 && !zero;
     const qsizetype separators = grouped ? (padded - 1) / 3 : 0;
     const qsizetype size = qsizetype(negative) + padded + separators + 3;
 
@@ -319,6 +328,20 @@ QString formatFixed(Extended value, int integerDigits, const RegionalSettings &s
 QString formatNumber(Extended value, const RegionalSettings &settings)
 {
     return format(value, 1, true, settings);
+}
+
+QString formatCents(qint64 cents, const RegionalSettings &settings)
+{
+    char buffer[24];
+    char *end = buffer + sizeof buffer;
+    char *first = end;
+    // In unsigned arithmetic, so that the most negative value has its magnitude.
+    std::uint64_t rest = cents < 0 ? 0 - std::uint64_t(cents) : std::uint64_t(cents);
+    do {
+        *--first = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 || end - first < 3);
+    return formatDigits(first, end - first, cents < 0, 1, true, settings);
 }
 
 } // namespace rtl

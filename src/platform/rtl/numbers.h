@@ -34,6 +34,10 @@ QString formatFixed(Extended value, int integerDigits, const RegionalSettings &s
 // Thousands separators and two decimals: 1234.5 == "1.234,50" under pt_BR.
 QString formatNumber(Extended value, const RegionalSettings &settings);
 
+// formatNumber of exactly `cents` hundredths, in integer arithmetic: formatCents(123450, …)
+// == "1.234,50" under pt_BR.
+QString formatCents(qint64 cents, const RegionalSettings &settings);
+
 // Both formats write "-" only before a figure that is not zero after rounding, and
 // "NAN", "INF" or "-INF" for values that are not finite.
 
