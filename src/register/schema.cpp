@@ -69,6 +69,17 @@ const QList<Migration> &migrations()
               "UPDATE note_search SET search = (SELECT n.search FROM notes n WHERE n.id = note_search.id)"),
           QStringLiteral("DROP INDEX notes_payee_number"),
           QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
+        // What happened to a note after it left: payments, reversals, returned, cancelled, as
+        // events; the sum of a note's payments beside them for the overdue list, which reads
+        // the notes by due date.
+        {4,
+         {QStringLiteral("CREATE TABLE note_events (id %ID%, uid VARCHAR(40) NOT NULL UNIQUE, "
+                         "note_id BIGINT NOT NULL, kind VARCHAR(12) NOT NULL, event_date VARCHAR(10) NOT NULL, "
+                         "cents BIGINT NOT NULL, form VARCHAR(16) NOT NULL, remark TEXT NOT NULL, "
+                         "reverses VARCHAR(40), user_name TEXT NOT NULL, recorded_at VARCHAR(30) NOT NULL)"),
+          QStringLiteral("CREATE INDEX note_events_note ON note_events (note_id)"),
+          QStringLiteral("CREATE TABLE note_paid (note_id %KEY%, paid BIGINT NOT NULL, closed INTEGER NOT NULL)"),
+          QStringLiteral("CREATE INDEX notes_due_date ON notes (due_date)")}},
     };
     return list;
 }
@@ -121,7 +132,7 @@ bool Register::ensureOwnership(QSqlQuery &query, QString *owner, QString *error)
     if (!query.exec(
             QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                            "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND "
-                           "c.relname IN ('notes', 'note_search', 'schema_version') AND "
+                           "c.relname IN ('notes', 'note_search', 'schema_version', 'note_events', 'note_paid') AND "
                            "pg_get_userbyid(c.relowner) = current_user")))
         return fail();
     QStringList mine;

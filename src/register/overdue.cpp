@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The overdue list: the first deliveries due before a day, with what their events paid, read
+// in one query over the due-date index and the per-note sums kept beside the events.
+#include "codec.h"
+#include "payments.h"
+#include "paymenttexts.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace registry {
+
+QString brazilianAmount(qint64 cents)
+{
+    const bool negative = cents < 0;
+    const quint64 value = negative ? quint64(-(cents + 1)) + 1 : quint64(cents);
+    QString units = QString::number(value / 100);
+    for (qsizetype at = units.size() - 3; at > 0; at -= 3)
+        units.insert(at, u'.');
+    const quint64 rest = value % 100;
+    return (negative ? QStringLiteral("-") : QString()) + units + u',' + QChar(u'0' + int(rest / 10)) +
+           QChar(u'0' + int(rest % 10));
+}
+
+QList<OverdueNote> overdueNotes(Register &reg, const QDate &day, QString *error)
+{
+    QList<OverdueNote> list;
+    QSqlQuery query(reg.database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT n.id, n.numero, n.emissor, n.cnpj, n.emitente, n.cpf, n.due_date, n.cents, "
+        "COALESCE(s.paid, 0) FROM notes n LEFT JOIN note_paid s ON s.note_id = n.id "
+        "WHERE n.due_date >= '0' AND n.due_date < ? AND n.first_uid IS NULL AND n.cents > 0 "
+        "AND (s.note_id IS NULL OR (s.closed = 0 AND s.paid < n.cents))"));
+    query.bindValue(0, detail::isoDate(day));
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return list;
+    }
+    while (query.next()) {
+        OverdueNote note;
+        note.noteId = query.value(0).toLongLong();
+        note.numero = query.value(1).toString();
+        note.emissor = query.value(2).toString();
+        note.cnpj = query.value(3).toString();
+        note.emitente = query.value(4).toString();
+        note.cpf = query.value(5).toString();
+        note.dueDate = QDate::fromString(query.value(6).toString(), Qt::ISODate);
+        note.cents = query.value(7).toLongLong();
+        note.paid = query.value(8).toLongLong();
+        note.daysOverdue = int(note.dueDate.daysTo(day));
+        list << std::move(note);
+    }
+    std::stable_sort(list.begin(), list.end(), [](const OverdueNote &a, const OverdueNote &b) {
+        if (a.daysOverdue != b.daysOverdue)
+            return a.daysOverdue > b.daysOverdue;
+        if (a.emitente != b.emitente)
+            return a.emitente < b.emitente;
+        return a.noteId < b.noteId;
+    });
+    return list;
+}
+
+QByteArray overdueCsv(const QList<OverdueNote> &notes)
+{
+    // A field with the separator, a quote or a line end goes between quotes.
+    const auto field = [](const QString &text) {
+        if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+            return text;
+        return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    };
+    QString out = texts::overdueCsvHeader + QStringLiteral("\r\n");
+    for (const OverdueNote &note : notes) {
+        const QStringList fields = {field(note.numero),
+                                    note.dueDate.toString(QStringLiteral("dd/MM/yyyy")),
+                                    QString::number(note.daysOverdue),
+                                    field(note.emitente),
+                                    field(note.cpf),
+                                    brazilianAmount(note.cents),
+                                    brazilianAmount(note.paid),
+                                    brazilianAmount(note.balance()),
+                                    field(note.emissor),
+                                    field(note.cnpj)};
+        out += fields.join(u';') + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+} // namespace registry
