@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The overdue list: the first deliveries due before a day, with what their events paid, read
-// in one query over the due-date index and the per-note sums kept beside the events.
+// in one query over what is due (note_dues) in the order of its index.
 #include "codec.h"
 #include "payments.h"
 #include "paymenttexts.h"
@@ -8,8 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <algorithm>
 
 namespace registry {
 
@@ -31,10 +29,8 @@ QList<OverdueNote> overdueNotes(Register &reg, const QDate &day, QString *error)
     QSqlQuery query(reg.database());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
-        "SELECT n.id, n.numero, n.emissor, n.cnpj, n.emitente, n.cpf, n.due_date, n.cents, "
-        "COALESCE(s.paid, 0) FROM notes n LEFT JOIN note_paid s ON s.note_id = n.id "
-        "WHERE n.due_date >= '0' AND n.due_date < ? AND n.first_uid IS NULL AND n.cents > 0 "
-        "AND (s.note_id IS NULL OR (s.closed = 0 AND s.paid < n.cents))"));
+        "SELECT note_id, numero, emissor, cnpj, emitente, cpf, due_date, cents, paid FROM note_dues "
+        "WHERE due_date < ? ORDER BY due_date, emitente, note_id"));
     query.bindValue(0, detail::isoDate(day));
     if (!query.exec()) {
         if (error)
@@ -55,13 +51,6 @@ QList<OverdueNote> overdueNotes(Register &reg, const QDate &day, QString *error)
         note.daysOverdue = int(note.dueDate.daysTo(day));
         list << std::move(note);
     }
-    std::stable_sort(list.begin(), list.end(), [](const OverdueNote &a, const OverdueNote &b) {
-        if (a.daysOverdue != b.daysOverdue)
-            return a.daysOverdue > b.daysOverdue;
-        if (a.emitente != b.emitente)
-            return a.emitente < b.emitente;
-        return a.noteId < b.noteId;
-    });
     return list;
 }
 

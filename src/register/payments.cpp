@@ -206,17 +206,30 @@ bool insertEvent(QSqlDatabase &db, const NoteEvent &event, bool *inserted, QStri
     return true;
 }
 
-// The note's sum of payments and whether it is closed, kept beside the events in the same
-// transaction for the overdue list: the events stay what counts.
-bool writeSummary(QSqlDatabase &db, const NoteAccount &account, QString *error)
+// What the overdue list reads of the note, kept with its events in their transaction: a row
+// while a balance is due, none once it is paid, returned or cancelled.
+bool writeDue(QSqlDatabase &db, const NoteAccount &account, QString *error)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO note_paid (note_id, paid, closed) VALUES (?, ?, ?) "
-                                 "ON CONFLICT (note_id) DO UPDATE SET paid = excluded.paid, "
-                                 "closed = excluded.closed"));
-    query.bindValue(0, account.noteId);
-    query.bindValue(1, account.paid());
-    query.bindValue(2, account.returnedOn() || account.cancellation() ? 1 : 0);
+    const auto balance = account.balance();
+    const bool due = balance && *balance > 0 && account.note.dueDate.isValid() && !account.returnedOn() &&
+                     !account.cancellation();
+    if (due) {
+        query.prepare(QStringLiteral("INSERT INTO note_dues (note_id, due_date, cents, paid, numero, emissor, "
+                                     "cnpj, emitente, cpf) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                     "ON CONFLICT (note_id) DO UPDATE SET paid = excluded.paid"));
+        const note::Note &note = account.note;
+        query.bindValue(0, account.noteId);
+        query.bindValue(1, detail::isoDate(note.dueDate));
+        query.bindValue(2, note.cents);
+        query.bindValue(3, account.paid());
+        int i = 4;
+        for (const QString *text : {&note.numero, &note.emissor, &note.cnpj, &note.emitente, &note.cpf})
+            query.bindValue(i++, text->isNull() ? QStringLiteral("") : *text);
+    } else {
+        query.prepare(QStringLiteral("DELETE FROM note_dues WHERE note_id = ?"));
+        query.bindValue(0, account.noteId);
+    }
     if (query.exec())
         return true;
     if (error)
@@ -485,25 +498,32 @@ EventOutcome Payments::append(qint64 noteId, NoteEvent event, const Deliver &rec
     outcome.balanceAfter = account->balance().value_or(0);
     outcome.event = event;
     bool inserted = false;
-    if (!insertEvent(hold.db(), event, &inserted, &cause) || !writeSummary(hold.db(), *account, &cause))
+    if (!insertEvent(hold.db(), event, &inserted, &cause) || !writeDue(hold.db(), *account, &cause))
         return refused(Refusal::Unreachable, cause);
 
+    // Only what leaves before the commit needs the journal: without a receipt the commit is
+    // the whole of it.
     detail::Journal journal(journalFile(), false);
     const QByteArray id = event.uid.toLatin1();
     int failure = 0;
     detail::setIntentAlive(id, true);
     const auto alive = qScopeGuard([&] { detail::setIntentAlive(id, false); });
-    if (!journal.open(&failure) || !journal.append(detail::Journal::line('P', id, eventJson(event)), true, &failure))
-        return refused(Refusal::Journal, texts::paymentJournal.arg(QString::fromLocal8Bit(std::strerror(failure))));
     const auto forget = [&] {
-        journal.remove([&](const detail::JournalLine &line) { return line.intent == id; }, &failure);
+        if (receipt)
+            journal.remove([&](const detail::JournalLine &line) { return line.intent == id; }, &failure);
     };
-    if (m_hook)
-        m_hook(Stage::Journaled);
-    if (receipt && !receipt(before, event, outcome.balanceAfter, &cause)) {
-        journal.append(detail::Journal::line('X', id, "{}"), true, &failure);
-        forget();
-        return refused(Refusal::Journal, cause);
+    if (receipt) {
+        if (!journal.open(&failure) ||
+            !journal.append(detail::Journal::line('P', id, eventJson(event)), true, &failure))
+            return refused(Refusal::Journal,
+                           texts::paymentJournal.arg(QString::fromLocal8Bit(std::strerror(failure))));
+        if (m_hook)
+            m_hook(Stage::Journaled);
+        if (!receipt(before, event, outcome.balanceAfter, &cause)) {
+            journal.append(detail::Journal::line('X', id, "{}"), true, &failure);
+            forget();
+            return refused(Refusal::Journal, cause);
+        }
     }
     if (m_hook)
         m_hook(Stage::Delivered);
@@ -572,7 +592,7 @@ bool Payments::settle(QString *error)
                 return false;
             }
             const auto account = inserted ? readAccount(hold.db(), event.noteId) : std::nullopt;
-            if (account && !writeSummary(hold.db(), *account, &cause)) {
+            if (account && !writeDue(hold.db(), *account, &cause)) {
                 if (error)
                     *error = cause;
                 return false;

@@ -29,6 +29,10 @@ QString keyOf(const QString &column)
         .arg(column);
 }
 
+// A note's row of note_dues, from notes (`%1`: "NEW." in a trigger).
+const QString kDueColumns = QStringLiteral("note_id, due_date, cents, paid, numero, emissor, cnpj, emitente, cpf");
+const QString kDueValues = QStringLiteral("%1id, %1due_date, %1cents, 0, %1numero, %1emissor, %1cnpj, %1emitente, %1cpf");
+
 // `%ID%` (a generated key) and `%KEY%` (a given one) are the only words that differ between
 // the two databases.
 const QList<Migration> &migrations()
@@ -70,16 +74,31 @@ const QList<Migration> &migrations()
           QStringLiteral("DROP INDEX notes_payee_number"),
           QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
         // What happened to a note after it left: payments, reversals, returned, cancelled, as
-        // events; the sum of a note's payments beside them for the overdue list, which reads
-        // the notes by due date.
+        // events; and what is still due, for the overdue list: a first delivery with an amount
+        // and a due date while its balance is above nothing and it is neither returned nor
+        // cancelled, kept by the events' transaction and, for a new note, by a trigger.
         {4,
          {QStringLiteral("CREATE TABLE note_events (id %ID%, uid VARCHAR(40) NOT NULL UNIQUE, "
                          "note_id BIGINT NOT NULL, kind VARCHAR(12) NOT NULL, event_date VARCHAR(10) NOT NULL, "
                          "cents BIGINT NOT NULL, form VARCHAR(16) NOT NULL, remark TEXT NOT NULL, "
                          "reverses VARCHAR(40), user_name TEXT NOT NULL, recorded_at VARCHAR(30) NOT NULL)"),
           QStringLiteral("CREATE INDEX note_events_note ON note_events (note_id)"),
-          QStringLiteral("CREATE TABLE note_paid (note_id %KEY%, paid BIGINT NOT NULL, closed INTEGER NOT NULL)"),
-          QStringLiteral("CREATE INDEX notes_due_date ON notes (due_date)")}},
+          QStringLiteral("CREATE TABLE note_dues (note_id %KEY%, due_date VARCHAR(10) NOT NULL, "
+                         "cents BIGINT NOT NULL, paid BIGINT NOT NULL, numero TEXT NOT NULL, emissor TEXT NOT NULL, "
+                         "cnpj TEXT NOT NULL, emitente TEXT NOT NULL, cpf TEXT NOT NULL)"),
+          QStringLiteral("CREATE INDEX note_dues_due_date ON note_dues (due_date, emitente, note_id)"),
+          QStringLiteral("INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") SELECT ") + kDueValues.arg(QString()) +
+              QStringLiteral(" FROM notes WHERE first_uid IS NULL AND cents > 0 AND due_date >= '0'"),
+          QStringLiteral("sqlite:CREATE TRIGGER notes_due AFTER INSERT ON notes "
+                         "WHEN NEW.first_uid IS NULL AND NEW.cents > 0 AND NEW.due_date >= '0' BEGIN "
+                         "INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") VALUES (") +
+              kDueValues.arg(QStringLiteral("NEW.")) + QStringLiteral("); END"),
+          QStringLiteral("postgres:CREATE FUNCTION note_due() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF NEW.first_uid IS NULL AND NEW.cents > 0 AND NEW.due_date >= '0' THEN "
+                         "INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") VALUES (") +
+              kDueValues.arg(QStringLiteral("NEW.")) + QStringLiteral("); END IF; RETURN NULL; END $$"),
+          QStringLiteral("postgres:CREATE TRIGGER notes_due AFTER INSERT ON notes FOR EACH ROW "
+                         "EXECUTE FUNCTION note_due()")}},
     };
     return list;
 }
@@ -132,7 +151,7 @@ bool Register::ensureOwnership(QSqlQuery &query, QString *owner, QString *error)
     if (!query.exec(
             QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                            "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND "
-                           "c.relname IN ('notes', 'note_search', 'schema_version', 'note_events', 'note_paid') AND "
+                           "c.relname IN ('notes', 'note_search', 'schema_version', 'note_events', 'note_dues') AND "
                            "pg_get_userbyid(c.relowner) = current_user")))
         return fail();
     QStringList mine;
@@ -183,10 +202,18 @@ bool Register::migrate(QString *error)
     for (const Migration &migration : migrations()) {
         if (migration.version <= version)
             continue;
-        for (QString statement : migration.statements)
-            if (!query.exec(
-                    statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
+        for (QString statement : migration.statements) {
+            // A statement of one database only says which before it.
+            for (const QString &dialect : {QStringLiteral("sqlite:"), QStringLiteral("postgres:")})
+                if (statement.startsWith(dialect)) {
+                    if ((dialect == u"sqlite:") != sqlite)
+                        statement.clear();
+                    statement.remove(0, dialect.size());
+                }
+            if (!statement.isEmpty() &&
+                !query.exec(statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
                 return fail(query);
+        }
         query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
         query.bindValue(0, migration.version);
         if (!query.exec())
