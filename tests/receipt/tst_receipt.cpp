@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The receipt of a partial and of a final payment, of a carnê's instalment and of a note at
+// sight, and the declaration for a lost note, each written to a PDF and read back with
+// pdftotext: one page, and every element the law asks of a receipt, the words equal to the
+// figure by the program's own comparison.
+#include "checks.h"
+#include "receipt.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+note::Note sampleNote(const QString &numero, const QDate &due)
+{
+    note::Note note;
+    note.numero = numero;
+    note.cidade = QStringLiteral("Inhumas");
+    note.estado = QStringLiteral("Goiás");
+    note.emissor = QStringLiteral("Loja Cerrado Ltda.");
+    note.cnpj = QStringLiteral("12.345.678/0001-90");
+    note.emitente = QStringLiteral("José da Silva");
+    note.cpf = QStringLiteral("123.456.789-09");
+    note.cents = 100000;
+    note.dueDate = due;
+    note.issueDate = QDate::currentDate().addDays(-40);
+    return note;
+}
+
+QString blanksJoined(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+}
+
+// The PDF's text, and its pages by pdftotext's form feeds.
+QString readBack(const QStringList &paragraphs, int *pages)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("recibo.pdf"));
+    QString error;
+    if (!receipt::writePdf(paragraphs, file, &error)) {
+        qWarning() << error;
+        return QString();
+    }
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!reader.waitForFinished(20000))
+        return QString();
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    *pages = int(text.count(u'\f'));
+    return blanksJoined(text);
+}
+
+} // namespace
+
+class TestReceipt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void receiptReadBack_data();
+    void receiptReadBack();
+    void dischargeReadBack();
+};
+
+void TestReceipt::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+}
+
+void TestReceipt::receiptReadBack_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("dueIn"); // days from today; 9999: at sight
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("partial") << QStringLiteral("4711") << -3 << qint64(33333) << qint64(66667)
+                             << int(registry::PaymentForm::Pix)
+                             << QStringLiteral("Pagamento parcial — saldo remanescente R$ 666,67.");
+    QTest::newRow("carnê instalment, last") << QStringLiteral("NP77-03/12") << 10 << qint64(33334) << qint64(0)
+                                            << int(registry::PaymentForm::Cartao)
+                                            << QStringLiteral("Quitação total da nota.");
+    QTest::newRow("at sight, a large amount") << QStringLiteral("88") << 9999 << qint64(99999999) << qint64(1)
+                                              << int(registry::PaymentForm::Transferencia)
+                                              << QStringLiteral("saldo remanescente R$ 0,01.");
+}
+
+void TestReceipt::receiptReadBack()
+{
+    QFETCH(QString, numero);
+    QFETCH(int, dueIn);
+    QFETCH(qint64, cents);
+    QFETCH(qint64, balance);
+    QFETCH(int, form);
+    QFETCH(QString, closing);
+    const QDate today = QDate::currentDate();
+    receipt::ReceiptValues values;
+    values.note = sampleNote(numero, dueIn == 9999 ? QDate() : today.addDays(dueIn));
+    values.note.cents = cents + balance;
+    values.cents = cents;
+    values.balanceAfter = balance;
+    values.form = registry::PaymentForm(form);
+    values.date = today;
+    int pages = 0;
+    const QString text = readBack(receipt::receiptParagraphs(values), &pages);
+    QCOMPARE(pages, 1);
+    const QString amount = registry::brazilianAmount(cents);
+    const QString due = dueIn == 9999 ? QStringLiteral("à vista") : values.note.dueDate.toString(QStringLiteral("dd/MM/yyyy"));
+    const QStringList expected = {
+        QStringLiteral("RECIBO"),
+        QStringLiteral("R$ ") + amount,
+        QStringLiteral("Recebi de José da Silva, CPF 123.456.789-09"),                    // debtor
+        QStringLiteral("nota promissória nº %1, vencimento %2, valor R$ %3")
+            .arg(numero, due, registry::brazilianAmount(cents + balance)),                  // the debt
+        QStringLiteral("paga em ") + registry::formName(values.form),                       // its form
+        closing,
+        QStringLiteral("Inhumas – Goiás, %1.")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(today, QStringLiteral("d 'de' MMMM 'de' yyyy"))),
+        QStringLiteral("Loja Cerrado Ltda. CNPJ 12.345.678/0001-90 Credor: Loja Cerrado Ltda."), // creditor, signing
+    };
+    for (const QString &part : expected)
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\nnot in\n") + text));
+    // The words between the brackets state the figure.
+    const QRegularExpressionMatch words =
+        QRegularExpression(QStringLiteral("importância de R\\$ ([0-9.,]+) \\(([^)]*)\\)")).match(text);
+    QVERIFY2(words.hasMatch(), qPrintable(text));
+    QCOMPARE(words.captured(1), amount);
+    QVERIFY2(checks::wordsStateAmount(words.captured(2), cents), qPrintable(words.captured(2)));
+    QVERIFY(!checks::wordsStateAmount(words.captured(2), cents + 1));
+}
+
+void TestReceipt::dischargeReadBack()
+{
+    const note::Note note = sampleNote(QStringLiteral("NP77-12/12"), QDate::currentDate().addDays(-5));
+    int pages = 0;
+    const QString text = readBack(receipt::dischargeParagraphs(note, QDate::currentDate()), &pages);
+    QCOMPARE(pages, 1);
+    for (const QString &part :
+         {QStringLiteral("DECLARAÇÃO DE QUITAÇÃO"), QStringLiteral("Loja Cerrado Ltda., CNPJ 12.345.678/0001-90"),
+          QStringLiteral("nota promissória nº NP77-12/12, emitida em ") +
+              note.issueDate.toString(QStringLiteral("dd/MM/yyyy")),
+          QStringLiteral("José da Silva, CPF 123.456.789-09"), QStringLiteral("R$ 1.000,00"),
+          QStringLiteral("integralmente paga"), QStringLiteral("extraviado, fica sem efeito")})
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\nnot in\n") + text));
+}
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
