@@ -473,33 +473,88 @@ EventOutcome Payments::cancel(qint64 noteId, const QDate &date, const QString &r
     return append(noteId, event, {});
 }
 
+NoteEvent Payments::newEvent() const
+{
+    NoteEvent event;
+    event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    event.userName = m_reg.config().user.isEmpty() ? detail::loginName() : m_reg.config().user;
+    event.recordedAt = QDateTime::currentDateTimeUtc();
+    return event;
+}
+
+namespace {
+
+// Adds `event` to its note in the transaction `hold` holds: checked against the note's
+// events, inserted, what is due kept. `before` gets the account as it was.
+EventOutcome stage(Hold &hold, NoteEvent &event, NoteAccount *before)
+{
+    if (!hold.lockNote(event.noteId))
+        return refused(Refusal::Unreachable, hold.error());
+    std::optional<NoteAccount> account = readAccount(hold.db(), event.noteId);
+    if (!account)
+        return refused(Refusal::UnknownNote, texts::paymentUnknownNote);
+    if (auto refusal = check(*account, event))
+        return *refusal;
+    EventOutcome outcome;
+    outcome.balanceBefore = account->balance().value_or(0);
+    if (before)
+        *before = *account;
+    account->events << event;
+    outcome.balanceAfter = account->balance().value_or(0);
+    outcome.event = event;
+    bool inserted = false;
+    QString cause;
+    if (!insertEvent(hold.db(), event, &inserted, &cause) || !writeDue(hold.db(), *account, &cause))
+        return refused(Refusal::Unreachable, cause);
+    return outcome;
+}
+
+} // namespace
+
+EventOutcome Payments::payAll(const QList<Order> &orders, int *refusedAt)
+{
+    QString cause;
+    if ((!m_reg.isOpen() && !m_reg.open(&cause)) || !settle(&cause))
+        return refused(Refusal::Unreachable, cause);
+    Hold hold(m_reg);
+    if (!hold.begun())
+        return refused(Refusal::Unreachable, hold.error());
+    EventOutcome outcome;
+    for (qsizetype i = 0; i < orders.size(); ++i) {
+        NoteEvent event = newEvent();
+        event.noteId = orders[i].noteId;
+        event.date = orders[i].date;
+        event.cents = orders[i].cents;
+        event.form = orders[i].form;
+        outcome = stage(hold, event, nullptr);
+        if (!outcome.ok()) {
+            if (refusedAt)
+                *refusedAt = int(i);
+            return outcome;
+        }
+    }
+    if (!hold.commit())
+        return refused(Refusal::Unreachable, hold.error());
+    return outcome;
+}
+
 EventOutcome Payments::append(qint64 noteId, NoteEvent event, const Deliver &receipt)
 {
     QString cause;
     if ((!m_reg.isOpen() && !m_reg.open(&cause)) || !settle(&cause))
         return refused(Refusal::Unreachable, cause);
     Hold hold(m_reg);
-    if (!hold.begun() || !hold.lockNote(noteId))
+    if (!hold.begun())
         return refused(Refusal::Unreachable, hold.error());
-    std::optional<NoteAccount> account = readAccount(hold.db(), noteId);
-    if (!account)
-        return refused(Refusal::UnknownNote, texts::paymentUnknownNote);
+    const NoteEvent fresh = newEvent();
     event.noteId = noteId;
-    event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    event.userName = m_reg.config().user.isEmpty() ? detail::loginName() : m_reg.config().user;
-    event.recordedAt = QDateTime::currentDateTimeUtc();
-    if (auto refusal = check(*account, event))
-        return *refusal;
-
-    EventOutcome outcome;
-    outcome.balanceBefore = account->balance().value_or(0);
-    const NoteAccount before = *account;
-    account->events << event;
-    outcome.balanceAfter = account->balance().value_or(0);
-    outcome.event = event;
-    bool inserted = false;
-    if (!insertEvent(hold.db(), event, &inserted, &cause) || !writeDue(hold.db(), *account, &cause))
-        return refused(Refusal::Unreachable, cause);
+    event.uid = fresh.uid;
+    event.userName = fresh.userName;
+    event.recordedAt = fresh.recordedAt;
+    NoteAccount before;
+    EventOutcome outcome = stage(hold, event, &before);
+    if (!outcome.ok())
+        return outcome;
 
     // Only what leaves before the commit needs the journal: without a receipt the commit is
     // the whole of it.

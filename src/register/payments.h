@@ -102,6 +102,16 @@ public:
 
     EventOutcome pay(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form,
                      const QString &remark = QString(), const Deliver &receipt = {});
+    struct Order
+    {
+        qint64 noteId = 0;
+        QDate date;
+        qint64 cents = 0;
+        PaymentForm form = PaymentForm::Dinheiro;
+    };
+    // Every payment of `orders` in one transaction, or none: the outcome of the last, or of
+    // the first refused, whose index goes to `refusedAt`.
+    EventOutcome payAll(const QList<Order> &orders, int *refusedAt = nullptr);
     EventOutcome reverse(qint64 noteId, const QString &paymentUid, const QDate &date,
                          const QString &remark = QString());
     EventOutcome returnToMaker(qint64 noteId, const QDate &date);
@@ -119,6 +129,7 @@ public:
 
 private:
     EventOutcome append(qint64 noteId, NoteEvent event, const Deliver &receipt);
+    NoteEvent newEvent() const;
 
     Register &m_reg;
     std::function<void(Stage)> m_hook;

@@ -59,4 +59,55 @@ inline const QString dischargeBody =
                    "R$ %7, foi integralmente paga, e que o título, extraviado, fica sem efeito e nada mais "
                    "pode ser cobrado por ele (Código Civil, art. 321).");
 
+// A file of payments: the file, the line, what is wrong.
+inline const QString paymentCsvFault = QStringLiteral("%1:%2: %3");
+inline const QString paymentCsvColumn = QStringLiteral(
+    "%1:%2: coluna \"%3\" desconhecida ou repetida (as colunas são numero, data, valor e forma)");
+inline const QString paymentCsvNeeds = QStringLiteral("%1: o cabeçalho precisa das colunas numero e valor");
+inline const QString paymentCsvEmpty = QStringLiteral("%1: o arquivo não tem nenhum pagamento além do cabeçalho");
+inline const QString paymentCsvNoNumber = QStringLiteral("falta o número da nota");
+inline const QString paymentCsvBadDate = QStringLiteral("data \"%1\" não é uma data (escreva como 31/12/2027)");
+inline const QString paymentCsvBadAmount =
+    QStringLiteral("valor \"%1\" não é um valor acima de zero na notação brasileira (escreva como 1.234,56)");
+inline const QString paymentCsvBadForm =
+    QStringLiteral("forma \"%1\" desconhecida (dinheiro, pix, cartão, cheque, transferência ou outro)");
+
+// The command line's payments and overdue list.
+inline const QString paymentCliDescription = QStringLiteral(
+    "Registra pagamentos de notas emitidas e lista as notas vencidas, sem abrir janela.");
+inline const QString paymentCliPointer = QStringLiteral(
+    "\nPagamentos e notas vencidas: notapromissoria --pagamento --help");
+inline const QString paymentCliPay = QStringLiteral(
+    "Registra um pagamento de VALOR (1.234,56) na nota NUMERO e mostra o novo saldo.");
+inline const QString paymentCliDate = QStringLiteral("Data do pagamento (sem ela, hoje).");
+inline const QString paymentCliForm = QStringLiteral(
+    "Forma do pagamento: dinheiro (padrão), pix, cartão, cheque, transferência ou outro.");
+inline const QString paymentCliReceipt = QStringLiteral("Grava o recibo do pagamento neste arquivo PDF.");
+inline const QString paymentCliDocument = QStringLiteral(
+    "O CPF ou CNPJ do emissor ou do emitente, quando duas notas têm o mesmo número.");
+inline const QString paymentCliFile = QStringLiteral(
+    "Registra os pagamentos de um arquivo CSV com as colunas numero;data;valor;forma: todos ou nenhum.");
+inline const QString paymentCliOverdue = QStringLiteral(
+    "Escreve na saída padrão, em CSV, as notas com saldo vencido (colunas no README).");
+inline const QString paymentCliOn = QStringLiteral("Com --vencidas: vencidas antes deste dia (sem ela, hoje).");
+inline const QString paymentCliPositional = QStringLiteral("Com --pagamento: o número da nota e o valor pago.");
+inline const QString paymentCliNeedsTwo = QStringLiteral("--pagamento precisa do número da nota e do valor");
+inline const QString paymentCliOneCommand =
+    QStringLiteral("escolha um só: --pagamento, --pagamentos ou --vencidas");
+inline const QString paymentCliOnlyWithPay = QStringLiteral("--%1 só vale com --pagamento");
+inline const QString paymentCliOnlyWithOverdue = QStringLiteral("--em só vale com --vencidas");
+inline const QString paymentCliExtra = QStringLiteral("argumentos a mais: %1");
+inline const QString paymentCliUnknown = QStringLiteral("a nota nº %1 não está no registro");
+inline const QString paymentCliUnknownWithDocument =
+    QStringLiteral("a nota nº %1 com o documento %2 não está no registro");
+inline const QString paymentCliAmbiguous =
+    QStringLiteral("há mais de uma nota nº %1; diga qual com --documento (CPF ou CNPJ do emissor ou do emitente):");
+// Number, maker, maker's document, issue date, payee, payee's document.
+inline const QString paymentCliCandidate = QStringLiteral("nº %1 de %2 (%3), emitida em %4 para %5 (%6)");
+inline const QString paymentCliBalance = QStringLiteral("saldo: R$ %1");
+inline const QString paymentCliRecorded = QStringLiteral("%1 pagamento(s) registrado(s)");
+inline const QString paymentCliNothing = QStringLiteral("nenhum pagamento foi registrado");
+inline const QString paymentCliNotRecorded = QStringLiteral("o pagamento não foi registrado: %1");
+inline const QString paymentCliNoRegister = QStringLiteral("o registro (%1) não pode ser aberto: %2");
+
 } // namespace texts
