@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace receipt {
 
 struct ReceiptValues
@@ -31,6 +33,15 @@ ReceiptValues valuesOf(const registry::NoteAccount &account, const registry::Not
 QStringList receiptParagraphs(const ReceiptValues &values);
 // The declaration that a lost note was paid in full and is void.
 QStringList dischargeParagraphs(const note::Note &note, const QDate &date, const QString &city = QString());
+
+// "Dados para protesto": the payee as presenter, the maker as debtor (name, document,
+// address), the note's co-obligors, its number, dates, place of payment and face value, its
+// payments and balance, and "Protestar pelo saldo de R$ …" to sign. Nothing, with the reason,
+// for a note that is paid, returned, cancelled or without an amount.
+std::optional<QStringList> protestParagraphs(const registry::NoteAccount &account, const QDate &today,
+                                             QString *refusal = nullptr);
+// The note's co-obligors as the protest page lists them, one line each.
+QStringList coObligors(const note::Note &note);
 
 // Paragraphs on one A4 page: the first as a title, the last three under a signature line.
 class ParagraphPage : public report::PageSource

@@ -110,4 +110,25 @@ inline const QString paymentCliNothing = QStringLiteral("nenhum pagamento foi re
 inline const QString paymentCliNotRecorded = QStringLiteral("o pagamento não foi registrado: %1");
 inline const QString paymentCliNoRegister = QStringLiteral("o registro (%1) não pode ser aberto: %2");
 
+// The protest office's page.
+inline const QString protestTitle = QStringLiteral("DADOS PARA PROTESTO");
+inline const QString protestPresenter = QStringLiteral("Apresentante (credor): %1, %2.");
+inline const QString protestDebtor = QStringLiteral("Devedor (emitente): %1, %2, endereço: %3.");
+inline const QString protestCoObligor = QStringLiteral("Coobrigado: %1.");
+// Number, issue date, due date, place of payment, face value.
+inline const QString protestNote = QStringLiteral(
+    "Nota promissória nº %1, emitida em %2, vencimento %3, praça de pagamento %4, valor de face R$ %5.");
+inline const QString protestNoPayments = QStringLiteral("Pagamentos: nenhum.");
+inline const QString protestPayments = QStringLiteral("Pagamentos: %1.");
+inline const QString protestPayment = QStringLiteral("%1, R$ %2 (%3)");
+inline const QString protestReversal = QStringLiteral("%1, estorno de R$ %2");
+inline const QString protestBalance = QStringLiteral("Saldo devedor: R$ %1.");
+inline const QString protestSentence = QStringLiteral("Protestar pelo saldo de R$ %1.");
+inline const QString protestRefusedPaid = QStringLiteral("A nota nº %1 está quitada: não há o que protestar.");
+inline const QString protestRefusedReturned =
+    QStringLiteral("A nota nº %1 foi devolvida ao emitente: não pode ser protestada.");
+inline const QString protestRefusedCancelled = QStringLiteral("A nota nº %1 foi cancelada: não pode ser protestada.");
+inline const QString protestRefusedNoAmount =
+    QStringLiteral("A nota nº %1 não tem valor legível: não há saldo a protestar.");
+
 } // namespace texts

@@ -65,6 +65,8 @@ private slots:
     void receiptReadBack_data();
     void receiptReadBack();
     void dischargeReadBack();
+    void protestPage_data();
+    void protestPage();
 };
 
 void TestReceipt::initTestCase()
@@ -148,6 +150,72 @@ void TestReceipt::dischargeReadBack()
               note.issueDate.toString(QStringLiteral("dd/MM/yyyy")),
           QStringLiteral("José da Silva, CPF 123.456.789-09"), QStringLiteral("R$ 1.000,00"),
           QStringLiteral("integralmente paga"), QStringLiteral("extraviado, fica sem efeito")})
+        QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\nnot in\n") + text));
+}
+
+// Events by letter: P a payment of 333,33, R the reversal of the first payment, D returned,
+// C cancelled.
+void TestReceipt::protestPage_data()
+{
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QStringList>("expected"); // words of the page, or of the refusal
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("partly paid: protest for the balance")
+        << qint64(100000) << QStringLiteral("PPR")
+        << QStringList{"DADOS PARA PROTESTO", "Apresentante (credor): Loja Cerrado Ltda., CNPJ 12.345.678/0001-90",
+                       "Devedor (emitente): José da Silva, CPF 123.456.789-09, endereço: Rua 1, 23, Centro",
+                       "praça de pagamento Inhumas – Goiás, valor de face R$ 1.000,00",
+                       "R$ 333,33 (Pix)", "estorno de R$ 333,33", "Saldo devedor: R$ 666,67",
+                       "Protestar pelo saldo de R$ 666,67."}
+        << false;
+    QTest::newRow("nothing paid") << qint64(100000) << QString()
+                                  << QStringList{"Pagamentos: nenhum.", "Protestar pelo saldo de R$ 1.000,00."} << false;
+    QTest::newRow("paid") << qint64(66666) << QStringLiteral("PP") << QStringList{"quitada"} << true;
+    QTest::newRow("returned") << qint64(100000) << QStringLiteral("D") << QStringList{"devolvida"} << true;
+    QTest::newRow("cancelled") << qint64(100000) << QStringLiteral("PC") << QStringList{"cancelada"} << true;
+    QTest::newRow("no amount") << qint64(-1) << QString() << QStringList{"valor legível"} << true;
+}
+
+void TestReceipt::protestPage()
+{
+    QFETCH(qint64, cents);
+    QFETCH(QString, events);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, refused);
+    const QDate today = QDate::currentDate();
+    registry::NoteAccount account;
+    account.noteId = 1;
+    account.note = sampleNote(QStringLiteral("4711"), today.addDays(-10));
+    account.note.endereco = QStringLiteral("Rua 1, 23\r\nCentro");
+    account.note.cents = cents;
+    int n = 0;
+    for (const QChar c : events) {
+        registry::NoteEvent event;
+        event.uid = QString::number(++n);
+        event.date = today.addDays(-5 + n);
+        event.cents = 33333;
+        event.form = registry::PaymentForm::Pix;
+        event.kind = c == u'P'   ? registry::NoteEvent::Kind::Payment
+                     : c == u'R' ? registry::NoteEvent::Kind::Reversal
+                     : c == u'D' ? registry::NoteEvent::Kind::Returned
+                                 : registry::NoteEvent::Kind::Cancelled;
+        if (c == u'R')
+            event.reverses = QStringLiteral("1");
+        account.events << event;
+    }
+    QString refusal;
+    const auto paragraphs = receipt::protestParagraphs(account, today, &refusal);
+    QCOMPARE(!paragraphs.has_value(), refused);
+    if (refused) {
+        for (const QString &word : expected)
+            QVERIFY2(refusal.contains(word), qPrintable(refusal));
+        return;
+    }
+    int pages = 0;
+    const QString text = readBack(*paragraphs, &pages);
+    QCOMPARE(pages, 1);
+    for (const QString &part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\nnot in\n") + text));
 }
 
