@@ -54,6 +54,43 @@ QList<OverdueNote> overdueNotes(Register &reg, const QDate &day, QString *error)
     return list;
 }
 
+QHash<qint64, NoteSummary> noteSummaries(Register &reg, const QList<qint64> &recordIds)
+{
+    QHash<qint64, NoteSummary> summaries;
+    QSqlQuery query(reg.database());
+    query.setForwardOnly(true);
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype start = 0; start < recordIds.size(); start += kChunk) {
+        const QList<qint64> chunk = recordIds.mid(start, kChunk);
+        QString marks;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        query.prepare(QStringLiteral(
+            "SELECT r.id, o.id, o.cents, o.due_date, "
+            "(SELECT COALESCE(SUM(CASE e.kind WHEN 'pagamento' THEN e.cents WHEN 'estorno' THEN -e.cents "
+            "ELSE 0 END), 0) FROM note_events e WHERE e.note_id = o.id), "
+            "(SELECT COUNT(*) FROM note_events e WHERE e.note_id = o.id AND e.kind = 'devolvida'), "
+            "(SELECT COUNT(*) FROM note_events e WHERE e.note_id = o.id AND e.kind = 'cancelada') "
+            "FROM notes r JOIN notes o ON o.uid = COALESCE(r.first_uid, r.uid) WHERE r.id IN (") +
+                      marks + u')');
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            query.bindValue(int(i), chunk[i]);
+        if (!query.exec())
+            return summaries;
+        while (query.next()) {
+            NoteSummary summary;
+            summary.noteId = query.value(1).toLongLong();
+            summary.cents = query.value(2).toLongLong();
+            summary.dueDate = QDate::fromString(query.value(3).toString(), Qt::ISODate);
+            summary.paid = query.value(4).toLongLong();
+            summary.returned = query.value(5).toLongLong() > 0;
+            summary.cancelled = query.value(6).toLongLong() > 0;
+            summaries.insert(query.value(0).toLongLong(), summary);
+        }
+    }
+    return summaries;
+}
+
 QByteArray overdueCsv(const QList<OverdueNote> &notes)
 {
     // A field with the separator, a quote or a line end goes between quotes.

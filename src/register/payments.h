@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -134,6 +135,19 @@ private:
     Register &m_reg;
     std::function<void(Stage)> m_hook;
 };
+
+// What the list of issued notes shows of a record's note: its amount, due date, what was
+// paid and whether it was returned or cancelled (a reprint shows its first delivery's).
+struct NoteSummary
+{
+    qint64 noteId = 0;
+    qint64 cents = -1;
+    QDate dueDate;
+    qint64 paid = 0;
+    bool returned = false;
+    bool cancelled = false;
+};
+QHash<qint64, NoteSummary> noteSummaries(Register &reg, const QList<qint64> &recordIds);
 
 // A note with a balance due before a day.
 struct OverdueNote

@@ -131,4 +131,38 @@ inline const QString protestRefusedCancelled = QStringLiteral("A nota nº %1 foi
 inline const QString protestRefusedNoAmount =
     QStringLiteral("A nota nº %1 não tem valor legível: não há saldo a protestar.");
 
+// The list of issued notes and its payments.
+inline const QString accountColumnState = QStringLiteral("Estado");
+inline const QString accountColumnBalance = QStringLiteral("Saldo");
+inline const QString accountOverdueDays = QStringLiteral("vencida há %1 dia(s)");
+inline const QString accountShowAll = QStringLiteral("Todas");
+inline const QString accountShowOpen = QStringLiteral("Só em aberto");
+inline const QString accountShowOverdue = QStringLiteral("Só vencidas");
+inline const QString accountPay = QStringLiteral("Registrar &pagamento…");
+inline const QString accountReverse = QStringLiteral("&Estornar pagamento…");
+inline const QString accountReceipt = QStringLiteral("Re&cibo…");
+inline const QString accountReturn = QStringLiteral("Nota de&volvida…");
+inline const QString accountEvents = QStringLiteral("E&ventos…");
+inline const QString accountProtest = QStringLiteral("Dados para pro&testo…");
+inline const QString accountTotals = QStringLiteral("Em aberto: R$ %1 · vencido: R$ %2");
+inline const QString payDialogTitle = QStringLiteral("Registrar pagamento da nota nº %1");
+inline const QString payDialogDate = QStringLiteral("&Data:");
+inline const QString payDialogAmount = QStringLiteral("&Valor (saldo R$ %1):");
+inline const QString payDialogForm = QStringLiteral("&Forma:");
+inline const QString payDialogRemark = QStringLiteral("&Observação:");
+inline const QString payDialogBadAmount = QStringLiteral("Escreva o valor como 1.234,56.");
+inline const QString pickPaymentTitle = QStringLiteral("Pagamentos da nota nº %1");
+inline const QString eventsTitle = QStringLiteral("Eventos da nota nº %1");
+inline const QString eventPayment = QStringLiteral("%1 · pagamento de R$ %2 em %3 · %4");
+inline const QString eventReversal = QStringLiteral("%1 · estorno de R$ %2 · %3");
+inline const QString eventReturned = QStringLiteral("%1 · nota devolvida ao emitente · %2");
+inline const QString eventCancelled = QStringLiteral("%1 · cancelada: %2 · %3");
+inline const QString eventNone = QStringLiteral("Nenhum evento.");
+inline const QString returnQuestion = QStringLiteral("Registrar que a nota nº %1 foi devolvida ao emitente hoje?");
+inline const QString noPayments = QStringLiteral("A nota não tem pagamentos.");
+inline const QString saveReceiptTitle = QStringLiteral("Salvar recibo");
+inline const QString saveProtestTitle = QStringLiteral("Salvar dados para protesto");
+inline const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
+inline const QString refusedTitle = QStringLiteral("Não registrado");
+
 } // namespace texts

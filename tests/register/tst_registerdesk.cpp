@@ -30,6 +30,10 @@
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QFileDialog>
+#include <QDialog>
+#include <QComboBox>
+#include <QPointer>
 #include <QTest>
 
 using registryui::Desk;
@@ -75,6 +79,7 @@ private slots:
     void numberAlreadyIssuedAsked();
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
+    void paymentsFromTheList();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
     void reprintedDocumentLinksEachNoteToItsFirst();
@@ -321,6 +326,87 @@ void TestRegisterDesk::fieldsCompleteFromTheRegister()
     QTest::keyClick(number->popup(), Qt::Key_Down);
     QTest::keyClick(number->popup(), Qt::Key_Return);
     QCOMPARE(Form2->numero->text(), QStringLiteral("H-4712"));
+}
+
+// From the list: the state and balance columns, a payment through its dialog with its receipt
+// saved after it, an overpayment refused with both figures, the filter to the overdue notes
+// and the totals of what is open and overdue.
+void TestRegisterDesk::paymentsFromTheList()
+{
+    note::Note overdue = issued(QStringLiteral("A-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("José Lima"));
+    overdue.cents = 100000;
+    overdue.dueDate = rtl::today().addDays(-10);
+    deliver(overdue);
+    note::Note later = issued(QStringLiteral("B-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("Ana Souza"));
+    later.cents = 50000;
+    later.dueDate = rtl::today();
+    deliver(later);
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    QAbstractItemModel *model = window->view()->model();
+    const int state = registry::Register::columns().size();
+    QCOMPARE(model->headerData(state, Qt::Horizontal).toString(), QStringLiteral("Estado"));
+    QCOMPARE(model->index(1, state).data().toString(), QStringLiteral("vencida há 10 dia(s)"));
+    QCOMPARE(model->index(0, state).data().toString(), QStringLiteral("aberta")); // due today
+    QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("1.000,00"));
+
+    // Pay 333,33 of A-1 by keyboard in the dialog.
+    window->view()->setFocus();
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QVERIFY(dialog);
+    auto *amount = dialog->findChild<QLineEdit *>(QStringLiteral("amount"));
+    QCOMPARE(amount->text(), QStringLiteral("1.000,00")); // the balance by default
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("333,33"));
+    auto *form = dialog->findChild<QComboBox *>(QStringLiteral("form"));
+    form->setFocus();
+    QTest::keyClick(form, Qt::Key_Down); // Pix
+    QTest::keyClick(amount, Qt::Key_Return);
+    const QPointer<QDialog> first = dialog;
+    QTRY_VERIFY(first.isNull()); // closed and gone
+    auto *save = window->findChild<QFileDialog *>(QStringLiteral("receiptFile"));
+    QVERIFY(save);
+    const QString receipt = m_dir->filePath(QStringLiteral("recibo.pdf"));
+    const QPointer<QFileDialog> saving = save;
+    auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClicks(name, receipt);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(receipt).size() > 0);
+    QTRY_VERIFY(saving.isNull());
+    QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("666,67"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("accountTotals"))->text(),
+             QStringLiteral("Em aberto: R$ 1.166,67 · vencido: R$ 666,67"));
+
+    // More than the balance: refused with both figures, the dialog stays.
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    amount = dialog->findChild<QLineEdit *>(QStringLiteral("amount"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("700,00"));
+    m_messages->clear();
+    QTest::keyClick(amount, Qt::Key_Return);
+    const QString refused = m_messages->onlyText();
+    QVERIFY2(refused.contains(QStringLiteral("R$ 700,00")) && refused.contains(QStringLiteral("R$ 666,67")),
+             qPrintable(refused));
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(amount, Qt::Key_Escape);
+
+    // Only the overdue ones.
+    auto *show = window->findChild<QComboBox *>(QStringLiteral("show"));
+    show->setCurrentIndex(2);
+    QCOMPARE(model->rowCount(), 1);
+    const int numero = int(registry::Register::columns().indexOf(QStringLiteral("numero")));
+    QCOMPARE(model->index(0, numero).data().toString(), QStringLiteral("A-1"));
+    show->setCurrentIndex(0);
+    QCOMPARE(model->rowCount(), 2);
 }
 
 void TestRegisterDesk::listFindsShowsAndReuses()
