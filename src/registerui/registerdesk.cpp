@@ -1,5 +1,7 @@
 #include "registerdesk.h"
 
+#include "overduewindow.h"
+
 #include "appsettings.h"
 #include "checks.h"
 #include "foldedcompleter.h"
@@ -66,6 +68,7 @@ Desk::Desk(TForm1 &form1, TForm2 &form2, registry::Config config, QObject *paren
 
     m_form2.actionIssuedNotes->setEnabled(true);
     connect(m_form2.actionIssuedNotes, &QAction::triggered, this, &Desk::openIssuedNotes);
+    addOverdueAction(*m_form2.actionIssuedNotes, *this, m_form2);
     m_form2.actionRegisterSettings->setEnabled(true);
     connect(m_form2.actionRegisterSettings, &QAction::triggered, this, &Desk::openSettings);
     start();

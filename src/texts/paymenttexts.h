@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's texts about payments, states, receipts and overdue notes.
 #include <QString>
+#include <QStringList>
 
 namespace texts {
 
@@ -164,5 +165,21 @@ inline const QString saveReceiptTitle = QStringLiteral("Salvar recibo");
 inline const QString saveProtestTitle = QStringLiteral("Salvar dados para protesto");
 inline const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
 inline const QString refusedTitle = QStringLiteral("Não registrado");
+
+// Registro > Notas vencidas…
+inline const QString menuOverdue = QStringLiteral("Notas &vencidas…");
+inline const QString overdueTitle = QStringLiteral("Notas vencidas");
+inline const QString overdueBefore = QStringLiteral("Vencidas antes de:");
+inline const QString overdueSave = QStringLiteral("&Salvar CSV…");
+inline const QString overdueSaveTitle = QStringLiteral("Salvar notas vencidas");
+inline const QString overdueCsvFilter = QStringLiteral("CSV (*.csv)");
+inline const QString overdueCannotSave = QStringLiteral("Não foi possível gravar %1: %2");
+inline const QStringList overdueColumns = {QStringLiteral("Número"), QStringLiteral("Vencimento"),
+                                           QStringLiteral("Dias"), QStringLiteral("Emitente"),
+                                           QStringLiteral("CPF/CNPJ"), QStringLiteral("Valor"),
+                                           QStringLiteral("Pago"), QStringLiteral("Saldo")};
+inline const QStringList overdueMakerColumns = {QStringLiteral("Emitente"), QStringLiteral("Notas"),
+                                                QStringLiteral("Saldo vencido")};
+inline const QString overdueTotal = QStringLiteral("%1 nota(s) vencida(s), saldo de R$ %2");
 
 } // namespace texts

@@ -6,6 +6,7 @@
 #include "entryforms.h"
 #include "issuednotes.h"
 #include "messagecapture.h"
+#include "payments.h"
 #include "printsupport.h"
 #include "registerdesk.h"
 #include "registersettings.h"
@@ -34,6 +35,12 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QPointer>
+#include <QMenu>
+#include <QTableWidget>
+#include <QDateEdit>
+#include <QFile>
+#include <QDialogButtonBox>
+#include <QSignalSpy>
 #include <QTest>
 
 using registryui::Desk;
@@ -80,6 +87,7 @@ private slots:
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
     void paymentsFromTheList();
+    void overdueWindowByMaker();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
     void reprintedDocumentLinksEachNoteToItsFirst();
@@ -407,6 +415,74 @@ void TestRegisterDesk::paymentsFromTheList()
     QCOMPARE(model->index(0, numero).data().toString(), QStringLiteral("A-1"));
     show->setCurrentIndex(0);
     QCOMPARE(model->rowCount(), 2);
+}
+
+// Registro > Notas vencidas…: placed after "Notas emitidas…", longest overdue first with what
+// was paid, the totals per maker, a later day bringing in more, and the list saved as CSV.
+void TestRegisterDesk::overdueWindowByMaker()
+{
+    const auto make = [&](const char *numero, const char *maker, qint64 cents, int dueIn) {
+        note::Note note = issued(QString::fromLatin1(numero), QStringLiteral("Loja Cerrado"), QString::fromUtf8(maker));
+        note.cents = cents;
+        note.dueDate = rtl::today().addDays(dueIn);
+        deliver(note);
+    };
+    make("1", "José Lima", 100000, -3);
+    make("2", "Ana Souza", 20000, -40);
+    make("3", "José Lima", 30000, -1);
+    make("4", "Ana Souza", 10000, 2);
+    registry::Payments payments(m_desk->reg());
+    const auto first = payments.findByNumber(QStringLiteral("1"));
+    QCOMPARE(first.size(), 1);
+    QVERIFY(payments.pay(first[0].noteId, rtl::today(), 25000, registry::PaymentForm::Pix).ok());
+
+    auto *action = Form2->findChild<QAction *>(QStringLiteral("actionOverdue"));
+    QVERIFY(action);
+    QVERIFY(!Form2->actionIssuedNotes->associatedObjects().isEmpty());
+    auto *menu = qobject_cast<QMenu *>(Form2->actionIssuedNotes->associatedObjects().constFirst());
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().value(menu->actions().indexOf(Form2->actionIssuedNotes) + 1), action);
+    action->trigger();
+    auto *window = Form2->findChild<QWidget *>(QStringLiteral("Overdue"));
+    QVERIFY(window && window->isVisible());
+    auto *notes = window->findChild<QTableWidget *>(QStringLiteral("overdueNotes"));
+    const auto rowText = [](QTableWidget *table, int row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << table->item(row, column)->text();
+        return cells.join(u'|');
+    };
+    QCOMPARE(notes->rowCount(), 3);
+    QCOMPARE(rowText(notes, 0).section(u'|', 2), QStringLiteral("40|Ana Souza|123.456.789-09|200,00|0,00|200,00"));
+    QCOMPARE(rowText(notes, 1).section(u'|', 2), QStringLiteral("3|José Lima|123.456.789-09|1.000,00|250,00|750,00"));
+    auto *makers = window->findChild<QTableWidget *>(QStringLiteral("overdueMakers"));
+    QCOMPARE(makers->rowCount(), 2);
+    QCOMPARE(rowText(makers, 0), QStringLiteral("Ana Souza|1|200,00"));
+    QCOMPARE(rowText(makers, 1), QStringLiteral("José Lima|2|1.050,00"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("overdueTotal"))->text(),
+             QStringLiteral("3 nota(s) vencida(s), saldo de R$ 1.250,00"));
+
+    // Three days on, note 4 is overdue by one day.
+    auto *day = window->findChild<QDateEdit *>(QStringLiteral("day"));
+    day->setDate(rtl::today().addDays(3));
+    QCOMPARE(notes->rowCount(), 4);
+    QCOMPARE(notes->item(3, 0)->text(), QStringLiteral("4"));
+    QCOMPARE(notes->item(3, 2)->text(), QStringLiteral("1"));
+
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
+    auto *save = window->findChild<QFileDialog *>(QStringLiteral("overdueFile"));
+    QVERIFY(save);
+    const QString csv = m_dir->filePath(QStringLiteral("vencidas.csv"));
+    QTRY_VERIFY(save->isVisible());
+    // The name chosen, as the dialog announces it.
+    emit save->fileSelected(csv);
+    QVERIFY(QFileInfo(csv).size() > 0);
+    save->close();
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFnumero;vencimento;dias_em_atraso;"));
+    QCOMPARE(bytes.count("\r\n"), 5);
 }
 
 void TestRegisterDesk::listFindsShowsAndReuses()
