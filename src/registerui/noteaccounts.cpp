@@ -225,7 +225,8 @@ PaymentActions::PaymentActions(registry::Register &reg, std::function<std::optio
                    {"receipt", texts::accountReceipt, &PaymentActions::receiptAgain},
                    {"returned", texts::accountReturn, &PaymentActions::returned},
                    {"events", texts::accountEvents, &PaymentActions::events},
-                   {"protest", texts::accountProtest, &PaymentActions::protest}};
+                   {"protest", texts::accountProtest, &PaymentActions::protest},
+                   {"discharge", texts::accountDischarge, &PaymentActions::discharge}};
     for (const auto &button : buttons) {
         auto *push = new QPushButton(button.text, this);
         push->setObjectName(QLatin1String(button.name));
@@ -255,20 +256,25 @@ void PaymentActions::refused(const registry::EventOutcome &outcome)
     rtl::showErrorBox(outcome.error);
 }
 
-void PaymentActions::saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment)
+void PaymentActions::savePage(const QStringList &paragraphs, const QString &title, const char *name)
 {
-    auto *dialog = new QFileDialog(window(), texts::saveReceiptTitle, QString(), texts::pdfFilter);
-    dialog->setObjectName(QStringLiteral("receiptFile"));
+    auto *dialog = new QFileDialog(window(), title, QString(), texts::pdfFilter);
+    dialog->setObjectName(QLatin1String(name));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QStringList paragraphs = receipt::receiptParagraphs(receipt::valuesOf(account, payment));
     connect(dialog, &QFileDialog::fileSelected, this, [paragraphs](const QString &file) {
         QString error;
         if (!receipt::writePdf(paragraphs, file, &error))
             rtl::showErrorBox(error);
     });
     dialog->open();
+}
+
+void PaymentActions::saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment)
+{
+    savePage(receipt::receiptParagraphs(receipt::valuesOf(account, payment)), texts::saveReceiptTitle,
+             "receiptFile");
 }
 
 void PaymentActions::pay()
@@ -436,18 +442,24 @@ void PaymentActions::protest()
         rtl::showErrorBox(refusal);
         return;
     }
-    auto *dialog = new QFileDialog(window(), texts::saveProtestTitle, QString(), texts::pdfFilter);
-    dialog->setObjectName(QStringLiteral("protestFile"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QStringList page = *paragraphs;
-    connect(dialog, &QFileDialog::fileSelected, this, [page](const QString &file) {
-        QString error;
-        if (!receipt::writePdf(page, file, &error))
-            rtl::showErrorBox(error);
-    });
-    dialog->open();
+    savePage(*paragraphs, texts::saveProtestTitle, "protestFile");
+}
+
+void PaymentActions::discharge()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    if (!note->balance()) {
+        rtl::showErrorBox(texts::paymentNoAmount.arg(note->note.numero));
+        return;
+    }
+    const qint64 balance = *note->balance();
+    if (balance != 0 || note->cancellation()) {
+        rtl::showErrorBox(texts::dischargeNotPaid.arg(note->note.numero, registry::brazilianAmount(balance)));
+        return;
+    }
+    savePage(receipt::dischargeParagraphs(note->note, rtl::today()), texts::saveDischargeTitle, "dischargeFile");
 }
 
 } // namespace registryui

@@ -75,11 +75,14 @@ public:
     void returned();
     void events();
     void protest();
+    // For a paid note that was lost.
+    void discharge();
 
 private:
     std::optional<registry::NoteAccount> account();
     void refused(const registry::EventOutcome &outcome);
     void saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment);
+    void savePage(const QStringList &paragraphs, const QString &title, const char *name);
 
     registry::Register &m_reg;
     registry::Payments m_payments;

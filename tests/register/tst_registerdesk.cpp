@@ -39,8 +39,6 @@
 #include <QTableWidget>
 #include <QDateEdit>
 #include <QFile>
-#include <QDialogButtonBox>
-#include <QSignalSpy>
 #include <QTest>
 
 using registryui::Desk;
@@ -415,6 +413,36 @@ void TestRegisterDesk::paymentsFromTheList()
     QCOMPARE(model->index(0, numero).data().toString(), QStringLiteral("A-1"));
     show->setCurrentIndex(0);
     QCOMPARE(model->rowCount(), 2);
+
+    // The protest office's page for what is left; no declaration of discharge while it is.
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
+    auto *protest = window->findChild<QFileDialog *>(QStringLiteral("protestFile"));
+    QVERIFY(protest);
+    const QString page = m_dir->filePath(QStringLiteral("protesto.pdf"));
+    emit protest->fileSelected(page); // the name chosen, as the dialog announces it
+    QVERIFY(QFileInfo(page).size() > 0);
+    protest->close();
+    m_messages->clear();
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("discharge")), Qt::LeftButton);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("666,67")), qPrintable(m_messages->onlyText()));
+
+    // Returned to its maker: its state says so, and it is no longer for the protest office.
+    m_messages->clear();
+    m_messages->answerQuestions(rtl::MessageAnswer::Yes);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("returned")), Qt::LeftButton);
+    QCOMPARE(m_messages->count(), 1);
+    const auto rowOf = [&](const QString &number) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, numero).data().toString() == number)
+                return row;
+        return -1;
+    };
+    QCOMPARE(model->index(rowOf(QStringLiteral("A-1")), state).data().toString(), QStringLiteral("devolvida"));
+    window->view()->selectRow(rowOf(QStringLiteral("A-1")));
+    m_messages->clear();
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("devolvida")), qPrintable(m_messages->onlyText()));
 }
 
 // Registro > Notas vencidas…: placed after "Notas emitidas…", longest overdue first with what
