@@ -5,7 +5,9 @@
 #include "paymenttexts.h"
 #include "receipt.h"
 #include "rtl/clock.h"
+#include "report/printing.h"
 #include "rtl/dialogs.h"
+#include "rtl/errors.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -258,6 +260,17 @@ void PaymentActions::refused(const registry::EventOutcome &outcome)
 
 void PaymentActions::savePage(const QStringList &paragraphs, const QString &title, const char *name)
 {
+    // Printed on the default printer through the program's printing path, or saved.
+    if (rtl::askYesNo(texts::printOrSave, rtl::MessageIcon::None, rtl::MessageAnswer::No, texts::printOrSavePrint,
+                      texts::printOrSaveSave) == rtl::MessageAnswer::Yes) {
+        receipt::ParagraphPage page(paragraphs);
+        try {
+            report::printDocument(report::PrinterSettings{}, page, nullptr);
+        } catch (const rtl::Exception &error) {
+            rtl::showErrorBox(error.message());
+        }
+        return;
+    }
     auto *dialog = new QFileDialog(window(), title, QString(), texts::pdfFilter);
     dialog->setObjectName(QLatin1String(name));
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -39,6 +39,7 @@
 #include <QTableWidget>
 #include <QDateEdit>
 #include <QFile>
+#include <QInputDialog>
 #include <QTest>
 
 using registryui::Desk;
@@ -388,6 +389,22 @@ void TestRegisterDesk::paymentsFromTheList()
     QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("666,67"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("accountTotals"))->text(),
              QStringLiteral("Em aberto: R$ 1.166,67 · vencido: R$ 666,67"));
+
+    // The receipt again, printed through the program's printing path on the default queue.
+    if (PrivateCups::available()) {
+        const qsizetype before = PrivateCups::jobs(QStringLiteral("register")).size();
+        m_messages->answerQuestions(rtl::MessageAnswer::Yes); // "Imprimir"
+        window->view()->selectRow(1);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("receipt")), Qt::LeftButton);
+        auto *pick = window->findChild<QInputDialog *>(QStringLiteral("receiptDialog"));
+        QVERIFY(pick);
+        pick->done(QDialog::Accepted); // the one payment, offered first
+        QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("register")).size(), before + 1);
+        const QString printed = PrivateCups::text(PrivateCups::jobs(QStringLiteral("register")).constFirst());
+        QVERIFY2(printed.contains(QStringLiteral("R$ 333,33")) && printed.contains(QStringLiteral("saldo remanescente")),
+                 qPrintable(printed));
+        m_messages->answerQuestions(rtl::MessageAnswer::No);
+    }
 
     // More than the balance: refused with both figures, the dialog stays.
     window->view()->selectRow(1);
