@@ -58,6 +58,27 @@ private:
     QStringList m_paragraphs;
 };
 
+// Rows of a list (the overdue notes) on as many A4 pages as they need, the title and the
+// column names on each; a row of one cell runs across the page.
+class TablePages : public report::PageSource
+{
+public:
+    struct Column
+    {
+        QString name;
+        double width = 20; // millimetres; together at most 180
+        bool right = false;
+    };
+    TablePages(QString title, QList<Column> columns, QList<QStringList> rows);
+    int pageCount() const override;
+    void drawPage(int index, QPainter &painter, double dpi) override;
+
+private:
+    QString m_title;
+    QList<Column> m_columns;
+    QList<QStringList> m_rows;
+};
+
 // The page as a PDF through the program's writer; false with the cause.
 bool writePdf(const QStringList &paragraphs, const QString &fileName, QString *error);
 

@@ -4,7 +4,10 @@
 #include "paymenttexts.h"
 #include "registerdesk.h"
 #include "rtl/clock.h"
+#include "receipt.h"
+#include "report/printing.h"
 #include "rtl/dialogs.h"
+#include "rtl/errors.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -62,12 +65,15 @@ OverdueWindow::OverdueWindow(Desk &desk, QWidget *parent)
     m_total->setObjectName(QStringLiteral("overdueTotal"));
     auto *saveButton = new QPushButton(texts::overdueSave, this);
     saveButton->setObjectName(QStringLiteral("saveCsv"));
+    auto *printButton = new QPushButton(texts::overduePrint, this);
+    printButton->setObjectName(QStringLiteral("print"));
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(texts::overdueBefore, this));
     top->addWidget(m_day);
     top->addStretch(1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_total, 1);
+    bottom->addWidget(printButton);
     bottom->addWidget(saveButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -76,6 +82,7 @@ OverdueWindow::OverdueWindow(Desk &desk, QWidget *parent)
     layout->addLayout(bottom);
     connect(m_day, &QDateEdit::dateChanged, this, &OverdueWindow::refresh);
     connect(saveButton, &QPushButton::clicked, this, &OverdueWindow::save);
+    connect(printButton, &QPushButton::clicked, this, &OverdueWindow::print);
     resize(900, 520);
     refresh();
 }
@@ -133,6 +140,34 @@ void OverdueWindow::save()
             rtl::showErrorBox(texts::overdueCannotSave.arg(name, file.errorString()));
     });
     dialog->open();
+}
+
+void OverdueWindow::print()
+{
+    const QList<double> widths = {20, 20, 10, 40, 28, 21, 20, 21};
+    QList<receipt::TablePages::Column> columns;
+    for (qsizetype c = 0; c < texts::overdueColumns.size(); ++c)
+        columns << receipt::TablePages::Column{texts::overdueColumns[c], widths.value(c, 20), c == 2 || c >= 5};
+    QList<QStringList> rows;
+    for (int row = 0; row < m_notes->rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < m_notes->columnCount(); ++c)
+            cells << m_notes->item(row, c)->text();
+        rows << cells;
+    }
+    rows << QStringList();
+    for (int row = 0; row < m_makers->rowCount(); ++row)
+        rows << QStringList{QString(), QString(), m_makers->item(row, 1)->text(),
+                            texts::overdueMakerTotal.arg(m_makers->item(row, 0)->text()), QString(), QString(), QString(),
+                            m_makers->item(row, 2)->text()};
+    rows << QStringList{m_total->text()};
+    receipt::TablePages pages(texts::overduePrintTitle.arg(m_day->date().toString(QStringLiteral("dd/MM/yyyy"))),
+                              columns, rows);
+    try {
+        report::printDocument(report::PrinterSettings{}, pages, nullptr);
+    } catch (const rtl::Exception &error) {
+        rtl::showErrorBox(error.message());
+    }
 }
 
 void addOverdueAction(QAction &issuedNotes, Desk &desk, QWidget &parent)

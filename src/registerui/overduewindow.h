@@ -1,7 +1,7 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Registro > Notas vencidas…": every note with a balance due before a chosen day, longest
-// overdue first, with the totals per maker and in all, saved as CSV for a spreadsheet.
+// overdue first, with the totals per maker and in all, printed or saved as CSV.
 #include "payments.h"
 
 #include <QWidget>
@@ -22,6 +22,8 @@ public:
     explicit OverdueWindow(Desk &desk, QWidget *parent = nullptr);
     void refresh();
     void save();
+    // On the default printer, through the program's printing path.
+    void print();
 
 private:
     Desk &m_desk;

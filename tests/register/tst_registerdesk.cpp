@@ -514,6 +514,18 @@ void TestRegisterDesk::overdueWindowByMaker()
     QCOMPARE(notes->item(3, 0)->text(), QStringLiteral("4"));
     QCOMPARE(notes->item(3, 2)->text(), QStringLiteral("1"));
 
+    // Printed through the program's printing path: every note and the totals per maker.
+    if (PrivateCups::available()) {
+        const qsizetype before = PrivateCups::jobs(QStringLiteral("register")).size();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("print")), Qt::LeftButton);
+        QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("register")).size(), before + 1);
+        const QString printed = PrivateCups::text(PrivateCups::jobs(QStringLiteral("register")).constFirst());
+        for (const QString &part : {QStringLiteral("Notas vencidas antes de ") + day->date().toString(QStringLiteral("dd/MM/yyyy")),
+                                    QStringLiteral("Total de José Lima"), QStringLiteral("1.050,00"),
+                                    QStringLiteral("4 nota(s) vencida(s), saldo de R$ 1.350,00")})
+            QVERIFY2(printed.contains(part), qPrintable(part + u'\n' + printed));
+    }
+
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
     auto *save = window->findChild<QFileDialog *>(QStringLiteral("overdueFile"));
     QVERIFY(save);
