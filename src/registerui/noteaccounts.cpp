@@ -196,6 +196,9 @@ bool AccountFilter::filterAcceptsRow(int row, const QModelIndex &) const
 
 bool AccountFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    // The view may sort here by a records' column too: the register's order, kept either way.
+    if (left.column() < m_model.stateColumn())
+        return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
     const QVariant a = m_model.sortKey(left.row(), left.column());
     const QVariant b = m_model.sortKey(right.row(), right.column());
     return QVariant::compare(a, b) == QPartialOrdering::Less;

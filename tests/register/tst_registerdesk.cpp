@@ -40,6 +40,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QInputDialog>
+#include <QHeaderView>
 #include <QTest>
 
 using registryui::Desk;
@@ -456,6 +457,15 @@ void TestRegisterDesk::paymentsFromTheList()
         return -1;
     };
     QCOMPARE(model->index(rowOf(QStringLiteral("A-1")), state).data().toString(), QStringLiteral("devolvida"));
+    QCOMPARE(rowOf(QStringLiteral("B-1")), 0); // newest first still
+    // A click on "Saldo" sorts by the balance: the smaller first, then the larger first.
+    QHeaderView *header = window->view()->horizontalHeader();
+    const QPoint balanceHeader(header->sectionViewportPosition(state + 1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, balanceHeader);
+    const Qt::SortOrder clicked = header->sortIndicatorOrder();
+    QCOMPARE(rowOf(QStringLiteral("B-1")), clicked == Qt::AscendingOrder ? 0 : 1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, balanceHeader);
+    QCOMPARE(rowOf(QStringLiteral("B-1")), clicked == Qt::AscendingOrder ? 1 : 0);
     window->view()->selectRow(rowOf(QStringLiteral("A-1")));
     m_messages->clear();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
