@@ -108,6 +108,7 @@ int payOne(registry::Register &reg, const QCommandLineParser &parser)
             values.form = event.form;
             values.date = event.date;
             values.balanceAfter = balance;
+            values.openEarlier = registry::openEarlierInstalments(reg, before.noteId);
             return receipt::writePdf(receipt::receiptParagraphs(values), receiptFile, error);
         };
     const registry::EventOutcome outcome = payments.pay(*note, date, qint64(cents), form, QString(), receipt);

@@ -24,6 +24,7 @@ struct ReceiptValues
     QString city;           // where it was paid; empty: the note's place of payment
     qint64 balanceAfter = 0;
     QString payer;          // who paid for the maker; empty: the maker
+    QStringList openEarlier; // a carnê's earlier instalments still open: said not discharged
 };
 
 // The values of one recorded payment of `account`.

@@ -86,6 +86,8 @@ QStringList receiptParagraphs(const ReceiptValues &values)
         paragraphs << texts::receiptPaidBy.arg(values.payer.trimmed());
     paragraphs << (values.balanceAfter > 0 ? texts::receiptPartial.arg(registry::brazilianAmount(values.balanceAfter))
                                            : texts::receiptFull);
+    if (!values.openEarlier.isEmpty())
+        paragraphs << texts::receiptEarlierOpen.arg(values.openEarlier.join(QStringLiteral(", ")));
     paragraphs << texts::receiptPlaceDate.arg(place(values.city, note), longDate(values.date));
     paragraphs << note.emissor.trimmed() << document(note.cnpj) << texts::receiptCreditor.arg(note.emissor.trimmed());
     return paragraphs;

@@ -91,6 +91,21 @@ QHash<qint64, NoteSummary> noteSummaries(Register &reg, const QList<qint64> &rec
     return summaries;
 }
 
+QStringList openEarlierInstalments(Register &reg, qint64 noteId)
+{
+    QStringList numbers;
+    QSqlQuery query(reg.database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT o.numero FROM notes n JOIN notes o ON o.carne_id = n.carne_id "
+                                 "AND o.id < n.id AND o.first_uid IS NULL JOIN note_dues d ON d.note_id = o.id "
+                                 "WHERE n.id = ? AND n.carne_id IS NOT NULL ORDER BY o.id"));
+    query.bindValue(0, noteId);
+    if (query.exec())
+        while (query.next())
+            numbers << query.value(0).toString();
+    return numbers;
+}
+
 QByteArray overdueCsv(const QList<OverdueNote> &notes)
 {
     // A field with the separator, a quote or a line end goes between quotes.

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -148,6 +149,9 @@ struct NoteSummary
     bool cancelled = false;
 };
 QHash<qint64, NoteSummary> noteSummaries(Register &reg, const QList<qint64> &recordIds);
+// For a carnê's instalment: the numbers of the carnê's earlier instalments that still have a
+// balance, oldest first (a receipt of a later one must not let them pass for paid).
+QStringList openEarlierInstalments(Register &reg, qint64 noteId);
 
 // A note with a balance due before a day.
 struct OverdueNote

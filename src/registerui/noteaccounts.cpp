@@ -289,8 +289,9 @@ void PaymentActions::savePage(const QStringList &paragraphs, const QString &titl
 
 void PaymentActions::saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment)
 {
-    savePage(receipt::receiptParagraphs(receipt::valuesOf(account, payment)), texts::saveReceiptTitle,
-             "receiptFile");
+    receipt::ReceiptValues values = receipt::valuesOf(account, payment);
+    values.openEarlier = registry::openEarlierInstalments(m_reg, account.noteId);
+    savePage(receipt::receiptParagraphs(values), texts::saveReceiptTitle, "receiptFile");
 }
 
 void PaymentActions::pay()

@@ -47,6 +47,8 @@ inline const QString receiptBody =
 inline const QString receiptPaidBy = QStringLiteral("Pagamento feito por %1 em nome do devedor.");
 inline const QString receiptPartial = QStringLiteral("Pagamento parcial — saldo remanescente R$ %1.");
 inline const QString receiptFull = QStringLiteral("Quitação total da nota.");
+inline const QString receiptEarlierOpen =
+    QStringLiteral("Este recibo não dá quitação das parcelas anteriores ainda em aberto: %1.");
 inline const QString receiptAtSight = QStringLiteral("à vista");
 inline const QString receiptPlaceDate = QStringLiteral("%1, %2.");
 inline const QString receiptCreditor = QStringLiteral("Credor: %1");

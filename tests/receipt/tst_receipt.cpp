@@ -83,15 +83,17 @@ void TestReceipt::receiptReadBack_data()
     QTest::addColumn<qint64>("balance");
     QTest::addColumn<int>("form");
     QTest::addColumn<QString>("closing");
+    QTest::addColumn<QStringList>("earlier"); // a carnê's earlier instalments still open
     QTest::newRow("partial") << QStringLiteral("4711") << -3 << qint64(33333) << qint64(66667)
                              << int(registry::PaymentForm::Pix)
-                             << QStringLiteral("Pagamento parcial — saldo remanescente R$ 666,67.");
+                             << QStringLiteral("Pagamento parcial — saldo remanescente R$ 666,67.") << QStringList();
     QTest::newRow("carnê instalment, last") << QStringLiteral("NP77-03/12") << 10 << qint64(33334) << qint64(0)
                                             << int(registry::PaymentForm::Cartao)
-                                            << QStringLiteral("Quitação total da nota.");
+                                            << QStringLiteral("Quitação total da nota.")
+                                            << QStringList{"NP77-01/12", "NP77-02/12"};
     QTest::newRow("at sight, a large amount") << QStringLiteral("88") << 9999 << qint64(99999999) << qint64(1)
                                               << int(registry::PaymentForm::Transferencia)
-                                              << QStringLiteral("saldo remanescente R$ 0,01.");
+                                              << QStringLiteral("saldo remanescente R$ 0,01.") << QStringList();
 }
 
 void TestReceipt::receiptReadBack()
@@ -102,6 +104,7 @@ void TestReceipt::receiptReadBack()
     QFETCH(qint64, balance);
     QFETCH(int, form);
     QFETCH(QString, closing);
+    QFETCH(QStringList, earlier);
     const QDate today = QDate::currentDate();
     receipt::ReceiptValues values;
     values.note = sampleNote(numero, dueIn == 9999 ? QDate() : today.addDays(dueIn));
@@ -110,6 +113,7 @@ void TestReceipt::receiptReadBack()
     values.balanceAfter = balance;
     values.form = registry::PaymentForm(form);
     values.date = today;
+    values.openEarlier = earlier;
     int pages = 0;
     const QString text = readBack(receipt::receiptParagraphs(values), &pages);
     QCOMPARE(pages, 1);
@@ -129,6 +133,10 @@ void TestReceipt::receiptReadBack()
     };
     for (const QString &part : expected)
         QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\nnot in\n") + text));
+    // The last instalment's receipt would let the earlier ones pass for paid: it says they are not.
+    QCOMPARE(text.contains(QStringLiteral("não dá quitação das parcelas anteriores ainda em aberto: ") +
+                           earlier.join(QStringLiteral(", "))),
+             !earlier.isEmpty());
     // The words between the brackets state the figure.
     const QRegularExpressionMatch words =
         QRegularExpression(QStringLiteral("importância de R\\$ ([0-9.,]+) \\(([^)]*)\\)")).match(text);

@@ -93,6 +93,7 @@ private slots:
     void killedAroundAPayment_data();
     void killedAroundAPayment();
     void formsByName();
+    void earlierInstalmentsStillOpen();
 
 private:
     Config config() const;
@@ -392,6 +393,29 @@ void TestPayments::formsByName()
         QCOMPARE(registry::parseForm(registry::formName(form).toUpper()), form);
     QCOMPARE(registry::parseForm(QStringLiteral(" cartao ")), registry::PaymentForm::Cartao);
     QVERIFY(!registry::parseForm(QStringLiteral("boleto")));
+}
+
+void TestPayments::earlierInstalmentsStillOpen()
+{
+    Register reg(config());
+    QVERIFY(reg.open());
+    QList<note::Note> carne;
+    for (int i = 1; i <= 3; ++i)
+        carne << sampleNote(QStringLiteral("NP77-%1/03").arg(i, 2, 10, QLatin1Char('0')), 10000,
+                            QDate::currentDate().addMonths(i - 2));
+    const QList<registry::Outcome> recorded = reg.recordAll(carne, printed(), qint64(5));
+    QCOMPARE(recorded.size(), 3);
+    recordNote(reg, sampleNote(QStringLiteral("other"), 10000, QDate::currentDate())); // no carnê
+    registry::Payments payments(reg);
+    QList<qint64> ids;
+    for (const registry::Outcome &outcome : recorded)
+        ids << payments.noteIdOf(outcome.uid).value_or(0);
+    QVERIFY(payments.pay(ids[0], QDate::currentDate(), 10000, registry::PaymentForm::Pix).ok());
+    QVERIFY(payments.pay(ids[1], QDate::currentDate(), 5000, registry::PaymentForm::Pix).ok());
+    QCOMPARE(registry::openEarlierInstalments(reg, ids[2]), QStringList{"NP77-02/03"});
+    QCOMPARE(registry::openEarlierInstalments(reg, ids[1]), QStringList());
+    QVERIFY(payments.pay(ids[1], QDate::currentDate(), 5000, registry::PaymentForm::Pix).ok());
+    QCOMPARE(registry::openEarlierInstalments(reg, ids[2]), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPayments)
