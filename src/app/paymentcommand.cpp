@@ -119,6 +119,9 @@ int payOne(registry::Register &reg, const QCommandLineParser &parser)
         }
         return refuse(outcome.error);
     }
+    // The receipt left before the database could take the payment: the journal keeps it.
+    if (!outcome.error.isEmpty())
+        printLine(stderr, texts::paymentCliQueued.arg(outcome.error), true);
     printLine(stdout, texts::paymentCliBalance.arg(registry::brazilianAmount(outcome.balanceAfter)));
     return ExitOk;
 }

@@ -110,6 +110,8 @@ inline const QString paymentCliCandidate = QStringLiteral("nº %1 de %2 (%3), em
 inline const QString paymentCliBalance = QStringLiteral("saldo: R$ %1");
 inline const QString paymentCliRecorded = QStringLiteral("%1 pagamento(s) registrado(s)");
 inline const QString paymentCliNothing = QStringLiteral("nenhum pagamento foi registrado");
+inline const QString paymentCliQueued = QStringLiteral(
+    "aviso: o pagamento ficou no diário e será gravado no registro na próxima abertura (%1)");
 inline const QString paymentCliNotRecorded = QStringLiteral("o pagamento não foi registrado: %1");
 inline const QString paymentCliNoRegister = QStringLiteral("o registro (%1) não pode ser aberto: %2");
 
