@@ -23,6 +23,24 @@ QString brazilianAmount(qint64 cents)
            QChar(u'0' + int(rest % 10));
 }
 
+namespace {
+
+// "2027-03-12" digit by digit: QDate::fromString costs more than the rest of a row.
+QDate isoDay(const QString &text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return QDate::fromString(text, Qt::ISODate);
+    const auto number = [&](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
+}
+
+} // namespace
+
 QList<OverdueNote> overdueNotes(Register &reg, const QDate &day, QString *error)
 {
     QList<OverdueNote> list;
@@ -45,7 +63,7 @@ QList<OverdueNote> overdueNotes(Register &reg, const QDate &day, QString *error)
         note.cnpj = query.value(3).toString();
         note.emitente = query.value(4).toString();
         note.cpf = query.value(5).toString();
-        note.dueDate = QDate::fromString(query.value(6).toString(), Qt::ISODate);
+        note.dueDate = isoDay(query.value(6).toString());
         note.cents = query.value(7).toLongLong();
         note.paid = query.value(8).toLongLong();
         note.daysOverdue = int(note.dueDate.daysTo(day));

@@ -86,7 +86,9 @@ const QList<Migration> &migrations()
           QStringLiteral("CREATE TABLE note_dues (note_id %KEY%, due_date VARCHAR(10) NOT NULL, "
                          "cents BIGINT NOT NULL, paid BIGINT NOT NULL, numero TEXT NOT NULL, emissor TEXT NOT NULL, "
                          "cnpj TEXT NOT NULL, emitente TEXT NOT NULL, cpf TEXT NOT NULL)"),
-          QStringLiteral("CREATE INDEX note_dues_due_date ON note_dues (due_date, emitente, note_id)"),
+          // Covering: the list reads the index alone, in its order.
+          QStringLiteral("CREATE INDEX note_dues_due_date ON note_dues (due_date, emitente, note_id, numero, emissor, "
+                         "cnpj, cpf, cents, paid)"),
           QStringLiteral("INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") SELECT ") + kDueValues.arg(QString()) +
               QStringLiteral(" FROM notes WHERE first_uid IS NULL AND cents > 0 AND due_date >= '0'"),
           QStringLiteral("sqlite:CREATE TRIGGER notes_due AFTER INSERT ON notes "
