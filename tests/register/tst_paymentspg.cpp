@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Payments on PostgreSQL, on the private server the fixture started (NP_PG_DIR): two desks
 // paying one note at the same moment both keep their payments, and where together they would
-// pass the note's amount the later ones are refused with both figures, never kept.
+// pass the note's amount the later ones are refused with both figures, never kept; a desk
+// killed around a payment with its receipt has it written once at the next start.
 #include "noteregister.h"
 #include "payments.h"
 
@@ -23,6 +24,8 @@ private slots:
     void initTestCase();
     void twoDesksAtOnce_data();
     void twoDesksAtOnce();
+    void killedAroundAPayment_data();
+    void killedAroundAPayment();
 
 private:
     Config freshDatabase();
@@ -127,6 +130,54 @@ void TestPaymentsPg::twoDesksAtOnce()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(overdue.size(), 1);
     QCOMPARE(overdue[0].balance(), qint64(10000 - kept * cents));
+}
+
+void TestPaymentsPg::killedAroundAPayment_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("journaled") << QStringLiteral("journaled");
+    QTest::newRow("receipt left, not committed") << QStringLiteral("delivered");
+    QTest::newRow("committed, journal not emptied") << QStringLiteral("committed");
+}
+
+// Killed with the note's row locked: the server rolls the transaction back and lets go of the
+// row, and the next start writes the payment from the journal, once.
+void TestPaymentsPg::killedAroundAPayment()
+{
+    QFETCH(QString, stage);
+    const Config config = freshDatabase();
+    qint64 id = 0;
+    {
+        Register reg(config);
+        QString error;
+        QVERIFY2(reg.open(&error), qPrintable(error));
+        note::Note note;
+        note.numero = QStringLiteral("K-1");
+        note.cents = 10000;
+        note.dueDate = QDate::currentDate();
+        note.issueDate = QDate::currentDate();
+        report::Delivery delivery;
+        delivery.printer = QStringLiteral("pdf");
+        const registry::Outcome recorded = reg.record(note, delivery);
+        QVERIFY(recorded.stored);
+        id = registry::Payments(reg).noteIdOf(recorded.uid).value_or(0);
+    }
+    QProcess child;
+    child.start(QStringLiteral(PAYMENT_CHILD),
+                {QStringLiteral("--pg"), m_pg, QStringLiteral("--db"), config.database, QStringLiteral("--journal"),
+                 config.journalPath, QStringLiteral("--note"), QString::number(id), QStringLiteral("--cents"),
+                 QStringLiteral("2500"), QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--receipt"),
+                 m_dir.filePath(config.database + QStringLiteral(".recibos")), QStringLiteral("--crash"), stage});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    for (int run = 0; run < 2; ++run) {
+        Register reg(config);
+        QVERIFY(reg.open());
+        const auto account = registry::Payments(reg).account(id);
+        QVERIFY(account);
+        QCOMPARE(account->events.size(), 2);
+        QCOMPARE(account->balance().value_or(-1), qint64(5000));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPaymentsPg)
