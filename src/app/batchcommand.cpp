@@ -1,4 +1,5 @@
 #include "batchcommand.h"
+#include "paymentcommand.h"
 
 #include "appsettings.h"
 #include "batchinput.h"
@@ -115,6 +116,8 @@ int runCommand(const QStringList &arguments)
     settleRegionalSettings();
     // The command line speaks Portuguese, Qt's parser texts included.
     desktop::installQtTranslations(brazil());
+    if (isPaymentCommand(arguments))
+        return runPaymentCommand(arguments);
     int status = ExitOk;
     const std::optional<Command> command = parseCommand(arguments, &status);
     if (!command)

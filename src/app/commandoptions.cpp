@@ -1,5 +1,6 @@
 #include "commandoptions.h"
 
+#include "paymenttexts.h"
 #include "texts.h"
 
 #include <QCommandLineParser>
@@ -104,6 +105,7 @@ std::optional<Command> parseCommand(const QStringList &arguments, int *status)
         return refuse(parser.errorText());
     if (parser.isSet(help)) {
         printLine(stdout, parser.helpText().trimmed());
+        printLine(stdout, texts::paymentCliPointer);
         return std::nullopt;
     }
     if (parser.isSet(version)) {

@@ -1,6 +1,7 @@
 // The register's life: connecting and settling at open(), writing what waits (flush) on a
 // timer after a failure, and saying when that failed and when it recovered.
 #include "noteregister.h"
+#include "payments.h"
 #include "texts.h"
 
 #include <QSqlQuery>
@@ -43,7 +44,7 @@ bool Register::open(QString *error)
         noteFailure(cause);
     // What an earlier run journaled but did not write (a crash, an unreachable database).
     QString unwritten;
-    const bool written = flush(&unwritten);
+    const bool written = flush(&unwritten) && (!connected || Payments(*this).settle(&unwritten));
     if (connected && written)
         return true;
     if (error)

@@ -22,7 +22,6 @@ struct Migration
 {
     int version;
     QStringList statements;
-    bool sqliteOnly = false; // PostgreSQL's counterpart is the trigram index below
 };
 
 // A document by its characters alone, in SQL: what documentKey() keeps of the usual masks.
@@ -31,6 +30,10 @@ QString keyOf(const QString &column)
     return QStringLiteral("lower(replace(replace(replace(replace(%1, '.', ''), '/', ''), '-', ''), ' ', ''))")
         .arg(column);
 }
+
+// A note's row of note_dues, from notes (`%1`: "NEW." in a trigger).
+const QString kDueColumns = QStringLiteral("note_id, due_date, cents, paid, numero, emissor, cnpj, emitente, cpf");
+const QString kDueValues = QStringLiteral("%1id, %1due_date, %1cents, 0, %1numero, %1emissor, %1cnpj, %1emitente, %1cpf");
 
 // `%ID%` (a generated key) and `%KEY%` (a given one) are the only words that differ between
 // the two databases.
@@ -74,22 +77,50 @@ const QList<Migration> &migrations()
           QStringLiteral("CREATE INDEX notes_numero ON notes (numero)")}},
         // Guarantors and their spouses with the note (a JSON array; empty for none).
         {4, {QStringLiteral("ALTER TABLE notes ADD COLUMN guarantors TEXT NOT NULL DEFAULT ''")}},
+        // What happened to a note after it left: payments, reversals, returned, cancelled, as
+        // events; and what is still due, for the overdue list: a first delivery with an amount
+        // and a due date while its balance is above nothing and it is neither returned nor
+        // cancelled, kept by the events' transaction and, for a new note, by a trigger.
+        {5,
+         {QStringLiteral("CREATE TABLE note_events (id %ID%, uid VARCHAR(40) NOT NULL UNIQUE, "
+                         "note_id BIGINT NOT NULL, kind VARCHAR(12) NOT NULL, event_date VARCHAR(10) NOT NULL, "
+                         "cents BIGINT NOT NULL, form VARCHAR(16) NOT NULL, remark TEXT NOT NULL, "
+                         "reverses VARCHAR(40), user_name TEXT NOT NULL, recorded_at VARCHAR(30) NOT NULL)"),
+          QStringLiteral("CREATE INDEX note_events_note ON note_events (note_id)"),
+          QStringLiteral("CREATE TABLE note_dues (note_id %KEY%, due_date VARCHAR(10) NOT NULL, "
+                         "cents BIGINT NOT NULL, paid BIGINT NOT NULL, numero TEXT NOT NULL, emissor TEXT NOT NULL, "
+                         "cnpj TEXT NOT NULL, emitente TEXT NOT NULL, cpf TEXT NOT NULL)"),
+          // Covering: the list reads the index alone, in its order.
+          QStringLiteral("CREATE INDEX note_dues_due_date ON note_dues (due_date, emitente, note_id, numero, emissor, "
+                         "cnpj, cpf, cents, paid)"),
+          QStringLiteral("INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") SELECT ") + kDueValues.arg(QString()) +
+              QStringLiteral(" FROM notes WHERE first_uid IS NULL AND cents > 0 AND due_date >= '0'"),
+          QStringLiteral("sqlite:CREATE TRIGGER notes_due AFTER INSERT ON notes "
+                         "WHEN NEW.first_uid IS NULL AND NEW.cents > 0 AND NEW.due_date >= '0' BEGIN "
+                         "INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") VALUES (") +
+              kDueValues.arg(QStringLiteral("NEW.")) + QStringLiteral("); END"),
+          QStringLiteral("postgres:CREATE FUNCTION note_due() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF NEW.first_uid IS NULL AND NEW.cents > 0 AND NEW.due_date >= '0' THEN "
+                         "INSERT INTO note_dues (") + kDueColumns + QStringLiteral(") VALUES (") +
+              kDueValues.arg(QStringLiteral("NEW.")) + QStringLiteral("); END IF; RETURN NULL; END $$"),
+          QStringLiteral("postgres:CREATE TRIGGER notes_due AFTER INSERT ON notes FOR EACH ROW "
+                         "EXECUTE FUNCTION note_due()")}},
         // SQLite: a trigram index of the search text, so that a search reads the rows that hold
         // its words instead of every row; kept in step with note_search by triggers.
+        // (PostgreSQL's counterpart is the pg_trgm index made after the migrations.)
         {detail::kTrigramVersion,
-         {QStringLiteral("CREATE VIRTUAL TABLE note_search_fts USING fts5(search, content='note_search', "
+         {QStringLiteral("sqlite:CREATE VIRTUAL TABLE note_search_fts USING fts5(search, content='note_search', "
                          "content_rowid='id', tokenize='trigram case_sensitive 1')"),
-          QStringLiteral("INSERT INTO note_search_fts (note_search_fts) VALUES ('rebuild')"),
-          QStringLiteral("CREATE TRIGGER note_search_fts_insert AFTER INSERT ON note_search BEGIN "
+          QStringLiteral("sqlite:INSERT INTO note_search_fts (note_search_fts) VALUES ('rebuild')"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_search_fts_insert AFTER INSERT ON note_search BEGIN "
                          "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END"),
-          QStringLiteral("CREATE TRIGGER note_search_fts_delete AFTER DELETE ON note_search BEGIN "
+          QStringLiteral("sqlite:CREATE TRIGGER note_search_fts_delete AFTER DELETE ON note_search BEGIN "
                          "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
                          "VALUES ('delete', old.id, old.search); END"),
-          QStringLiteral("CREATE TRIGGER note_search_fts_update AFTER UPDATE ON note_search BEGIN "
+          QStringLiteral("sqlite:CREATE TRIGGER note_search_fts_update AFTER UPDATE ON note_search BEGIN "
                          "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
                          "VALUES ('delete', old.id, old.search); "
-                         "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END")},
-         true},
+                         "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END")}},
     };
     return list;
 }
@@ -142,7 +173,7 @@ bool Register::ensureOwnership(QSqlQuery &query, QString *owner, QString *error)
     if (!query.exec(
             QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                            "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND "
-                           "c.relname IN ('notes', 'note_search', 'schema_version') AND "
+                           "c.relname IN ('notes', 'note_search', 'schema_version', 'note_events', 'note_dues') AND "
                            "pg_get_userbyid(c.relowner) = current_user")))
         return fail();
     QStringList mine;
@@ -200,11 +231,18 @@ bool Register::migrate(QString *error)
     for (const Migration &migration : std::as_const(ordered)) {
         if (applied.contains(migration.version))
             continue;
-        for (QString statement : migration.statements)
-            if ((sqlite || !migration.sqliteOnly) &&
-                !query.exec(
-                    statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
+        for (QString statement : migration.statements) {
+            // A statement of one database only says which before it.
+            for (const QString &dialect : {QStringLiteral("sqlite:"), QStringLiteral("postgres:")})
+                if (statement.startsWith(dialect)) {
+                    if ((dialect == u"sqlite:") != sqlite)
+                        statement.clear();
+                    statement.remove(0, dialect.size());
+                }
+            if (!statement.isEmpty() &&
+                !query.exec(statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
                 return fail(query);
+        }
         query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
         query.bindValue(0, migration.version);
         if (!query.exec())

@@ -1,5 +1,8 @@
 #include "issuednotes.h"
 
+#include "noteaccounts.h"
+#include "paymenttexts.h"
+
 #include "forms/elidinglabel.h"
 #include "registerdesk.h"
 #include "rtl/clock.h"
@@ -8,6 +11,7 @@
 #include "texts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -120,7 +124,7 @@ QString RecordModel::uidAt(int row) const
 IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_desk(desk)
-    , m_model(new RecordModel(desk.reg(), this))
+    , m_model(new AccountModel(desk.reg(), this))
     , m_search(new QLineEdit(this))
     , m_period(new QCheckBox(texts::registerPeriod, this))
     , m_from(new QDateEdit(this))
@@ -163,6 +167,12 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     actions->addWidget(m_total, 1);
     actions->addWidget(m_showPage);
     actions->addWidget(m_newFrom);
+    // State, balance and payments of the selected note.
+    auto *accounts = new AccountFilter(*static_cast<AccountModel *>(m_model), this);
+    auto *payments = new PaymentActions(
+        desk.reg(), [this] { return selected(); }, [this] { refresh(); }, this);
+    connect(payments->show(), &QComboBox::currentIndexChanged, this,
+            [accounts](int show) { accounts->setShow(AccountFilter::Show(show)); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_view, 1);
@@ -170,9 +180,10 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     m_details->setWordWrap(true);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_details);
+    layout->addWidget(payments);
     layout->addLayout(actions);
 
-    m_view->setModel(m_model);
+    m_view->setModel(accounts);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -257,12 +268,14 @@ void IssuedNotesWindow::refresh()
     }
     if (cut)
         total = texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' + total;
+    if (auto *payments = findChild<PaymentActions *>())
+        payments->setTotals(static_cast<AccountModel *>(m_model)->totals());
     m_total->setText(total);
 }
 
 std::optional<registry::Record> IssuedNotesWindow::selected() const
 {
-    const QModelIndex current = m_view->currentIndex();
+    const QModelIndex current = static_cast<QSortFilterProxyModel *>(m_view->model())->mapToSource(m_view->currentIndex());
     if (!current.isValid())
         return std::nullopt;
     return m_desk.reg().byUid(m_model->uidAt(current.row()));

@@ -1,5 +1,7 @@
 #include "registerdesk.h"
 
+#include "overduewindow.h"
+
 #include "appsettings.h"
 #include "checks.h"
 #include "foldedcompleter.h"
@@ -100,6 +102,7 @@ Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObj
     QAction &issued = m_entry.menuAction(entry::MenuAction::IssuedNotes);
     issued.setEnabled(true);
     connect(&issued, &QAction::triggered, this, &Desk::openIssuedNotes);
+    addOverdueAction(issued, *this, m_entry.window());
     QAction &settings = m_entry.menuAction(entry::MenuAction::RegisterSettings);
     settings.setEnabled(true);
     connect(&settings, &QAction::triggered, this, &Desk::openSettings);

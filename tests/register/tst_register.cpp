@@ -244,7 +244,7 @@ void TestRegister::schemaMigratedOnce()
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 5);
+        QCOMPARE(query.value(0).toInt(), 6);
         QCOMPARE(rows(reg), run + 1);
     }
 }

@@ -7,6 +7,7 @@
 #include "guarantorsdialog.h"
 #include "issuednotes.h"
 #include "messagecapture.h"
+#include "payments.h"
 #include "printsupport.h"
 #include "registerdesk.h"
 #include "registersettings.h"
@@ -31,6 +32,16 @@
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QFileDialog>
+#include <QDialog>
+#include <QComboBox>
+#include <QPointer>
+#include <QMenu>
+#include <QTableWidget>
+#include <QDateEdit>
+#include <QFile>
+#include <QInputDialog>
+#include <QHeaderView>
 #include <QTest>
 
 using registryui::Desk;
@@ -77,6 +88,8 @@ private slots:
     void numberAlreadyIssuedAsked();
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
+    void paymentsFromTheList();
+    void overdueWindowByMaker();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
     void reprintedDocumentLinksEachNoteToItsFirst();
@@ -366,6 +379,222 @@ void TestRegisterDesk::fieldsCompleteFromTheRegister()
     QTest::keyClick(number->popup(), Qt::Key_Down);
     QTest::keyClick(number->popup(), Qt::Key_Return);
     QCOMPARE(Form2->numero->text(), QStringLiteral("H-4712"));
+}
+
+// From the list: the state and balance columns, a payment through its dialog with its receipt
+// saved after it, an overpayment refused with both figures, the filter to the overdue notes
+// and the totals of what is open and overdue.
+void TestRegisterDesk::paymentsFromTheList()
+{
+    note::Note overdue = issued(QStringLiteral("A-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("José Lima"));
+    overdue.cents = 100000;
+    overdue.dueDate = rtl::today().addDays(-10);
+    deliver(overdue);
+    note::Note later = issued(QStringLiteral("B-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("Ana Souza"));
+    later.cents = 50000;
+    later.dueDate = rtl::today();
+    deliver(later);
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    QAbstractItemModel *model = window->view()->model();
+    const int state = registry::Register::columns().size();
+    QCOMPARE(model->headerData(state, Qt::Horizontal).toString(), QStringLiteral("Estado"));
+    QCOMPARE(model->index(1, state).data().toString(), QStringLiteral("vencida há 10 dia(s)"));
+    QCOMPARE(model->index(0, state).data().toString(), QStringLiteral("aberta")); // due today
+    QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("1.000,00"));
+
+    // Pay 333,33 of A-1 by keyboard in the dialog.
+    window->view()->setFocus();
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QVERIFY(dialog);
+    auto *amount = dialog->findChild<QLineEdit *>(QStringLiteral("amount"));
+    QCOMPARE(amount->text(), QStringLiteral("1.000,00")); // the balance by default
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("333,33"));
+    auto *form = dialog->findChild<QComboBox *>(QStringLiteral("form"));
+    form->setFocus();
+    QTest::keyClick(form, Qt::Key_Down); // Pix
+    QTest::keyClick(amount, Qt::Key_Return);
+    const QPointer<QDialog> first = dialog;
+    QTRY_VERIFY(first.isNull()); // closed and gone
+    auto *save = window->findChild<QFileDialog *>(QStringLiteral("receiptFile"));
+    QVERIFY(save);
+    const QString receipt = m_dir->filePath(QStringLiteral("recibo.pdf"));
+    const QPointer<QFileDialog> saving = save;
+    auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClicks(name, receipt);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(receipt).size() > 0);
+    QTRY_VERIFY(saving.isNull());
+    QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("666,67"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("accountTotals"))->text(),
+             QStringLiteral("Em aberto: R$ 1.166,67 · vencido: R$ 666,67"));
+
+    // The receipt again, printed through the program's printing path on the default queue.
+    if (PrivateCups::available()) {
+        const qsizetype before = PrivateCups::jobs(QStringLiteral("register")).size();
+        m_messages->answerQuestions(rtl::MessageAnswer::Yes); // "Imprimir"
+        window->view()->selectRow(1);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("receipt")), Qt::LeftButton);
+        auto *pick = window->findChild<QInputDialog *>(QStringLiteral("receiptDialog"));
+        QVERIFY(pick);
+        pick->done(QDialog::Accepted); // the one payment, offered first
+        QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("register")).size(), before + 1);
+        const QString printed = PrivateCups::text(PrivateCups::jobs(QStringLiteral("register")).constFirst());
+        QVERIFY2(printed.contains(QStringLiteral("R$ 333,33")) && printed.contains(QStringLiteral("saldo remanescente")),
+                 qPrintable(printed));
+        m_messages->answerQuestions(rtl::MessageAnswer::No);
+    }
+
+    // More than the balance: refused with both figures, the dialog stays.
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    amount = dialog->findChild<QLineEdit *>(QStringLiteral("amount"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("700,00"));
+    m_messages->clear();
+    QTest::keyClick(amount, Qt::Key_Return);
+    const QString refused = m_messages->onlyText();
+    QVERIFY2(refused.contains(QStringLiteral("R$ 700,00")) && refused.contains(QStringLiteral("R$ 666,67")),
+             qPrintable(refused));
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(amount, Qt::Key_Escape);
+
+    // Only the overdue ones.
+    auto *show = window->findChild<QComboBox *>(QStringLiteral("show"));
+    show->setCurrentIndex(2);
+    QCOMPARE(model->rowCount(), 1);
+    const int numero = int(registry::Register::columns().indexOf(QStringLiteral("numero")));
+    QCOMPARE(model->index(0, numero).data().toString(), QStringLiteral("A-1"));
+    show->setCurrentIndex(0);
+    QCOMPARE(model->rowCount(), 2);
+
+    // The protest office's page for what is left; no declaration of discharge while it is.
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
+    auto *protest = window->findChild<QFileDialog *>(QStringLiteral("protestFile"));
+    QVERIFY(protest);
+    const QString page = m_dir->filePath(QStringLiteral("protesto.pdf"));
+    emit protest->fileSelected(page); // the name chosen, as the dialog announces it
+    QVERIFY(QFileInfo(page).size() > 0);
+    protest->close();
+    m_messages->clear();
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("discharge")), Qt::LeftButton);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("666,67")), qPrintable(m_messages->onlyText()));
+
+    // Returned to its maker: its state says so, and it is no longer for the protest office.
+    m_messages->clear();
+    m_messages->answerQuestions(rtl::MessageAnswer::Yes);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("returned")), Qt::LeftButton);
+    QCOMPARE(m_messages->count(), 1);
+    const auto rowOf = [&](const QString &number) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, numero).data().toString() == number)
+                return row;
+        return -1;
+    };
+    QCOMPARE(model->index(rowOf(QStringLiteral("A-1")), state).data().toString(), QStringLiteral("devolvida"));
+    QCOMPARE(rowOf(QStringLiteral("B-1")), 0); // newest first still
+    // A click on "Saldo" sorts by the balance: the smaller first, then the larger first.
+    QHeaderView *header = window->view()->horizontalHeader();
+    const QPoint balanceHeader(header->sectionViewportPosition(state + 1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, balanceHeader);
+    const Qt::SortOrder clicked = header->sortIndicatorOrder();
+    QCOMPARE(rowOf(QStringLiteral("B-1")), clicked == Qt::AscendingOrder ? 0 : 1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, balanceHeader);
+    QCOMPARE(rowOf(QStringLiteral("B-1")), clicked == Qt::AscendingOrder ? 1 : 0);
+    window->view()->selectRow(rowOf(QStringLiteral("A-1")));
+    m_messages->clear();
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("devolvida")), qPrintable(m_messages->onlyText()));
+}
+
+// Registro > Notas vencidas…: placed after "Notas emitidas…", longest overdue first with what
+// was paid, the totals per maker, a later day bringing in more, and the list saved as CSV.
+void TestRegisterDesk::overdueWindowByMaker()
+{
+    const auto make = [&](const char *numero, const char *maker, qint64 cents, int dueIn) {
+        note::Note note = issued(QString::fromLatin1(numero), QStringLiteral("Loja Cerrado"), QString::fromUtf8(maker));
+        note.cents = cents;
+        note.dueDate = rtl::today().addDays(dueIn);
+        deliver(note);
+    };
+    make("1", "José Lima", 100000, -3);
+    make("2", "Ana Souza", 20000, -40);
+    make("3", "José Lima", 30000, -1);
+    make("4", "Ana Souza", 10000, 2);
+    registry::Payments payments(m_desk->reg());
+    const auto first = payments.findByNumber(QStringLiteral("1"));
+    QCOMPARE(first.size(), 1);
+    QVERIFY(payments.pay(first[0].noteId, rtl::today(), 25000, registry::PaymentForm::Pix).ok());
+
+    auto *action = Form2->findChild<QAction *>(QStringLiteral("actionOverdue"));
+    QVERIFY(action);
+    QVERIFY(!Form2->actionIssuedNotes->associatedObjects().isEmpty());
+    auto *menu = qobject_cast<QMenu *>(Form2->actionIssuedNotes->associatedObjects().constFirst());
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().value(menu->actions().indexOf(Form2->actionIssuedNotes) + 1), action);
+    action->trigger();
+    auto *window = Form2->findChild<QWidget *>(QStringLiteral("Overdue"));
+    QVERIFY(window && window->isVisible());
+    auto *notes = window->findChild<QTableWidget *>(QStringLiteral("overdueNotes"));
+    const auto rowText = [](QTableWidget *table, int row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << table->item(row, column)->text();
+        return cells.join(u'|');
+    };
+    QCOMPARE(notes->rowCount(), 3);
+    QCOMPARE(rowText(notes, 0).section(u'|', 2), QStringLiteral("40|Ana Souza|123.456.789-09|200,00|0,00|200,00"));
+    QCOMPARE(rowText(notes, 1).section(u'|', 2), QStringLiteral("3|José Lima|123.456.789-09|1.000,00|250,00|750,00"));
+    auto *makers = window->findChild<QTableWidget *>(QStringLiteral("overdueMakers"));
+    QCOMPARE(makers->rowCount(), 2);
+    QCOMPARE(rowText(makers, 0), QStringLiteral("Ana Souza|1|200,00"));
+    QCOMPARE(rowText(makers, 1), QStringLiteral("José Lima|2|1.050,00"));
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("overdueTotal"))->text(),
+             QStringLiteral("3 nota(s) vencida(s), saldo de R$ 1.250,00"));
+
+    // Three days on, note 4 is overdue by one day.
+    auto *day = window->findChild<QDateEdit *>(QStringLiteral("day"));
+    day->setDate(rtl::today().addDays(3));
+    QCOMPARE(notes->rowCount(), 4);
+    QCOMPARE(notes->item(3, 0)->text(), QStringLiteral("4"));
+    QCOMPARE(notes->item(3, 2)->text(), QStringLiteral("1"));
+
+    // Printed through the program's printing path: every note and the totals per maker.
+    if (PrivateCups::available()) {
+        const qsizetype before = PrivateCups::jobs(QStringLiteral("register")).size();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("print")), Qt::LeftButton);
+        QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("register")).size(), before + 1);
+        const QString printed = PrivateCups::text(PrivateCups::jobs(QStringLiteral("register")).constFirst());
+        for (const QString &part : {QStringLiteral("Notas vencidas antes de ") + day->date().toString(QStringLiteral("dd/MM/yyyy")),
+                                    QStringLiteral("Total de José Lima"), QStringLiteral("1.050,00"),
+                                    QStringLiteral("4 nota(s) vencida(s), saldo de R$ 1.350,00")})
+            QVERIFY2(printed.contains(part), qPrintable(part + u'\n' + printed));
+    }
+
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("saveCsv")), Qt::LeftButton);
+    auto *save = window->findChild<QFileDialog *>(QStringLiteral("overdueFile"));
+    QVERIFY(save);
+    const QString csv = m_dir->filePath(QStringLiteral("vencidas.csv"));
+    QTRY_VERIFY(save->isVisible());
+    // The name chosen, as the dialog announces it.
+    emit save->fileSelected(csv);
+    QVERIFY(QFileInfo(csv).size() > 0);
+    save->close();
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFnumero;vencimento;dias_em_atraso;"));
+    QCOMPARE(bytes.count("\r\n"), 5);
 }
 
 void TestRegisterDesk::listFindsShowsAndReuses()

@@ -186,7 +186,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 5);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 6);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
@@ -312,7 +312,7 @@ void TestRegisterPg::extensionRefused()
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 5);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 6);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 

@@ -1,0 +1,482 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "noteaccounts.h"
+
+#include "notestate.h"
+#include "paymenttexts.h"
+#include "receipt.h"
+#include "rtl/clock.h"
+#include "report/printing.h"
+#include "rtl/dialogs.h"
+#include "rtl/errors.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace registryui {
+
+namespace {
+
+registry::StateOnDay stateOf(const registry::NoteSummary &summary)
+{
+    return registry::noteState(summary.cents, summary.paid, summary.dueDate, summary.returned, summary.cancelled,
+                               rtl::today());
+}
+
+// "1.234,56" (or "1234,56", "R$ 10") in cents; nothing for anything else.
+std::optional<qint64> readCents(const QString &text)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^(?:R\\$\\s*)?(\\d{1,3}(?:\\.\\d{3})*|\\d+)(?:,(\\d{1,2}))?$"));
+    const QRegularExpressionMatch m = figure.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 units = QString(m.captured(1)).remove(u'.').toLongLong();
+    const QString centavos = m.captured(2).leftJustified(2, u'0');
+    return units * 100 + centavos.toLongLong();
+}
+
+QString eventLine(const registry::NoteEvent &event)
+{
+    const QString day = event.date.toString(QStringLiteral("dd/MM/yyyy"));
+    switch (event.kind) {
+    case registry::NoteEvent::Kind::Payment:
+        return texts::eventPayment.arg(day, registry::brazilianAmount(event.cents), registry::formName(event.form),
+                                       event.userName);
+    case registry::NoteEvent::Kind::Reversal:
+        return texts::eventReversal.arg(day, registry::brazilianAmount(event.cents), event.userName);
+    case registry::NoteEvent::Kind::Returned:
+        return texts::eventReturned.arg(day, event.userName);
+    case registry::NoteEvent::Kind::Cancelled:
+        return texts::eventCancelled.arg(day, event.remark, event.userName);
+    }
+    return QString();
+}
+
+} // namespace
+
+AccountModel::AccountModel(registry::Register &reg, QObject *parent)
+    : RecordModel(reg, parent)
+    , m_reg(reg)
+{
+    connect(this, &QAbstractItemModel::modelReset, this, &AccountModel::summarize);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &AccountModel::summarize);
+}
+
+void AccountModel::summarize()
+{
+    QList<qint64> ids;
+    for (int row = 0; row < rowCount(); ++row)
+        ids << record(row).value(0).toLongLong();
+    m_summaries = ids.isEmpty() ? QHash<qint64, registry::NoteSummary>() : registry::noteSummaries(m_reg, ids);
+}
+
+int AccountModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : QSqlQueryModel::columnCount() + 2;
+}
+
+std::optional<registry::NoteSummary> AccountModel::summaryAt(int row) const
+{
+    const auto found = m_summaries.constFind(record(row).value(0).toLongLong());
+    if (found == m_summaries.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QString AccountModel::totals() const
+{
+    qint64 open = 0;
+    qint64 overdue = 0;
+    QSet<qint64> counted;
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto summary = summaryAt(row);
+        if (!summary || summary->cents < 0 || counted.contains(summary->noteId))
+            continue;
+        counted.insert(summary->noteId);
+        const registry::StateOnDay state = stateOf(*summary);
+        const qint64 balance = summary->cents - summary->paid;
+        if (balance <= 0 || summary->returned || summary->cancelled)
+            continue;
+        open += balance;
+        if (state.state == registry::NoteState::Vencida)
+            overdue += balance;
+    }
+    return texts::accountTotals.arg(registry::brazilianAmount(open), registry::brazilianAmount(overdue));
+}
+
+QVariant AccountModel::sortKey(int row, int column) const
+{
+    const auto summary = summaryAt(row);
+    if (!summary)
+        return QVariant();
+    if (column == balanceColumn())
+        return summary->cents < 0 ? qint64(-1) : summary->cents - summary->paid;
+    const registry::StateOnDay state = stateOf(*summary);
+    return state.state == registry::NoteState::Vencida ? -state.daysOverdue : int(state.state);
+}
+
+QVariant AccountModel::data(const QModelIndex &index, int role) const
+{
+    if (index.column() < stateColumn())
+        return RecordModel::data(index, role);
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == balanceColumn() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    const auto summary = summaryAt(index.row());
+    if (!summary)
+        return QVariant();
+    if (index.column() == balanceColumn())
+        return summary->cents < 0 ? QString() : registry::brazilianAmount(summary->cents - summary->paid);
+    const registry::StateOnDay state = stateOf(*summary);
+    QString text = registry::stateName(state.state);
+    if (state.state == registry::NoteState::Vencida)
+        text = texts::accountOverdueDays.arg(state.daysOverdue);
+    return text;
+}
+
+QVariant AccountModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= stateColumn())
+        return section == stateColumn() ? texts::accountColumnState : texts::accountColumnBalance;
+    return RecordModel::headerData(section, orientation, role);
+}
+
+AccountFilter::AccountFilter(AccountModel &model, QObject *parent)
+    : QSortFilterProxyModel(parent)
+    , m_model(model)
+{
+    setSourceModel(&model);
+    setDynamicSortFilter(false);
+}
+
+void AccountFilter::setShow(Show show)
+{
+    m_show = show;
+    invalidateFilter();
+}
+
+void AccountFilter::sort(int column, Qt::SortOrder order)
+{
+    if (column >= 0 && column < m_model.stateColumn()) {
+        QSortFilterProxyModel::sort(-1);
+        m_model.sort(column, order);
+        return;
+    }
+    QSortFilterProxyModel::sort(column, order);
+}
+
+bool AccountFilter::filterAcceptsRow(int row, const QModelIndex &) const
+{
+    if (m_show == Show::All)
+        return true;
+    const auto summary = m_model.summaryAt(row);
+    if (!summary)
+        return false;
+    const registry::StateOnDay state = stateOf(*summary);
+    if (m_show == Show::Overdue)
+        return state.state == registry::NoteState::Vencida && summary->cents > summary->paid;
+    return state.state == registry::NoteState::Aberta || state.state == registry::NoteState::Vencida ||
+           state.state == registry::NoteState::ParcialmentePaga;
+}
+
+bool AccountFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // The view may sort here by a records' column too: the register's order, kept either way.
+    if (left.column() < m_model.stateColumn())
+        return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
+    const QVariant a = m_model.sortKey(left.row(), left.column());
+    const QVariant b = m_model.sortKey(right.row(), right.column());
+    return QVariant::compare(a, b) == QPartialOrdering::Less;
+}
+
+PaymentActions::PaymentActions(registry::Register &reg, std::function<std::optional<registry::Record>()> selected,
+                               std::function<void()> changed, QWidget *parent)
+    : QWidget(parent)
+    , m_reg(reg)
+    , m_payments(reg)
+    , m_selected(std::move(selected))
+    , m_changed(std::move(changed))
+    , m_show(new QComboBox(this))
+    , m_totals(new QLabel(this))
+{
+    m_totals->setObjectName(QStringLiteral("accountTotals"));
+    m_show->setObjectName(QStringLiteral("show"));
+    m_show->addItems({texts::accountShowAll, texts::accountShowOpen, texts::accountShowOverdue});
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_show);
+    const struct
+    {
+        const char *name;
+        const QString &text;
+        void (PaymentActions::*slot)();
+    } buttons[] = {{"pay", texts::accountPay, &PaymentActions::pay},
+                   {"reverse", texts::accountReverse, &PaymentActions::reverse},
+                   {"receipt", texts::accountReceipt, &PaymentActions::receiptAgain},
+                   {"returned", texts::accountReturn, &PaymentActions::returned},
+                   {"events", texts::accountEvents, &PaymentActions::events},
+                   {"protest", texts::accountProtest, &PaymentActions::protest},
+                   {"discharge", texts::accountDischarge, &PaymentActions::discharge}};
+    for (const auto &button : buttons) {
+        auto *push = new QPushButton(button.text, this);
+        push->setObjectName(QLatin1String(button.name));
+        connect(push, &QPushButton::clicked, this, button.slot);
+        layout->addWidget(push);
+    }
+    layout->addStretch(1);
+    layout->addWidget(m_totals);
+}
+
+void PaymentActions::setTotals(const QString &text)
+{
+    m_totals->setText(text);
+}
+
+std::optional<registry::NoteAccount> PaymentActions::account()
+{
+    const auto record = m_selected();
+    if (!record)
+        return std::nullopt;
+    const auto id = m_payments.noteIdOf(record->uid);
+    return id ? m_payments.account(*id) : std::nullopt;
+}
+
+void PaymentActions::refused(const registry::EventOutcome &outcome)
+{
+    rtl::showErrorBox(outcome.error);
+}
+
+void PaymentActions::savePage(const QStringList &paragraphs, const QString &title, const char *name)
+{
+    // Printed on the default printer through the program's printing path, or saved.
+    if (rtl::askYesNo(texts::printOrSave, rtl::MessageIcon::None, rtl::MessageAnswer::No, texts::printOrSavePrint,
+                      texts::printOrSaveSave) == rtl::MessageAnswer::Yes) {
+        receipt::ParagraphPage page(paragraphs);
+        try {
+            report::printDocument(report::PrinterSettings{}, page, nullptr);
+        } catch (const rtl::Exception &error) {
+            rtl::showErrorBox(error.message());
+        }
+        return;
+    }
+    auto *dialog = new QFileDialog(window(), title, QString(), texts::pdfFilter);
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [paragraphs](const QString &file) {
+        QString error;
+        if (!receipt::writePdf(paragraphs, file, &error))
+            rtl::showErrorBox(error);
+    });
+    dialog->open();
+}
+
+void PaymentActions::saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment)
+{
+    receipt::ReceiptValues values = receipt::valuesOf(account, payment);
+    values.openEarlier = registry::openEarlierInstalments(m_reg, account.noteId);
+    savePage(receipt::receiptParagraphs(values), texts::saveReceiptTitle, "receiptFile");
+}
+
+void PaymentActions::pay()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("payDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(texts::payDialogTitle.arg(note->note.numero));
+    auto *date = new QDateEdit(rtl::today(), dialog);
+    date->setObjectName(QStringLiteral("date"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    auto *amount = new QLineEdit(registry::brazilianAmount(std::max<qint64>(0, note->balance().value_or(0))), dialog);
+    amount->setObjectName(QStringLiteral("amount"));
+    auto *form = new QComboBox(dialog);
+    form->setObjectName(QStringLiteral("form"));
+    for (const auto kind : {registry::PaymentForm::Dinheiro, registry::PaymentForm::Pix, registry::PaymentForm::Cartao,
+                            registry::PaymentForm::Cheque, registry::PaymentForm::Transferencia,
+                            registry::PaymentForm::Outro})
+        form->addItem(registry::formName(kind), int(kind));
+    auto *remark = new QLineEdit(dialog);
+    remark->setObjectName(QStringLiteral("remark"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto *layout = new QFormLayout(dialog);
+    layout->addRow(texts::payDialogDate, date);
+    layout->addRow(texts::payDialogAmount.arg(registry::brazilianAmount(note->balance().value_or(0))), amount);
+    layout->addRow(texts::payDialogForm, form);
+    layout->addRow(texts::payDialogRemark, remark);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    const qint64 noteId = note->noteId;
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [=, this] {
+        const auto cents = readCents(amount->text());
+        if (!cents) {
+            rtl::showErrorBox(texts::payDialogBadAmount);
+            return;
+        }
+        const registry::EventOutcome outcome =
+            m_payments.pay(noteId, date->date(), *cents, registry::PaymentForm(form->currentData().toInt()),
+                           remark->text().trimmed());
+        if (!outcome.ok()) {
+            refused(outcome);
+            return;
+        }
+        dialog->accept();
+        m_changed();
+        // The receipt follows.
+        if (const auto after = m_payments.account(noteId))
+            saveReceipt(*after, outcome.event);
+    });
+    dialog->open();
+}
+
+void PaymentActions::reverse()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    QStringList items;
+    QStringList uids;
+    for (const registry::NoteEvent &event : note->events)
+        if (note->standingPayment(event.uid)) {
+            items << eventLine(event);
+            uids << event.uid;
+        }
+    if (items.isEmpty()) {
+        rtl::showInformation(texts::noPayments);
+        return;
+    }
+    auto *dialog = new QInputDialog(window());
+    dialog->setObjectName(QStringLiteral("reverseDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(texts::pickPaymentTitle.arg(note->note.numero));
+    dialog->setLabelText(texts::accountReverse);
+    dialog->setComboBoxItems(items);
+    const qint64 noteId = note->noteId;
+    connect(dialog, &QInputDialog::textValueSelected, this, [=, this](const QString &chosen) {
+        const registry::EventOutcome outcome =
+            m_payments.reverse(noteId, uids.value(items.indexOf(chosen)), rtl::today());
+        if (!outcome.ok())
+            refused(outcome);
+        m_changed();
+    });
+    dialog->open();
+}
+
+void PaymentActions::receiptAgain()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    QStringList items;
+    QList<registry::NoteEvent> payments;
+    for (const registry::NoteEvent &event : note->events)
+        if (event.kind == registry::NoteEvent::Kind::Payment) {
+            items << eventLine(event);
+            payments << event;
+        }
+    if (items.isEmpty()) {
+        rtl::showInformation(texts::noPayments);
+        return;
+    }
+    auto *dialog = new QInputDialog(window());
+    dialog->setObjectName(QStringLiteral("receiptDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(texts::pickPaymentTitle.arg(note->note.numero));
+    dialog->setLabelText(texts::accountReceipt);
+    dialog->setComboBoxItems(items);
+    const registry::NoteAccount copy = *note;
+    connect(dialog, &QInputDialog::textValueSelected, this, [=, this](const QString &chosen) {
+        saveReceipt(copy, payments.value(items.indexOf(chosen)));
+    });
+    dialog->open();
+}
+
+void PaymentActions::returned()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    if (rtl::askYesNo(texts::returnQuestion.arg(note->note.numero), rtl::MessageIcon::None, rtl::MessageAnswer::No) !=
+        rtl::MessageAnswer::Yes)
+        return;
+    const registry::EventOutcome outcome = m_payments.returnToMaker(note->noteId, rtl::today());
+    if (!outcome.ok())
+        refused(outcome);
+    m_changed();
+}
+
+void PaymentActions::events()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("eventsDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(texts::eventsTitle.arg(note->note.numero));
+    auto *list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("events"));
+    for (const registry::NoteEvent &event : note->events)
+        list->addItem(eventLine(event));
+    if (note->events.isEmpty())
+        list->addItem(texts::eventNone);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog->resize(560, 300);
+    dialog->open();
+}
+
+void PaymentActions::protest()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    QString refusal;
+    const auto paragraphs = receipt::protestParagraphs(*note, rtl::today(), &refusal);
+    if (!paragraphs) {
+        rtl::showErrorBox(refusal);
+        return;
+    }
+    savePage(*paragraphs, texts::saveProtestTitle, "protestFile");
+}
+
+void PaymentActions::discharge()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    if (!note->balance()) {
+        rtl::showErrorBox(texts::paymentNoAmount.arg(note->note.numero));
+        return;
+    }
+    const qint64 balance = *note->balance();
+    if (balance != 0 || note->cancellation()) {
+        rtl::showErrorBox(texts::dischargeNotPaid.arg(note->note.numero, registry::brazilianAmount(balance)));
+        return;
+    }
+    savePage(receipt::dischargeParagraphs(note->note, rtl::today()), texts::saveDischargeTitle, "dischargeFile");
+}
+
+} // namespace registryui

@@ -1,0 +1,95 @@
+#pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What "Notas emitidas" shows of a note's life after printing: its state and balance as two
+// more columns of the records (sortable), a filter to the open or the overdue notes, and for
+// the selected note its payments: record one (its receipt follows), reverse one, a receipt
+// again, the note returned to its maker, its events, the page for the protest office.
+#include "issuednotes.h"
+#include "payments.h"
+
+#include <QHash>
+#include <QSortFilterProxyModel>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace registryui {
+
+class AccountModel : public RecordModel
+{
+    Q_OBJECT
+public:
+    explicit AccountModel(registry::Register &reg, QObject *parent = nullptr);
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The two columns after the records'.
+    int stateColumn() const { return QSqlQueryModel::columnCount(); }
+    int balanceColumn() const { return stateColumn() + 1; }
+    std::optional<registry::NoteSummary> summaryAt(int row) const;
+    // "Em aberto: R$ … · vencido: R$ …" of the notes listed, each note once.
+    QString totals() const;
+    // Sorts key of the state column: overdue first by days, then partial, open, the rest.
+    QVariant sortKey(int row, int column) const;
+
+private:
+    void summarize();
+    registry::Register &m_reg;
+    QHash<qint64, registry::NoteSummary> m_summaries; // by record id
+};
+
+class AccountFilter : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    enum class Show { All, Open, Overdue };
+    explicit AccountFilter(AccountModel &model, QObject *parent = nullptr);
+    void setShow(Show show);
+    // The records' columns sort in the register; state and balance here.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    AccountModel &m_model;
+    Show m_show = Show::All;
+};
+
+// The buttons for the selected note, under the list.
+class PaymentActions : public QWidget
+{
+    Q_OBJECT
+public:
+    PaymentActions(registry::Register &reg, std::function<std::optional<registry::Record>()> selected,
+                   std::function<void()> changed, QWidget *parent = nullptr);
+    QComboBox *show() const { return m_show; }
+    void setTotals(const QString &text);
+
+    void pay();
+    void reverse();
+    void receiptAgain();
+    void returned();
+    void events();
+    void protest();
+    // For a paid note that was lost.
+    void discharge();
+
+private:
+    std::optional<registry::NoteAccount> account();
+    void refused(const registry::EventOutcome &outcome);
+    void saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment);
+    void savePage(const QStringList &paragraphs, const QString &title, const char *name);
+
+    registry::Register &m_reg;
+    registry::Payments m_payments;
+    std::function<std::optional<registry::Record>()> m_selected;
+    std::function<void()> m_changed;
+    QComboBox *m_show;
+    QLabel *m_totals;
+};
+
+} // namespace registryui

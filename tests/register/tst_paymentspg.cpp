@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Payments on PostgreSQL, on the private server the fixture started (NP_PG_DIR): two desks
+// paying one note at the same moment both keep their payments, and where together they would
+// pass the note's amount the later ones are refused with both figures, never kept; a desk
+// killed around a payment with its receipt has it written once at the next start.
+#include "noteregister.h"
+#include "payments.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using registry::Config;
+using registry::Register;
+
+class TestPaymentsPg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void twoDesksAtOnce_data();
+    void twoDesksAtOnce();
+    void killedAroundAPayment_data();
+    void killedAroundAPayment();
+
+private:
+    Config freshDatabase();
+
+    QString m_pg;
+    QTemporaryDir m_dir;
+};
+
+void TestPaymentsPg::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_pg = qEnvironmentVariable("NP_PG_DIR");
+    if (m_pg.isEmpty())
+        QSKIP("no private PostgreSQL server (run through ctest)");
+}
+
+Config TestPaymentsPg::freshDatabase()
+{
+    const QString name = QStringLiteral("p_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setHostName(m_pg);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        admin.setUserName(QStringLiteral("np"));
+        if (admin.open())
+            QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE ") + name);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    Config config;
+    config.backend = Config::Backend::Postgres;
+    config.host = m_pg;
+    config.database = name;
+    config.user = QStringLiteral("np");
+    config.journalPath = m_dir.filePath(name + QStringLiteral(".journal"));
+    return config;
+}
+
+void TestPaymentsPg::twoDesksAtOnce_data()
+{
+    QTest::addColumn<int>("each");      // payments per desk
+    QTest::addColumn<int>("cents");     // of each payment
+    QTest::addColumn<int>("kept");      // payments kept in all
+    QTest::newRow("within the amount") << 20 << 100 << 40;
+    QTest::newRow("passing the amount together") << 10 << 700 << 14; // 14 × 7,00 of 100,00
+}
+
+void TestPaymentsPg::twoDesksAtOnce()
+{
+    QFETCH(int, each);
+    QFETCH(int, cents);
+    QFETCH(int, kept);
+    const Config config = freshDatabase();
+    Register reg(config);
+    QString error;
+    QVERIFY2(reg.open(&error), qPrintable(error));
+    note::Note note;
+    note.numero = QStringLiteral("NP77-03/12");
+    note.emitente = QStringLiteral("José da Silva");
+    note.cents = 10000;
+    note.dueDate = QDate::currentDate();
+    note.issueDate = QDate::currentDate();
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    const registry::Outcome recorded = reg.record(note, delivery);
+    QVERIFY2(recorded.stored, qPrintable(recorded.error));
+    registry::Payments payments(reg);
+    const qint64 id = payments.noteIdOf(recorded.uid).value_or(0);
+    QVERIFY(id > 0);
+
+    QProcess desks[2];
+    for (QProcess &desk : desks)
+        desk.start(QStringLiteral(PAYMENT_CHILD),
+                   {QStringLiteral("--pg"), m_pg, QStringLiteral("--db"), config.database, QStringLiteral("--journal"),
+                    m_dir.filePath(QUuid::createUuid().toString(QUuid::Id128)), QStringLiteral("--note"),
+                    QString::number(id), QStringLiteral("--cents"), QString::number(cents), QStringLiteral("--count"),
+                    QString::number(each), QStringLiteral("--hold"), QStringLiteral("5")});
+    int paid = 0;
+    int refused = 0;
+    for (QProcess &desk : desks) {
+        QVERIFY(desk.waitForFinished(60000));
+        QCOMPARE(desk.exitCode(), 0);
+        for (const QByteArray &line : desk.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("paid ")) {
+                ++paid;
+            } else if (line.startsWith("refused ")) {
+                ++refused;
+                // The payment and what was left.
+                const QString why = QString::fromUtf8(line);
+                QVERIFY2(why.contains(QStringLiteral("R$ 7,00")) && why.contains(QStringLiteral("R$ 2,00")),
+                         qPrintable(why));
+            }
+        }
+    }
+    QCOMPARE(paid, kept);
+    QCOMPARE(paid + refused, 2 * each);
+    const auto account = payments.account(id);
+    QVERIFY(account);
+    QCOMPARE(account->events.size(), kept);
+    QCOMPARE(account->balance().value_or(-1), qint64(10000 - kept * cents));
+    const auto overdue = registry::overdueNotes(reg, QDate::currentDate().addDays(1), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(overdue.size(), 1);
+    QCOMPARE(overdue[0].balance(), qint64(10000 - kept * cents));
+}
+
+void TestPaymentsPg::killedAroundAPayment_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("journaled") << QStringLiteral("journaled");
+    QTest::newRow("receipt left, not committed") << QStringLiteral("delivered");
+    QTest::newRow("committed, journal not emptied") << QStringLiteral("committed");
+}
+
+// Killed with the note's row locked: the server rolls the transaction back and lets go of the
+// row, and the next start writes the payment from the journal, once.
+void TestPaymentsPg::killedAroundAPayment()
+{
+    QFETCH(QString, stage);
+    const Config config = freshDatabase();
+    qint64 id = 0;
+    {
+        Register reg(config);
+        QString error;
+        QVERIFY2(reg.open(&error), qPrintable(error));
+        note::Note note;
+        note.numero = QStringLiteral("K-1");
+        note.cents = 10000;
+        note.dueDate = QDate::currentDate();
+        note.issueDate = QDate::currentDate();
+        report::Delivery delivery;
+        delivery.printer = QStringLiteral("pdf");
+        const registry::Outcome recorded = reg.record(note, delivery);
+        QVERIFY(recorded.stored);
+        id = registry::Payments(reg).noteIdOf(recorded.uid).value_or(0);
+    }
+    QProcess child;
+    child.start(QStringLiteral(PAYMENT_CHILD),
+                {QStringLiteral("--pg"), m_pg, QStringLiteral("--db"), config.database, QStringLiteral("--journal"),
+                 config.journalPath, QStringLiteral("--note"), QString::number(id), QStringLiteral("--cents"),
+                 QStringLiteral("2500"), QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--receipt"),
+                 m_dir.filePath(config.database + QStringLiteral(".recibos")), QStringLiteral("--crash"), stage});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    for (int run = 0; run < 2; ++run) {
+        Register reg(config);
+        QVERIFY(reg.open());
+        const auto account = registry::Payments(reg).account(id);
+        QVERIFY(account);
+        QCOMPARE(account->events.size(), 2);
+        QCOMPARE(account->balance().value_or(-1), qint64(5000));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPaymentsPg)
+#include "tst_paymentspg.moc"
