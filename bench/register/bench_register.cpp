@@ -30,7 +30,6 @@
 namespace {
 
 const QString kDir = QStringLiteral(BENCH_DIR);
-constexpr int kRecords = 100'000;
 
 note::Note sample(int i)
 {
