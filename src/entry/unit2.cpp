@@ -64,6 +64,9 @@ TForm2::TForm2(QWidget *parent)
         connect(field, &TEdit::textCut, this, [](qsizetype offered) {
             rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
         });
+    connect(endereco, &TMemo::textCut, this, [](qsizetype offered) {
+        rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
+    });
     for (TEdit *field : {cnpj, cpf}) {
         connect(field, &TEdit::exit, this, [this, field] { markDocument(field, false); });
         connect(field, &QLineEdit::textChanged, this, [this, field] { markDocument(field, true); });
