@@ -121,11 +121,28 @@ bool PreviewSession::eventFilter(QObject *watched, QEvent *event)
             m_pressStamp = static_cast<QInputEvent *>(event)->timestamp();
         break;
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!key->isAutoRepeat() && key->matches(QKeySequence::Print) && widget &&
-            widget->window() == m_window.get())
+        if (!widget || !m_window || widget->window() != m_window.get())
+            break;
+        const bool onButton = widget->objectName() == u"printButton" &&
+                              (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+        if (!onButton && !key->matches(QKeySequence::Print))
+            break;
+        if (event->type() == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat())
+                m_releaseStamp = key->timestamp();
+            break;
+        }
+        // A key held down repeats its press; the display's repeat comes with a release of the
+        // same moment, which is all that tells it from a press when the toolkit misses it.
+        if (key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == m_releaseStamp)) {
+            event->accept();
+            return true;
+        }
+        if (key->timestamp() != 0)
             m_pressStamp = key->timestamp();
         break;
     }
