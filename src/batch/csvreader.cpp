@@ -2,6 +2,7 @@
 
 #include "csvamount.h"
 #include "notevalues.h"
+#include "rtl/textcontrols.h"
 #include "texts.h"
 
 #include <QBuffer>
@@ -54,12 +55,15 @@ QDate readDate(const QString &text)
 }
 
 // What a note's field holds of a CSV field: in the address its lines, elsewhere one line;
-// tabs and the other control characters and Unicode's line breaks as one blank.
+// tabs and the other control characters and Unicode's line breaks as one blank; the controls
+// of direction go, as in the window's fields.
 QString fieldText(const QString &text, bool lines)
 {
     QString value;
     value.reserve(text.size());
     for (const QChar c : text) {
+        if (rtl::isDirectionControl(c))
+            continue;
         if (c == u'\n')
             value += lines ? QStringLiteral("\r\n") : QStringLiteral(" ");
         else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||

@@ -127,6 +127,10 @@ void tst_CsvReader::goodFiles_data()
         << QByteArray("numero;emissor\n1;Loja\tCentral\x0B"
                       "Ltda\n")
         << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, "Loja Central Ltda"}})};
+    QTest::newRow("controls of direction in a field and the address go")
+        << QStringLiteral(u"numero;emissor;endereco\n1;\u202ELoja\u202C \u2066Central\u2069\u200F;\u061CRua \u200EA\n")
+               .toUtf8()
+        << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, "Loja Central"}, {Endereco, "Rua A"}})};
     QTest::newRow("quoted address: separator, doubled quotes, line breaks become lines")
         << QByteArray(
                "numero;endereco;emissor\n1;\"Rua A; 1\nCentro\r\nAnápolis\";\"Loja \"\"Central\"\"\"\n")

@@ -2,6 +2,8 @@
 
 #include "screenfit.h"
 
+#include "rtl/textcontrols.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -76,9 +78,15 @@ bool breaksLine(QChar c)
     }
 }
 
+// Control characters and the controls of direction: nothing in a field.
+bool dropped(QChar c)
+{
+    return c.category() == QChar::Other_Control || rtl::isDirectionControl(c);
+}
+
 bool singleLineChanges(QChar c)
 {
-    return breaksLine(c) || c.category() == QChar::Other_Control;
+    return breaksLine(c) || dropped(c);
 }
 } // namespace
 
@@ -98,7 +106,7 @@ QString singleLine(const QString &text, int *position)
             ++i;
         } else if (breaksLine(c)) {
             result += u' ';
-        } else if (c.category() != QChar::Other_Control) {
+        } else if (!dropped(c)) {
             result += c;
         }
     }
@@ -120,7 +128,7 @@ QString memoLines(const QString &text)
             result += u' ';
         } else if (breaksLine(c)) {
             result += u'\n';
-        } else if (c.category() != QChar::Other_Control) {
+        } else if (!dropped(c)) {
             result += c;
         }
     }

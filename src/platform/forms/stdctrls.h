@@ -20,11 +20,12 @@ void setFontHeight(QWidget *widget, int height);
 
 // The text a single-line field holds for `text`: every line break (CR, LF, VT, FF, NEL, the
 // line and paragraph separators) and tab becomes one blank (a CR LF pair, one line break, one
-// blank), other control characters go.
+// blank), other control characters and the controls of direction (rtl/textcontrols.h) go.
 // `position`, an index into `text`, follows to the same place in the result.
 QString singleLine(const QString &text, int *position = nullptr);
 // The text of a memo for `text`, its lines joined by LF: every line break of singleLine()
-// breaks a line (a CR LF pair once), a tab becomes one blank, other control characters go.
+// breaks a line (a CR LF pair once), a tab becomes one blank, other control characters and
+// the controls of direction go.
 QString memoLines(const QString &text);
 
 // False inside a group box whose three-dimensional look is off.
