@@ -51,12 +51,14 @@ CsvAmount readCsvAmount(const QString &text)
     if (figure.isEmpty() && text.trimmed().isEmpty())
         return amount;
     try {
-        if (brazilian.match(figure).hasMatch()) {
+        if (const QRegularExpressionMatch match = brazilian.match(figure); match.hasMatch()) {
             amount.value = rtl::strToFloat(figure, brazilianNotation());
             amount.kind = CsvAmount::Kind::Amount;
             if (thousandsComma.match(figure).hasMatch()) {
                 amount.kind = CsvAmount::Kind::Ambiguous;
                 amount.other = rtl::strToFloat(figure, otherNotation);
+            } else if (match.captured(3).mid(3).contains(QRegularExpression(QStringLiteral("[1-9]")))) {
+                amount.kind = CsvAmount::Kind::ExtraDecimals;
             }
         } else if (other.match(figure).hasMatch()) {
             amount.value = rtl::strToFloat(figure, otherNotation);

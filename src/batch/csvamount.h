@@ -18,6 +18,7 @@ struct CsvAmount
         Amount,        // `value`
         OtherNotation, // "." before the decimals: `value` as that notation reads it
         Ambiguous,     // "1,500": `value` in Brazilian notation, `other` as thousands
+        ExtraDecimals, // "1.500,567": a digit past the centavos; `value` as read
         NotANumber,
     };
     Kind kind = Kind::Empty;

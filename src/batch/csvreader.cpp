@@ -288,6 +288,12 @@ void NoteReader::setField(CsvRow &row, Column column, const Field &field, int in
             row.faults << texts::csvAmountAmbiguous.arg(m_name, line, shown, figure(amount.value),
                                                         figure(amount.other));
             break;
+        case CsvAmount::Kind::ExtraDecimals:
+            if (amountInWordsRange(amount.value))
+                row.faults << texts::csvAmountDecimals.arg(m_name, line, shown, figure(amount.value));
+            else
+                row.faults << texts::csvAmountOutOfRange.arg(m_name, line, shown);
+            break;
         case CsvAmount::Kind::NotANumber:
             row.faults << texts::csvBadAmount.arg(m_name, line, shown);
             break;

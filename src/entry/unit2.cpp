@@ -174,6 +174,8 @@ bool TForm2::confirmPrint()
     const note::Note note = noteFromForm();
     QStringList findings =
         checks::noteFindings(note, rtl::today(), rtl::regionalSettings(), vencimento->text());
+    if (!m_takenFigure.isEmpty() && VALOR->text() == m_takenFigure)
+        findings += texts::checkExtraDecimals.arg(m_typedFigure, m_takenFigure);
     for (const auto &check : m_prePrintChecks)
         findings += check(note);
     if (findings.isEmpty())
@@ -224,6 +226,9 @@ void TForm2::VALORExit(QObject *)
     }
     if (!written.accepted)
         refuse();
+    const bool cut = written.accepted && checks::hasDecimalsBeyondCents(text, rtl::regionalSettings());
+    m_typedFigure = cut ? text : QString();
+    m_takenFigure = cut ? written.figura : QString();
     extenso->setText(written.extenso);
     VALOR->setText(written.figura);
 }

@@ -67,6 +67,8 @@ private:
 
     std::vector<std::function<QStringList(const note::Note &)>> m_prePrintChecks;
     bool m_clickRefused = false; // leaving VALOR by a click on BitBtn1 refused the figure
+    // The figure typed with digits past the centavos, and what VALOR took of it.
+    QString m_typedFigure, m_takenFigure;
 };
 
 extern TForm2 *Form2;

@@ -46,6 +46,8 @@ inline const QString checkWordsOutOfRange =
 inline const QString checkNoAmount = QStringLiteral("Falta o valor da nota.");
 inline const QString checkUnreadableAmount = QStringLiteral("O valor “%1” não pode ser lido como uma quantia.");
 inline const QString checkZeroAmount = QStringLiteral("O valor %1 é de zero reais.");
+// %1: the figure as typed, %2: as the value field took it.
+inline const QString checkExtraDecimals = QStringLiteral("O valor tem mais de duas casas decimais: %1 — foi lido como %2.");
 inline const QString checkNoMaker = QStringLiteral("Falta o nome do emitente.");
 inline const QString checkNoPayee = QStringLiteral("Falta o nome do emissor, a quem a nota deve ser paga.");
 inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
@@ -212,6 +214,8 @@ inline const QString csvAmountOtherNotation =
     QStringLiteral("%1:%2: valor \"%3\" tem ponto antes dos centavos; escreva na notação brasileira: %4");
 inline const QString csvAmountAmbiguous =
     QStringLiteral("%1:%2: valor \"%3\" pode ser %4 ou %5; escreva um dos dois");
+inline const QString csvAmountDecimals =
+    QStringLiteral("%1:%2: valor \"%3\" tem mais de duas casas decimais; seria lido como %4");
 inline const QString csvAmountOutOfRange =
     QStringLiteral("%1:%2: valor \"%3\" está fora do intervalo permitido (de 0 a 999.999,99)");
 inline const QString csvBadDate =

@@ -200,6 +200,12 @@ void tst_CsvReader::badFiles_data()
     QTest::newRow("amount the two notations read differently")
         << QByteArray("numero;valor\n1;\"1,500\"\n")
         << "NOTAS.csv:2: valor \"1,500\" pode ser 1,50 ou 1.500,00; escreva um dos dois";
+    QTest::newRow("amount with a digit past the centavos")
+        << QByteArray("numero;valor\n1;\"1.500,567\"\n")
+        << "NOTAS.csv:2: valor \"1.500,567\" tem mais de duas casas decimais; seria lido como 1.500,57";
+    QTest::newRow("amount with a digit far past the centavos")
+        << QByteArray("numero;valor\n1;1000,001000\n")
+        << "NOTAS.csv:2: valor \"1000,001000\" tem mais de duas casas decimais; seria lido como 1.000,00";
     QTest::newRow("amount that is no figure")
         << QByteArray("numero;valor\n1;dez reais\n")
         << "NOTAS.csv:2: valor \"dez reais\" não é um valor válido (escreva como 1.234,56)";
