@@ -89,6 +89,7 @@ public:
         const qsizetype count = qsizetype(m_pageObjects.size());
         QByteArray root = "<</Type/Pages/MediaBox[0 0 ";
         pdf::putNumbers(root, {m_page.width(), m_page.height()});
+        root.chop(1);
         root += "]/Count " + QByteArray::number(count) + "/Kids[";
         for (size_t node = 0; node < m_nodes.size(); ++node) {
             root += QByteArray::number(m_nodes[node]) + " 0 R ";
