@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScopeGuard>
 
@@ -67,6 +68,18 @@ TForm2::TForm2(QWidget *parent)
     connect(endereco, &TMemo::textCut, this, [](qsizetype offered) {
         rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
     });
+    // A screen reader names each field by its label (the address by its box's title); the
+    // due date is its editor's line, its calendar button named too.
+    const std::pair<QLabel *, QWidget *> labelled[] = {
+        {Label1, numero},   {Label3, cidade},   {Label4, estado}, {Label2, vencimento->lineEdit()},
+        {Label9, emissor},  {Label10, cnpj},    {Label5, emitente}, {Label6, cpf},
+        {Label7, VALOR},    {Label8, extenso}};
+    for (const auto &[label, field] : labelled) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text().trimmed());
+    }
+    endereco->setAccessibleName(GroupBox5->title().trimmed());
+    vencimento->setCalendarName(texts::calendarButtonName);
     for (TEdit *field : {cnpj, cpf}) {
         connect(field, &TEdit::exit, this, [this, field] { markDocument(field, false); });
         connect(field, &QLineEdit::textChanged, this, [this, field] { markDocument(field, true); });

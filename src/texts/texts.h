@@ -53,6 +53,8 @@ inline const QString checkNoPayee = QStringLiteral("Falta o nome do emissor, a q
 inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
 inline const QString checkPrintAnyway = QStringLiteral("&Sim");
 inline const QString checkBackToForm = QStringLiteral("&Não");
+// The due-date editor's calendar button, to a screen reader.
+inline const QString calendarButtonName = QStringLiteral("Calendário");
 // A paste cut to a single-line field's length.
 inline const QString fieldCut =
     QStringLiteral("O texto colado tinha %1 caracteres; o campo guarda só os primeiros %2.");

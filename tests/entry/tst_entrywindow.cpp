@@ -2,6 +2,7 @@
 #include "rtl/regional.h"
 #include "unit2.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -74,6 +76,7 @@ private slots:
     void singleLineFields_data();
     void singleLineFields();
     void addressLines();
+    void calendarButtonNamed();
     void addressPastes_data();
     void addressPastes();
     void addressWrapsWithoutBreaks();
@@ -558,6 +561,19 @@ void tst_EntryWindow::addressLines()
     QCOMPARE(memo->text(), QStringLiteral("Rua 7\r\nCentro"));
     memo->clear();
     QCOMPARE(memo->text(), QString());
+}
+
+// The fields are named by their labels (checked through AT-SPI in e2e_access); the due
+// date's calendar button, no Tab stop, is named too.
+void tst_EntryWindow::calendarButtonNamed()
+{
+    auto *button = m_form->vencimento->findChild<QToolButton *>(QStringLiteral("dateEditButton"));
+    QVERIFY(button);
+    QAccessibleInterface *named = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(named);
+    QCOMPARE(named->text(QAccessible::Name), QStringLiteral("Calendário"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->vencimento->lineEdit())->text(QAccessible::Name),
+             QStringLiteral("Vencimento:"));
 }
 
 void tst_EntryWindow::addressPastes_data()
