@@ -213,6 +213,15 @@ int runCommandLine(const QStringList &arguments)
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
     hooks.before = [&](const report::Delivery &) { return beforeLeavingAs(nullptr); };
+    // What the window warns of is told here too; under --estrito it stops the job.
+    hooks.notice = [&](const QString &notice) {
+        if (command->strict) {
+            cause = texts::cliStrictPrintNotice.arg(notice);
+            return false;
+        }
+        printLine(stderr, texts::cliPrintNotice.arg(notice));
+        return true;
+    };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
         if (!intent)
             return;

@@ -43,6 +43,7 @@ public:
     const std::vector<note::Note> &notes() const { return m_notes; }
     int noteCount() const { return m_stream ? m_stream->count() : int(m_notes.size()); }
     int notesPerPage() const { return m_perPage; }
+    TQuickRep *pageReport() const override;
     // Indexes of the notes on `page`; empty for a page out of range.
     std::vector<int> notesOnPage(int page) const;
 

@@ -261,6 +261,9 @@ inline const QString cliIsFolder = QStringLiteral("é uma pasta");
 inline const QString cliNotReadable = QStringLiteral("sem permissão de leitura");
 inline const QString cliFinding = QStringLiteral("%1:%2: aviso: %3");
 inline const QString cliStrictFinding = QStringLiteral("%1:%2: %3");
+// A notice of the printing path (the printer cuts the frame), on the command line.
+inline const QString cliPrintNotice = QStringLiteral("aviso: %1");
+inline const QString cliStrictPrintNotice = QStringLiteral("%1 Com --estrito, nada foi impresso.");
 inline const QString cliSameNumberInFile =
     QStringLiteral("A nota nº %1 para este emissor já está na linha %2 do arquivo.");
 inline const QString cliOnePage = QStringLiteral("1 página");

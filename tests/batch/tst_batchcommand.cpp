@@ -152,6 +152,8 @@ private slots:
     void stoppedQueueHoldsTheJob();
     void refusedPrintsNoJob_data();
     void refusedPrintsNoJob();
+    void printerCuttingTheFrameTold_data();
+    void printerCuttingTheFrameTold();
 };
 
 void tst_BatchCommand::refusedWritesNothing_data()
@@ -642,6 +644,39 @@ void tst_BatchCommand::refusedPrintsNoJob()
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.section(u'\n', 0, 0).startsWith(message), qPrintable(run.err));
     QCOMPARE(int(PrivateCups::jobs(queue).size()), jobsBefore);
+}
+
+void tst_BatchCommand::printerCuttingTheFrameTold_data()
+{
+    QTest::addColumn<bool>("strict");
+    QTest::newRow("told, printed") << false;
+    QTest::newRow("--estrito: refused, nothing printed") << true;
+}
+
+// The window warns that a printer whose top margin is 15 mm cuts the frame: so does the command
+// line, and --estrito refuses the job.
+void tst_BatchCommand::printerCuttingTheFrameTold()
+{
+    if (!PrivateCups::available())
+        QSKIP("needs the private CUPS scheduler of the test fixture");
+    QFETCH(bool, strict);
+    QTemporaryDir dir;
+    const QByteArray due = QDate::currentDate().addDays(40).toString("dd/MM/yyyy").toLatin1();
+    writeFile(dir.filePath("NOTAS.csv"),
+              "numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\n"
+              "M-1;" + due + ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Maria;529.982.247-25;10,00;Rua 1\n");
+    QStringList arguments{"--imprimir", "--impressora", "narrow-top", "NOTAS.csv"};
+    if (strict)
+        arguments.prepend("--estrito");
+    const int jobsBefore = int(PrivateCups::jobs("narrow-top").size());
+    const Run run = runProgram(dir.path(), arguments);
+    const QString cut = QStringLiteral("A impressora \"narrow-top\" não imprime a menos de 15,0 mm da borda do papel: a "
+                                       "moldura da nota, a 10,0 mm da borda, sai cortada.");
+    QCOMPARE(run.status, strict ? 1 : 0);
+    QCOMPARE(run.err.section(u'\n', 0, 0),
+             strict ? QStringLiteral("notapromissoria: ") + cut + QStringLiteral(" Com --estrito, nada foi impresso.")
+                    : QStringLiteral("aviso: ") + cut);
+    QTRY_COMPARE(int(PrivateCups::jobs("narrow-top").size()), jobsBefore + (strict ? 0 : 1));
 }
 
 QTEST_GUILESS_MAIN(tst_BatchCommand)

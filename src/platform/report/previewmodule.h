@@ -19,7 +19,7 @@ struct PreviewModule
     bool (*printerInstalled)();
 };
 
-constexpr int kPreviewModuleVersion = 2;
+constexpr int kPreviewModuleVersion = 3;
 
 // The module, loaded at the first call: linked into the process already (tests), else found
 // next to the executable or at <bindir>/../<libdir>/notapromissoria/ of an installation.

@@ -22,6 +22,8 @@
 
 class QPainter;
 
+class TQuickRep;
+
 namespace report {
 
 struct PrinterSettings
@@ -105,6 +107,9 @@ struct DeliveryHooks
     QString title; // the job's name in the queue
     std::function<bool(const Delivery &planned)> before;
     std::function<void(const Delivery &planned, bool uncertain)> failed;
+    // What the window would tell before the job (the printer cuts the note's frame), told
+    // before `before`; false stops the job there, as `before` does.
+    std::function<bool(const QString &notice)> notice;
 };
 
 // Pages generated one at a time, for a report that prints more than its own page (many
@@ -117,6 +122,9 @@ public:
     // Draws page `index` (from 0) with `painter`, whose device has `dpi` dots per inch and
     // whose origin is the paper's top-left corner.
     virtual void drawPage(int index, QPainter &painter, double dpi) = 0;
+    // The report whose page every page is drawn from, whose frame a printer may cut; null
+    // when there is none.
+    virtual ::TQuickRep *pageReport() const { return nullptr; }
 };
 
 } // namespace report
