@@ -4,7 +4,9 @@
 # both files in turn (ours, reportlab's, ours, ...), RUNS times each; prints the median
 # seconds of each, their ratio (target: at most 1.5) and milliseconds per page, which stays
 # the same from count to count when the cost is linear in the pages. Then the 1,000 notes
-# through CUPS's generic PostScript driver on a private scheduler, until the job is done.
+# through CUPS's generic PostScript driver on a private scheduler, until the job is done; and
+# the 1,000 notes without Liberation Sans (the fallback face's outlines as Type 3 glyphs)
+# beside the same notes with it, through ps2write and that queue (target: at most 1.5).
 # Never fails on time.   Usage: bench/readers/run.sh [build dir] [runs] [counts...]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -86,3 +88,21 @@ a=$(through_cups "$tmp/ours.pdf")
 b=$(through_cups "$tmp/reportlab.pdf")
 awk -v a="$a" -v b="$b" 'BEGIN {
   printf "%-9s %6d %9.3f %11.3f %7.2f   (generic PostScript queue, one run each)\n", "cups-ps", 1000, a, b, (b > 0 ? a / b : 0) }'
+
+# Without Liberation Sans beside with it: the fallback face drawn as Type 3 glyphs.
+FONTCONFIG_FILE=$here/../../tests/desktop/no-liberation.conf \
+  "$build/bench/readers/note_pages" 1000 "$tmp/fallback.pdf" "$tmp/fallback.jsonl" 2>/dev/null
+: >"$tmp/a"
+: >"$tmp/b"
+for ((r = 0; r < runs; r++)); do
+  seconds reader ps2write "$tmp/fallback.pdf" >>"$tmp/a"
+  seconds reader ps2write "$tmp/ours.pdf" >>"$tmp/b"
+done
+a=$(median <"$tmp/a")
+b=$(median <"$tmp/b")
+awk -v a="$a" -v b="$b" 'BEGIN {
+  printf "%-9s %6d %9.3f %11.3f %7.2f   (without Liberation Sans s, with it s)\n", "ps2write", 1000, a, b, (b > 0 ? a / b : 0) }'
+a=$(through_cups "$tmp/fallback.pdf")
+b=$(through_cups "$tmp/ours.pdf")
+awk -v a="$a" -v b="$b" 'BEGIN {
+  printf "%-9s %6d %9.3f %11.3f %7.2f   (without Liberation Sans s, with it s; one run each)\n", "cups-ps", 1000, a, b, (b > 0 ? a / b : 0) }'
