@@ -13,6 +13,11 @@
 
 namespace checks {
 
+// The note's texts that hold characters no installed font draws (they would print as
+// nothing), one finding per field with the package to install; none without a display's
+// font database.
+QStringList fontFindings(const note::Note &note);
+
 enum class DocumentKind { None, Cpf, Cnpj };
 
 enum class DocumentProblem {

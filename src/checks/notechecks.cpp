@@ -121,6 +121,7 @@ QStringList noteFindings(const note::Note &note, QDate today, const rtl::Regiona
 
     if (note.emissor.trimmed().isEmpty())
         findings << texts::checkNoPayee;
+    findings += fontFindings(note);
     return findings;
 }
 

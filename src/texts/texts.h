@@ -46,6 +46,18 @@ inline const QString checkWordsOutOfRange =
 inline const QString checkNoAmount = QStringLiteral("Falta o valor da nota.");
 inline const QString checkUnreadableAmount = QStringLiteral("O valor “%1” não pode ser lido como uma quantia.");
 inline const QString checkZeroAmount = QStringLiteral("O valor %1 é de zero reais.");
+// %1: the field (below), %2: the characters, %3: the Debian package with fonts for them.
+inline const QString checkNoFont =
+    QStringLiteral("%1 tem caracteres que nenhuma fonte instalada desenha: %2; instale %3.");
+inline const QString fieldNumero = QStringLiteral("O número da nota");
+inline const QString fieldCidade = QStringLiteral("A cidade");
+inline const QString fieldEstado = QStringLiteral("O estado");
+inline const QString fieldEmissor = QStringLiteral("O nome do emissor");
+inline const QString fieldCnpj = QStringLiteral("O Cnpj do emissor");
+inline const QString fieldEmitente = QStringLiteral("O nome do emitente");
+inline const QString fieldCpf = QStringLiteral("O Cpf / Cnpj do emitente");
+inline const QString fieldEndereco = QStringLiteral("O endereço");
+inline const QString fieldExtenso = QStringLiteral("O valor por extenso");
 // %1: the figure as typed, %2: as the value field took it.
 inline const QString checkExtraDecimals = QStringLiteral("O valor tem mais de duas casas decimais: %1 — foi lido como %2.");
 inline const QString checkNoMaker = QStringLiteral("Falta o nome do emitente.");

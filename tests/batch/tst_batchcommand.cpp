@@ -142,6 +142,7 @@ private slots:
     void regionalSettingsOfTheNote_data();
     void regionalSettingsOfTheNote();
     void findingsWarnOrRefuse();
+    void characterNoFontDrawsTold();
     void numbersAlreadyIssued();
     void unwritableRegister();
     void standardInputAndOutput();
@@ -429,6 +430,28 @@ void tst_BatchCommand::findingsWarnOrRefuse()
 }
 
 // The register knows what it issued: the second run of a file warns of each number.
+// A payee that would print as nothing is told, and refused under --estrito.
+void tst_BatchCommand::characterNoFontDrawsTold()
+{
+    QProcess fonts;
+    fonts.start(QStringLiteral("fc-list"), {QStringLiteral(":charset=6771")});
+    if (fonts.waitForFinished(10000) && !fonts.readAllStandardOutput().trimmed().isEmpty())
+        QSKIP("a font for 東 is installed");
+    QTemporaryDir dir;
+    const QByteArray due = QDate::currentDate().addDays(40).toString("dd/MM/yyyy").toLatin1();
+    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;emissor;cnpj;emitente;cpf;valor\n"
+                                         "1;" + due + ";東京商事株式会社;11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
+    const QString finding = QStringLiteral("NOTAS.csv:2: aviso: O nome do emissor tem caracteres que nenhuma fonte "
+                                           "instalada desenha: 東京商事…; instale fonts-noto-cjk.\n");
+    const Run warned = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(warned.status, 0);
+    QCOMPARE(warned.err, finding);
+    const Run strict = runProgram(dir.path(), {"--pdf", "STRICT.pdf", "--estrito", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(strict.status, 2);
+    QCOMPARE(strict.err, QString(finding).replace(QStringLiteral(": aviso: "), QStringLiteral(": ")));
+    QVERIFY(!QFile::exists(dir.filePath("STRICT.pdf")));
+}
+
 void tst_BatchCommand::numbersAlreadyIssued()
 {
     QTemporaryDir dir;
