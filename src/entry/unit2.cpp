@@ -3,6 +3,7 @@
 #include "checks.h"
 #include "extens.h"
 #include "forms/events.h"
+#include "legibility.h"
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/dialogs.h"
@@ -189,6 +190,7 @@ bool TForm2::confirmPrint()
         checks::noteFindings(note, rtl::today(), rtl::regionalSettings(), vencimento->text());
     if (!m_takenFigure.isEmpty() && VALOR->text() == m_takenFigure)
         findings += texts::checkExtraDecimals.arg(m_typedFigure, m_takenFigure);
+    findings += note::legibilityFindings(*Form1, note);
     for (const auto &check : m_prePrintChecks)
         findings += check(note);
     if (findings.isEmpty())

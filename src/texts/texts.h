@@ -49,6 +49,8 @@ inline const QString checkZeroAmount = QStringLiteral("O valor %1 é de zero rea
 // %1: the field (below), %2: the characters, %3: the Debian package with fonts for them.
 inline const QString checkNoFont =
     QStringLiteral("%1 tem caracteres que nenhuma fonte instalada desenha: %2; instale %3.");
+// %1: the field, %2: the letter's size in points.
+inline const QString checkTooSmall = QStringLiteral("%1 é longo demais para a nota: sairia com letra de %2 pt.");
 inline const QString fieldNumero = QStringLiteral("O número da nota");
 inline const QString fieldCidade = QStringLiteral("A cidade");
 inline const QString fieldEstado = QStringLiteral("O estado");

@@ -143,6 +143,7 @@ private slots:
     void regionalSettingsOfTheNote();
     void findingsWarnOrRefuse();
     void characterNoFontDrawsTold();
+    void textTooSmallTold();
     void numbersAlreadyIssued();
     void unwritableRegister();
     void standardInputAndOutput();
@@ -450,6 +451,22 @@ void tst_BatchCommand::characterNoFontDrawsTold()
     QCOMPARE(strict.status, 2);
     QCOMPARE(strict.err, QString(finding).replace(QStringLiteral(": aviso: "), QStringLiteral(": ")));
     QVERIFY(!QFile::exists(dir.filePath("STRICT.pdf")));
+}
+
+// A payee the page would condense past reading is told; one condensed a little is not.
+void tst_BatchCommand::textTooSmallTold()
+{
+    QTemporaryDir dir;
+    const QByteArray due = QDate::currentDate().addDays(40).toString("dd/MM/yyyy").toLatin1();
+    const QByteArray longest = QString("Cooperativa Agropecuária Mista ").repeated(70).left(2000).toUtf8();
+    const QByteArray longer = QString("Comércio São João Ltda ").repeated(4).toUtf8();
+    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;emissor;cnpj;emitente;cpf;valor\n"
+                                         "1;" + due + ";" + longest + ";11.222.333/0001-81;Ana;529.982.247-25;10,00\n"
+                                         "2;" + due + ";" + longer + ";11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QStringLiteral("NOTAS.csv:2: aviso: O nome do emissor é longo demais para a nota: sairia com "
+                                     "letra de 0,9 pt.\n"));
 }
 
 void tst_BatchCommand::numbersAlreadyIssued()
