@@ -141,14 +141,18 @@ private:
     QString m_text;
 };
 
-// Notes whose data have blanks, one maker with a ligature that the note's font lacks.
+// Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
+// payee and one maker with a character only a fallback face has.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
-    std::vector<note::Note> notes(3, form.currentNote());
+    std::vector<note::Note> notes(4, form.currentNote());
     notes[0].emitente = QStringLiteral("Maria da Silva Souza");
     notes[1].emitente = QStringLiteral("Co\uFB00ee Torrado Ltda");
     notes[2].emitente = QStringLiteral("José Antônio de Souza Filho");
+    // Blanks on either side of a run in a fallback face.
+    notes[3].emitente = QStringLiteral("Ana Ñandú ☂ Souza");
+    notes[3].emissor = QStringLiteral("Loja ☺ Feliz");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
