@@ -142,17 +142,19 @@ private:
 };
 
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
-// payee and one maker with a character only a fallback face has.
+// payee and one maker with a character only a fallback face has, one maker typed decomposed.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
-    std::vector<note::Note> notes(4, form.currentNote());
+    std::vector<note::Note> notes(5, form.currentNote());
     notes[0].emitente = QStringLiteral("Maria da Silva Souza");
     notes[1].emitente = QStringLiteral("Co\uFB00ee Torrado Ltda");
     notes[2].emitente = QStringLiteral("José Antônio de Souza Filho");
     // Blanks on either side of a run in a fallback face.
     notes[3].emitente = QStringLiteral("Ana Ñandú ☂ Souza");
     notes[3].emissor = QStringLiteral("Loja ☺ Feliz");
+    // Letters typed as a base and a combining mark: drawn and read as the composed letters.
+    notes[4].emitente = QStringLiteral("Jose\u0301 Ma\u0304ria da Conceic\u0327a\u0303o");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
@@ -294,9 +296,15 @@ void tst_PdfWriter::fileFacts()
         QFile file(fileName);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
+    // The creation date is part of the content: the two are written within one second.
     NumberedPages three(3), again(3), four(4);
-    const QByteArray first = written(three, QStringLiteral("a.pdf"));
-    const QByteArray second = written(again, QStringLiteral("b.pdf"));
+    const QRegularExpression date(QStringLiteral("/CreationDate \\(D:\\d+Z\\)"));
+    const auto dateOf = [&](const QByteArray &pdf) { return date.match(QString::fromLatin1(pdf)).captured(); };
+    QByteArray first, second;
+    for (int attempt = 0; attempt < 3 && (first.isEmpty() || dateOf(first) != dateOf(second)); ++attempt) {
+        first = written(three, QStringLiteral("a.pdf"));
+        second = written(again, QStringLiteral("b.pdf"));
+    }
     const QByteArray other = written(four, QStringLiteral("c.pdf"));
     QVERIFY(!first.isEmpty() && !other.isEmpty());
     QVERIFY(first.contains("/MediaBox[0 0 595.276 841.89]"));
@@ -392,7 +400,9 @@ void tst_PdfWriter::readersSeeEveryWord()
                                    note.cidade,
                                    note.emissor,
                                    note.extenso,
-                                   QString(note.emitente).replace(QChar(0xFB00), QStringLiteral("ff"))};
+                                   QString(note.emitente)
+                                       .normalized(QString::NormalizationForm_C)
+                                       .replace(QChar(0xFB00), QStringLiteral("ff"))};
         for (const QString &said : words)
             QVERIFY2(
                 pages[page].contains(said),
