@@ -2,7 +2,8 @@
 # Every kind of clipboard pasted into every field, by Ctrl+V, Shift+Insert and a middle click,
 # through the display's real clipboard and primary selection (owned by CLIPBOARDOWNER): text of
 # a million characters, HTML only, an image only, a format that is no text, and a clipboard its
-# owner has left. The program lives through all of them; a cut paste is said in a box. Then a
+# owner has left; into the entry window's fields and every Tab stop of its dialogs. The program
+# lives through all of them; a cut paste is said in a box. Then a
 # fresh note takes its address from pasted HTML and a middle click, and prints it.
 # Usage: e2e_paste.sh PROGRAM WORKDIR CLIPBOARDOWNER
 set -euo pipefail
@@ -72,6 +73,26 @@ for kind in "${kinds[@]}"; do
     key ctrl+a; key ctrl+v; dismiss; alive "Ctrl+V of $kind into $name"
     key ctrl+a; key shift+Insert; dismiss; alive "Shift+Insert of $kind into $name"
     at "$x" "$y"; xdotool click 2; sleep 0.2; dismiss; alive "a middle click of $kind into $name"
+  done
+done
+# Every Tab stop of the entry window's dialogs: the carnê, "Notas emitidas", the register's
+# settings.
+for kind in "text 1000000" "html" "image" "left"; do
+  # shellcheck disable=SC2086
+  clipboard $kind
+  for keys in "alt+n c:Carnê" "alt+r n:Notas emitidas" "alt+r c:Configurar registro"; do
+    xdotool windowactivate --sync "$entry"
+    # shellcheck disable=SC2086
+    key ${keys%%:*}
+    dialog=$(wait_window "${keys#*:}")
+    xdotool windowactivate --sync "$dialog"
+    sleep 0.2
+    for ((stop = 0; stop < 8; stop++)); do
+      key ctrl+v; key shift+Insert; key Tab
+      alive "a paste of $kind into ${keys#*:}"
+    done
+    key Escape
+    wait_gone "${keys#*:}" 5 || { key Escape; wait_gone "${keys#*:}"; }
   done
 done
 # The million characters were cut in every text field, and said.
