@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPrintPreviewWidget>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyleHints>
@@ -84,8 +85,12 @@ void PreviewSession::run()
     m_window->showMaximized();
     // The window comes up before the page; closing it now cancels the generation.
     QCoreApplication::processEvents();
-    if (!m_closed)
+    if (!m_closed) {
         m_window->generate();
+        // The page has the focus, not the first of the toolbar's buttons: none shows a focus
+        // frame as the window opens, and Tab goes on to them.
+        m_window->previewWidget()->setFocus(Qt::OtherFocusReason);
+    }
     m_generating = false;
     if (m_closed)
         return;
