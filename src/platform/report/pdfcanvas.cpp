@@ -378,6 +378,9 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         const double origin0 = pen; // the first glyph's place, in ems from the string's start
         putCode(first.code);
         pen += first.width / 1000;
+        // The furthest the glyphs have reached: a mark drawn back over its letter leaves no
+        // word's gap before the next letter.
+        double reach = pen;
         qsizetype end = start + 1;
         for (; end < glyphs.size() && positions[end].y() == positions[start].y(); ++end) {
             const pdf::Face::Glyph glyph = face->glyph(glyphs[end]);
@@ -385,7 +388,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
                 break;
             const double wanted = origin0 + (positions[end].x() - positions[start].x()) / size * unsqueeze;
             bool wordStart = false;
-            if (blankGap > 0 && wanted - pen >= blankGap) {
+            if (blankGap > 0 && wanted - std::max(pen, reach) >= blankGap) {
                 const pdf::Face::Glyph blank = face->glyph(face->blank());
                 if (blank.font == current) {
                     putCode(blank.code);
@@ -405,10 +408,16 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             }
             putCode(glyph.code);
             pen += glyph.width / 1000;
+            reach = std::max(reach, pen);
         }
         out += ">]TJ\n";
-        if (transform.m12() == 0 && transform.m21() == 0)
-            m_writer->lastEnd = Writer::StringEnd{QPointF(place.x() + pen * squeezed * size, place.y()), em};
+        if (transform.m12() == 0 && transform.m21() == 0) {
+            // The line's furthest reach: a mark raised over its letter ends before it.
+            double reached = place.x() + std::max(pen, reach) * squeezed * size;
+            if (last && std::abs(last->at.y() - place.y()) < 0.2 * std::max(em, last->size))
+                reached = std::max(reached, last->at.x());
+            m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em};
+        }
         start = end;
     }
     if (actualText) {
