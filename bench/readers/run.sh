@@ -5,7 +5,9 @@
 # seconds of each, their ratio (target: at most 1.5) and milliseconds per page, which stays
 # the same from count to count when the cost is linear in the pages. Then the 1,000 notes
 # through CUPS's generic PostScript driver on a private scheduler, until the job is done: each
-# file once untimed, then in turn RUNS times, the medians.
+# file once untimed, then in turn RUNS times, the medians; and the 1,000 notes without
+# Liberation Sans (the fallback face's outlines as Type 3 glyphs) beside the same notes with
+# it, through ps2write and that queue, in turn (target: at most 1.5).
 # Never fails on time.   Usage: bench/readers/run.sh [build dir] [runs] [counts...]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -97,3 +99,29 @@ a=$(median <"$tmp/a")
 b=$(median <"$tmp/b")
 awk -v a="$a" -v b="$b" -v n="$runs" 'BEGIN {
   printf "%-9s %6d %9.3f %11.3f %7.2f   (generic PostScript queue, medians of %d)\n", "cups-ps", 1000, a, b, (b > 0 ? a / b : 0), n }'
+
+# Without Liberation Sans beside with it: the fallback face drawn as Type 3 glyphs.
+FONTCONFIG_FILE=$here/../../tests/desktop/no-liberation.conf \
+  "$build/bench/readers/note_pages" 1000 "$tmp/fallback.pdf" "$tmp/fallback.jsonl" 2>/dev/null
+seconds reader ps2write "$tmp/fallback.pdf" >/dev/null
+: >"$tmp/a"
+: >"$tmp/b"
+for ((r = 0; r < runs; r++)); do
+  seconds reader ps2write "$tmp/fallback.pdf" >>"$tmp/a"
+  seconds reader ps2write "$tmp/ours.pdf" >>"$tmp/b"
+done
+a=$(median <"$tmp/a")
+b=$(median <"$tmp/b")
+awk -v a="$a" -v b="$b" 'BEGIN {
+  printf "%-9s %6d %9.3f %11.3f %7.2f   (without Liberation Sans s, with it s)\n", "ps2write", 1000, a, b, (b > 0 ? a / b : 0) }'
+through_cups "$tmp/fallback.pdf" >/dev/null
+: >"$tmp/a"
+: >"$tmp/b"
+for ((r = 0; r < runs; r++)); do
+  through_cups "$tmp/fallback.pdf" >>"$tmp/a"
+  through_cups "$tmp/ours.pdf" >>"$tmp/b"
+done
+a=$(median <"$tmp/a")
+b=$(median <"$tmp/b")
+awk -v a="$a" -v b="$b" -v n="$runs" 'BEGIN {
+  printf "%-9s %6d %9.3f %11.3f %7.2f   (without Liberation Sans s, with it s; medians of %d)\n", "cups-ps", 1000, a, b, (b > 0 ? a / b : 0), n }'

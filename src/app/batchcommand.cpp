@@ -269,6 +269,15 @@ int runCommand(const QStringList &arguments)
         return !intent || intent->seal(planned, &cause);
     };
     hooks.keepGoing = [] { return interruption() == 0; };
+    // What the window warns of is told here too; under --estrito it stops the job.
+    hooks.notice = [&](const QString &notice) {
+        if (command->strict) {
+            cause = texts::cliStrictPrintNotice.arg(notice);
+            return false;
+        }
+        printLine(stderr, texts::cliPrintNotice.arg(notice));
+        return true;
+    };
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
         // Given up for a signal: the journal keeps the delivery for the next start to settle.
         stopIfInterrupted();

@@ -3,9 +3,11 @@
 #include "checks.h"
 #include "guarantorblocks.h"
 #include "interruption.h"
+#include "legibility.h"
 #include "noteregister.h"
 #include "rtl/clock.h"
 #include "texts.h"
+#include "unit1.h"
 
 #include <QHash>
 
@@ -29,12 +31,16 @@ Findings::Findings(registry::Register *store, const rtl::RegionalSettings &setti
     : m_store(store)
     , m_settings(settings)
     , m_today(rtl::today())
+    , m_page(std::make_unique<TForm1>())
 {
 }
+
+Findings::~Findings() = default;
 
 QStringList Findings::of(const batch::CsvRow &row)
 {
     QStringList findings = checks::noteFindings(row.note, m_today, m_settings);
+    findings += note::legibilityFindings(*m_page, row.note);
     if (row.note.numero.trimmed().isEmpty())
         return findings;
     // A 64-bit hash of number and document stands for them: a few bytes a note, and two of

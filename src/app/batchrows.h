@@ -29,6 +29,7 @@ class Findings
 {
 public:
     Findings(registry::Register *store, const rtl::RegionalSettings &settings);
+    ~Findings();
     QStringList of(const batch::CsvRow &row);
 
 private:
@@ -36,6 +37,7 @@ private:
     rtl::RegionalSettings m_settings;
     QDate m_today;
     QHash<size_t, int> m_numbers; // number and payee's document (hashed) -> the line it is first on
+    std::unique_ptr<TForm1> m_page; // where each note is laid out to see its letters' size
 };
 
 struct RowCheck

@@ -38,6 +38,7 @@ struct Cents
 {
     qint64 cents = 0;
     bool inWordsRange = false;
+    bool moreThanCents = false; // a digit other than 0 after the centavos
 };
 
 // A figure the notation's pattern matched: an optional sign, digits and thousands
@@ -66,6 +67,7 @@ Cents figureCents(const QString &figure, QChar decimal)
     Cents result;
     result.inWordsRange = !negative && (exact < 99999999 || (exact == 99999999 && !moreThanCents));
     result.cents = negative ? -cents : cents;
+    result.moreThanCents = moreThanCents;
     return result;
 }
 
@@ -96,6 +98,8 @@ CsvAmount readCsvAmount(const QString &text)
         if (thousandsComma.match(figure).hasMatch()) {
             amount.kind = CsvAmount::Kind::Ambiguous;
             amount.otherCents = figureCents(figure, u'.').cents;
+        } else if (read.moreThanCents) {
+            amount.kind = CsvAmount::Kind::ExtraDecimals;
         }
     } else if (other.match(figure).hasMatch()) {
         amount.cents = figureCents(figure, u'.').cents;

@@ -20,6 +20,7 @@ struct CsvAmount
         Amount,        // `cents`
         OtherNotation, // "." before the decimals: `cents` as that notation reads it
         Ambiguous,     // "1,500": `cents` in Brazilian notation, `otherCents` as thousands
+        ExtraDecimals, // "1.500,567": a digit other than 0 past the centavos; `cents` rounded half up
         NotANumber,
     };
     Kind kind = Kind::Empty;

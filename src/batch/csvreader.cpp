@@ -2,6 +2,7 @@
 
 #include "csvamount.h"
 #include "notevalues.h"
+#include "rtl/textcontrols.h"
 #include "texts.h"
 
 #include <QBuffer>
@@ -84,12 +85,15 @@ QDate readDate(const QString &text)
 }
 
 // What a note's field holds of a CSV field: in the address its lines, elsewhere one line;
-// tabs and the other control characters and Unicode's line breaks as one blank.
+// tabs and the other control characters and Unicode's line breaks as one blank; the controls
+// of direction go, as in the window's fields.
 QString fieldText(const QString &text, bool lines)
 {
     QString value;
     value.reserve(text.size());
     for (const QChar c : text) {
+        if (rtl::isDirectionControl(c))
+            continue;
         if (c == u'\n')
             value += lines ? QStringLiteral("\r\n") : QStringLiteral(" ");
         else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
@@ -385,6 +389,12 @@ void NoteReader::setField(CsvRow &row, Column column, const Field &field, int in
         case CsvAmount::Kind::Ambiguous:
             row.faults << texts::csvAmountAmbiguous.arg(m_name, line, shown, figure(amount.cents),
                                                         figure(amount.otherCents));
+            break;
+        case CsvAmount::Kind::ExtraDecimals:
+            if (amount.inWordsRange)
+                row.faults << texts::csvAmountDecimals.arg(m_name, line, shown, figure(amount.cents));
+            else
+                row.faults << texts::csvAmountOutOfRange.arg(m_name, line, shown);
             break;
         case CsvAmount::Kind::NotANumber:
             row.faults << texts::csvBadAmount.arg(m_name, line, shown);

@@ -13,6 +13,11 @@
 
 namespace checks {
 
+// The note's texts that hold characters no installed font draws (they would print as
+// nothing), one finding per field with the package to install; none without a display's
+// font database.
+QStringList fontFindings(const note::Note &note);
+
 enum class DocumentKind { None, Cpf, Cnpj };
 
 enum class DocumentProblem {
@@ -46,6 +51,9 @@ DocumentCheck checkDocument(QStringView text);
 // The figure as an amount in cents, rounded as the figure is written; nothing when the text
 // is blank, does not read as a number under `settings`, is negative or is too large.
 std::optional<qint64> amountCents(const QString &figure, const rtl::RegionalSettings &settings);
+// Whether `figure` has a digit other than 0 past the centavos (after settings' decimal
+// separator): rounded to cents, it would say another amount than typed.
+bool hasDecimalsBeyondCents(const QString &figure, const rtl::RegionalSettings &settings);
 // The words of `cents` as the value field writes them; nothing above 999.999,99.
 std::optional<QString> wordsForCents(qint64 cents);
 // Whether `words` are the words of `cents`, whatever their case, accents, punctuation and

@@ -57,6 +57,19 @@ std::optional<qint64> amountCents(const QString &figure, const rtl::RegionalSett
     return qint64(*cents);
 }
 
+bool hasDecimalsBeyondCents(const QString &figure, const rtl::RegionalSettings &settings)
+{
+    const qsizetype separator = figure.lastIndexOf(settings.decimalSeparator);
+    if (separator < 0)
+        return false;
+    qsizetype digits = 0;
+    for (qsizetype i = separator + 1; i < figure.size() && figure[i].isDigit(); ++i, ++digits) {
+        if (digits >= 2 && figure[i] != u'0')
+            return true;
+    }
+    return false;
+}
+
 // The one place that asks the words routine for an amount's words.
 std::optional<QString> wordsForCents(qint64 cents)
 {
@@ -108,6 +121,7 @@ QStringList noteFindings(const note::Note &note, QDate today, const rtl::Regiona
 
     if (note.emissor.trimmed().isEmpty())
         findings << texts::checkNoPayee;
+    findings += fontFindings(note);
     return findings + guarantorFindings(note);
 }
 

@@ -4,6 +4,7 @@
 #include "carnedialog.h"
 #include "checks.h"
 #include "guarantorblocks.h"
+#include "legibility.h"
 #include "notedocument.h"
 #include "rtl/clock.h"
 #include "rtl/dialogs.h"
@@ -130,6 +131,7 @@ bool TForm2::confirmCarne(const std::vector<note::Note> &notes)
     const QDate today = rtl::today();
     for (const note::Note &note : notes) {
         QStringList findings = checks::noteFindings(note, today, rtl::regionalSettings());
+        findings += note::legibilityFindings(*Form1, note);
         for (const auto &check : m_prePrintChecks)
             findings += check(note);
         for (const QString &finding : std::as_const(findings)) {

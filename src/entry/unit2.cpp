@@ -4,6 +4,7 @@
 #include "extens.h"
 #include "forms/events.h"
 #include "guarantorsdialog.h"
+#include "legibility.h"
 #include "rtl/clock.h"
 #include "rtl/dates.h"
 #include "rtl/dialogs.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScopeGuard>
 
@@ -68,6 +70,21 @@ TForm2::TForm2(QWidget *parent)
         connect(field, &TEdit::textCut, this, [](qsizetype offered) {
             rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
         });
+    connect(endereco, &TMemo::textCut, this, [](qsizetype offered) {
+        rtl::showMessage(texts::fieldCut.arg(offered).arg(forms::kMaxFieldLength));
+    });
+    // A screen reader names each field by its label (the address by its box's title); the
+    // due date is its editor's line, its calendar button named too.
+    const std::pair<QLabel *, QWidget *> labelled[] = {
+        {Label1, numero},   {Label3, cidade},   {Label4, estado}, {Label2, vencimento->lineEdit()},
+        {Label9, emissor},  {Label10, cnpj},    {Label5, emitente}, {Label6, cpf},
+        {Label7, VALOR},    {Label8, extenso}};
+    for (const auto &[label, field] : labelled) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text().trimmed());
+    }
+    endereco->setAccessibleName(GroupBox5->title().trimmed());
+    vencimento->setCalendarName(texts::calendarButtonName);
     for (TEdit *field : {cnpj, cpf}) {
         connect(field, &TEdit::exit, this, [this, field] { markDocument(field, false); });
         connect(field, &QLineEdit::textChanged, this, [this, field] { markDocument(field, true); });
@@ -284,6 +301,9 @@ bool TForm2::confirmPrint()
     const note::Note note = noteFromForm();
     QStringList findings =
         checks::noteFindings(note, rtl::today(), rtl::regionalSettings(), vencimento->text());
+    if (!m_takenFigure.isEmpty() && VALOR->text() == m_takenFigure)
+        findings += texts::checkExtraDecimals.arg(m_typedFigure, m_takenFigure);
+    findings += note::legibilityFindings(*Form1, note);
     for (const auto &check : m_prePrintChecks)
         findings += check(note);
     if (findings.isEmpty())
@@ -334,6 +354,9 @@ void TForm2::VALORExit(QObject *)
     }
     if (!written.accepted)
         refuse();
+    const bool cut = written.accepted && checks::hasDecimalsBeyondCents(text, rtl::regionalSettings());
+    m_typedFigure = cut ? text : QString();
+    m_takenFigure = cut ? written.figura : QString();
     extenso->setText(written.extenso);
     VALOR->setText(written.figura);
 }

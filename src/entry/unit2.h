@@ -94,6 +94,8 @@ private:
     GuarantorsDialog *m_guarantors = nullptr;
     std::vector<std::function<void()>> m_guarantorFieldsReady;
     bool m_clickRefused = false; // leaving VALOR by a click on BitBtn1 refused the figure
+    // The figure typed with digits past the centavos, and what VALOR took of it.
+    QString m_typedFigure, m_takenFigure;
 };
 
 extern TForm2 *Form2;

@@ -60,6 +60,11 @@ NoteDocument::~NoteDocument()
     m_form.fill(m_formNote);
 }
 
+TQuickRep *NoteDocument::pageReport() const
+{
+    return m_form.QuickRep2;
+}
+
 std::vector<int> NoteDocument::notesOnPage(int page) const
 {
     std::vector<int> indexes;

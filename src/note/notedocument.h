@@ -52,6 +52,7 @@ public:
     bool onePerPageForced() const { return m_forced; }
     // Whether two notes whose bands are `pixels` design pixels high fit on one page of `form`.
     static bool twoFit(const TForm1 &form, int pixels);
+    TQuickRep *pageReport() const override;
     // Indexes of the notes on `page`; empty for a page out of range.
     std::vector<int> notesOnPage(int page) const;
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -141,6 +142,9 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setPlaceholderText(texts::registerSearch);
     m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(texts::registerSearch);
+    // Esc closes the list as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     m_period->setObjectName(QStringLiteral("period"));
     m_from->setObjectName(QStringLiteral("from"));
     m_to->setObjectName(QStringLiteral("to"));

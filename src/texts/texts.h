@@ -46,11 +46,29 @@ inline const QString checkWordsOutOfRange =
 inline const QString checkNoAmount = QStringLiteral("Falta o valor da nota.");
 inline const QString checkUnreadableAmount = QStringLiteral("O valor “%1” não pode ser lido como uma quantia.");
 inline const QString checkZeroAmount = QStringLiteral("O valor %1 é de zero reais.");
+// %1: the field (below), %2: the characters, %3: the Debian package with fonts for them.
+inline const QString checkNoFont =
+    QStringLiteral("%1 tem caracteres que nenhuma fonte instalada desenha: %2; instale %3.");
+// %1: the field, %2: the letter's size in points.
+inline const QString checkTooSmall = QStringLiteral("%1 é longo demais para a nota: sairia com letra de %2 pt.");
+inline const QString fieldNumero = QStringLiteral("O número da nota");
+inline const QString fieldCidade = QStringLiteral("A cidade");
+inline const QString fieldEstado = QStringLiteral("O estado");
+inline const QString fieldEmissor = QStringLiteral("O nome do emissor");
+inline const QString fieldCnpj = QStringLiteral("O Cnpj do emissor");
+inline const QString fieldEmitente = QStringLiteral("O nome do emitente");
+inline const QString fieldCpf = QStringLiteral("O Cpf / Cnpj do emitente");
+inline const QString fieldEndereco = QStringLiteral("O endereço");
+inline const QString fieldExtenso = QStringLiteral("O valor por extenso");
+// %1: the figure as typed, %2: as the value field took it.
+inline const QString checkExtraDecimals = QStringLiteral("O valor tem mais de duas casas decimais: %1 — foi lido como %2.");
 inline const QString checkNoMaker = QStringLiteral("Falta o nome do emitente.");
 inline const QString checkNoPayee = QStringLiteral("Falta o nome do emissor, a quem a nota deve ser paga.");
 inline const QString checkQuestion = QStringLiteral("Antes de imprimir, confira:\n\n%1\n\nImprimir a nota assim mesmo?");
 inline const QString checkPrintAnyway = QStringLiteral("&Sim");
 inline const QString checkBackToForm = QStringLiteral("&Não");
+// The due-date editor's calendar button, to a screen reader.
+inline const QString calendarButtonName = QStringLiteral("Calendário");
 // A paste cut to a single-line field's length.
 inline const QString fieldCut =
     QStringLiteral("O texto colado tinha %1 caracteres; o campo guarda só os primeiros %2.");
@@ -239,6 +257,8 @@ inline const QString csvAmountOtherNotation =
     QStringLiteral("%1:%2: valor \"%3\" tem ponto antes dos centavos; escreva na notação brasileira: %4");
 inline const QString csvAmountAmbiguous =
     QStringLiteral("%1:%2: valor \"%3\" pode ser %4 ou %5; escreva um dos dois");
+inline const QString csvAmountDecimals =
+    QStringLiteral("%1:%2: valor \"%3\" tem mais de duas casas decimais; seria lido como %4");
 inline const QString csvAmountOutOfRange =
     QStringLiteral("%1:%2: valor \"%3\" está fora do intervalo permitido (de 0 a 999.999,99)");
 inline const QString csvBadDate =
@@ -320,6 +340,9 @@ inline const QString cliIsFolder = QStringLiteral("é uma pasta");
 inline const QString cliNotReadable = QStringLiteral("sem permissão de leitura");
 inline const QString cliFinding = QStringLiteral("%1:%2: aviso: %3");
 inline const QString cliStrictFinding = QStringLiteral("%1:%2: %3");
+// A notice of the printing path (the printer cuts the frame), on the command line.
+inline const QString cliPrintNotice = QStringLiteral("aviso: %1");
+inline const QString cliStrictPrintNotice = QStringLiteral("%1 Com --estrito, nada foi impresso.");
 inline const QString cliSameNumberInFile =
     QStringLiteral("A nota nº %1 para este emissor já está na linha %2 do arquivo.");
 inline const QString cliOnePage = QStringLiteral("1 página");

@@ -182,6 +182,8 @@ private slots:
     void regionalSettingsOfTheNote_data();
     void regionalSettingsOfTheNote();
     void findingsWarnOrRefuse();
+    void characterNoFontDrawsTold();
+    void textTooSmallTold();
     void numbersAlreadyIssued();
     void unwritableRegister();
     void standardInputAndOutput();
@@ -198,6 +200,8 @@ private slots:
     void stoppedQueueHoldsTheJob();
     void refusedPrintsNoJob_data();
     void refusedPrintsNoJob();
+    void printerCuttingTheFrameTold_data();
+    void printerCuttingTheFrameTold();
 };
 
 void tst_BatchCommand::refusedWritesNothing_data()
@@ -484,6 +488,44 @@ void tst_BatchCommand::findingsWarnOrRefuse()
 }
 
 // The register knows what it issued: the second run of a file warns of each number.
+// A payee that would print as nothing is told, and refused under --estrito.
+void tst_BatchCommand::characterNoFontDrawsTold()
+{
+    QProcess fonts;
+    fonts.start(QStringLiteral("fc-list"), {QStringLiteral(":charset=6771")});
+    if (fonts.waitForFinished(10000) && !fonts.readAllStandardOutput().trimmed().isEmpty())
+        QSKIP("a font for 東 is installed");
+    QTemporaryDir dir;
+    const QByteArray due = QDate::currentDate().addDays(40).toString("dd/MM/yyyy").toLatin1();
+    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;emissor;cnpj;emitente;cpf;valor\n"
+                                         "1;" + due + ";東京商事株式会社;11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
+    const QString finding = QStringLiteral("NOTAS.csv:2: aviso: O nome do emissor tem caracteres que nenhuma fonte "
+                                           "instalada desenha: 東京商事…; instale fonts-noto-cjk.\n");
+    const Run warned = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(warned.status, 0);
+    QCOMPARE(warned.err, finding);
+    const Run strict = runProgram(dir.path(), {"--pdf", "STRICT.pdf", "--estrito", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(strict.status, 2);
+    QCOMPARE(strict.err, QString(finding).replace(QStringLiteral(": aviso: "), QStringLiteral(": ")));
+    QVERIFY(!QFile::exists(dir.filePath("STRICT.pdf")));
+}
+
+// A payee the page would condense past reading is told; one condensed a little is not.
+void tst_BatchCommand::textTooSmallTold()
+{
+    QTemporaryDir dir;
+    const QByteArray due = QDate::currentDate().addDays(40).toString("dd/MM/yyyy").toLatin1();
+    const QByteArray longest = QString("Cooperativa Agropecuária Mista ").repeated(70).left(2000).toUtf8();
+    const QByteArray longer = QString("Comércio São João Ltda ").repeated(4).toUtf8();
+    writeFile(dir.filePath("NOTAS.csv"), "numero;vencimento;emissor;cnpj;emitente;cpf;valor\n"
+                                         "1;" + due + ";" + longest + ";11.222.333/0001-81;Ana;529.982.247-25;10,00\n"
+                                         "2;" + due + ";" + longer + ";11.222.333/0001-81;Ana;529.982.247-25;10,00\n");
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--sem-registro", "NOTAS.csv"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QStringLiteral("NOTAS.csv:2: aviso: O nome do emissor é longo demais para a nota: sairia com "
+                                     "letra de 0,9 pt.\n"));
+}
+
 void tst_BatchCommand::numbersAlreadyIssued()
 {
     QTemporaryDir dir;
@@ -900,6 +942,39 @@ void tst_BatchCommand::refusedPrintsNoJob()
     if (status == 1)
         QCOMPARE(run.err, message + u'\n');
     QCOMPARE(int(PrivateCups::jobs(queue).size()), jobsBefore);
+}
+
+void tst_BatchCommand::printerCuttingTheFrameTold_data()
+{
+    QTest::addColumn<bool>("strict");
+    QTest::newRow("told, printed") << false;
+    QTest::newRow("--estrito: refused, nothing printed") << true;
+}
+
+// The window warns that a printer whose top margin is 15 mm cuts the frame: so does the command
+// line, and --estrito refuses the job.
+void tst_BatchCommand::printerCuttingTheFrameTold()
+{
+    if (!PrivateCups::available())
+        QSKIP("needs the private CUPS scheduler of the test fixture");
+    QFETCH(bool, strict);
+    QTemporaryDir dir;
+    const QByteArray due = QDate::currentDate().addDays(40).toString("dd/MM/yyyy").toLatin1();
+    writeFile(dir.filePath("NOTAS.csv"),
+              "numero;vencimento;cidade;estado;emissor;cnpj;emitente;cpf;valor;endereco\n"
+              "M-1;" + due + ";Anápolis;GO;Loja Central Ltda;11.222.333/0001-81;Maria;529.982.247-25;10,00;Rua 1\n");
+    QStringList arguments{"--imprimir", "--impressora", "narrow-top", "NOTAS.csv"};
+    if (strict)
+        arguments.prepend("--estrito");
+    const int jobsBefore = int(PrivateCups::jobs("narrow-top").size());
+    const Run run = runProgram(dir.path(), arguments);
+    const QString cut = QStringLiteral("A impressora \"narrow-top\" não imprime a menos de 15,0 mm da borda do papel: a "
+                                       "moldura da nota, a 10,0 mm da borda, sai cortada.");
+    QCOMPARE(run.status, strict ? 1 : 0);
+    QCOMPARE(run.err.section(u'\n', 0, 0),
+             strict ? QStringLiteral("notapromissoria: ") + cut + QStringLiteral(" Com --estrito, nada foi impresso.")
+                    : QStringLiteral("aviso: ") + cut);
+    QTRY_COMPARE(int(PrivateCups::jobs("narrow-top").size()), jobsBefore + (strict ? 0 : 1));
 }
 
 QTEST_GUILESS_MAIN(tst_BatchCommand)

@@ -115,14 +115,13 @@ void tst_CsvReader::goodFiles_data()
     QTest::newRow("a field of 2,000 characters, the most a field holds")
         << QByteArray("numero;emissor\n1;") + QByteArray(2000, 'x') + "\n"
         << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, QString(2000, u'x')}})};
-    QTest::newRow("a third decimal rounds the figure's own digits, half up")
-        << QByteArray("numero;valor\n1;1,0050\n2;2,6750\n3;999.999,99\n4;1.000,004\n") << "pt_BR"
-        << NoteTexts{only({{Numero, "1"}, {Valor, "1,01"}, {Extenso, "Um Real, e Um Centavo."}}),
-                     only({{Numero, "2"}, {Valor, "2,68"}, {Extenso, "Dois Reais, e Sessenta e Oito Centavos."}}),
+    QTest::newRow("zeros past the centavos change nothing")
+        << QByteArray("numero;valor\n1;1,0000\n2;2,6700\n3;999.999,990\n") << "pt_BR"
+        << NoteTexts{only({{Numero, "1"}, {Valor, "1,00"}, {Extenso, "Um Real."}}),
+                     only({{Numero, "2"}, {Valor, "2,67"}, {Extenso, "Dois Reais, e Sessenta e Sete Centavos."}}),
                      only({{Numero, "3"}, {Valor, "999.999,99"},
                             {Extenso, "Novecentos e Noventa e Nove Mil, e Novecentos e Noventa e Nove Reais, e "
-                                      "Noventa e Nove Centavos."}}),
-                     only({{Numero, "4"}, {Valor, "1.000,00"}, {Extenso, "Um Mil Reais."}})};
+                                      "Noventa e Nove Centavos."}})};
     QTest::newRow("header names with accents and capitals")
         << QByteArray("N\xC3\xBAmero;ENDERE\xC3\x87O; Emissor \n1;Rua A;Loja\n") << "pt_BR"
         << NoteTexts{only({{Numero, "1"}, {Endereco, "Rua A"}, {Emissor, "Loja"}})};
@@ -144,6 +143,10 @@ void tst_CsvReader::goodFiles_data()
         << QByteArray("numero;emissor\n1;Loja\tCentral\x0B"
                       "Ltda\n")
         << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, "Loja Central Ltda"}})};
+    QTest::newRow("controls of direction in a field and the address go")
+        << QStringLiteral(u"numero;emissor;endereco\n1;\u202ELoja\u202C \u2066Central\u2069\u200F;\u061CRua \u200EA\n")
+               .toUtf8()
+        << "pt_BR" << NoteTexts{only({{Numero, "1"}, {Emissor, "Loja Central"}, {Endereco, "Rua A"}})};
     QTest::newRow("quoted address: separator, doubled quotes, line breaks become lines")
         << QByteArray(
                "numero;endereco;emissor\n1;\"Rua A; 1\nCentro\r\nAnápolis\";\"Loja \"\"Central\"\"\"\n")
@@ -224,6 +227,15 @@ void tst_CsvReader::badFiles_data()
     QTest::newRow("amount the two notations read differently")
         << QByteArray("numero;valor\n1;\"1,500\"\n")
         << "NOTAS.csv:2: valor \"1,500\" pode ser 1,50 ou 1.500,00; escreva um dos dois";
+    QTest::newRow("amount with a digit past the centavos")
+        << QByteArray("numero;valor\n1;\"1.500,567\"\n")
+        << "NOTAS.csv:2: valor \"1.500,567\" tem mais de duas casas decimais; seria lido como 1.500,57";
+    QTest::newRow("a digit past the centavos rounds the figure's own digits, half up")
+        << QByteArray("numero;valor\n1;2,6750\n")
+        << "NOTAS.csv:2: valor \"2,6750\" tem mais de duas casas decimais; seria lido como 2,68";
+    QTest::newRow("amount with a digit far past the centavos")
+        << QByteArray("numero;valor\n1;1000,001000\n")
+        << "NOTAS.csv:2: valor \"1000,001000\" tem mais de duas casas decimais; seria lido como 1.000,00";
     QTest::newRow("amount that is no figure")
         << QByteArray("numero;valor\n1;dez reais\n")
         << "NOTAS.csv:2: valor \"dez reais\" não é um valor válido (escreva como 1.234,56)";

@@ -9,6 +9,8 @@
 #include "unit2.h"
 
 #include <QDeadlineTimer>
+#include <QFont>
+#include <QRawFont>
 #include <QTest>
 #include <QTimer>
 
@@ -214,12 +216,23 @@ void tst_PrintChecks::question_data()
     QTest::newRow("refused figure") << QStringList{"", "", "", "12.50", "", "José"}
                                     << QStringList{"O valor “12.50” não pode ser lido como uma quantia."};
     QTest::newRow("zero") << QStringList{"", "", "", "0,004", "", "José"} << QStringList{"O valor 0,004 é de zero reais."};
+    QTest::newRow("a payee of 2,000 characters, condensed past reading")
+        << QStringList{"", "", "", "10,00", "Dez Reais.", "José",
+                       QStringLiteral("Cooperativa Agropecuária Mista ").repeated(70).left(2000)}
+        << QStringList{"O nome do emissor é longo demais para a nota: sairia com letra de 0,9 pt."};
+    // The test machine has no CJK font (the row is skipped where one is installed).
+    QTest::newRow("a payee no installed font draws")
+        << QStringList{"", "", "", "10,00", "Dez Reais.", "José", "東京商事株式会社"}
+        << QStringList{"O nome do emissor tem caracteres que nenhuma fonte instalada desenha: 東京商事…; instale "
+                       "fonts-noto-cjk."};
 }
 
 void tst_PrintChecks::question()
 {
     QFETCH(QStringList, fields);
     QFETCH(QStringList, lines);
+    if (fields.value(6).contains(u'東') && QRawFont::fromFont(QFont(QStringLiteral("Noto Sans CJK JP"))).supportsCharacter(U'東'))
+        QSKIP("a CJK font is installed");
     Form2->cnpj->setText(fields[0]);
     Form2->cpf->setText(fields[1]);
     Form2->vencimento->setText(fields[2]);

@@ -45,7 +45,7 @@ type_text "Comercial Araújo Ltda"; key Tab
 type_text "12.345.678/0001-95"; key Tab
 type_text "José da Conceição"; key Tab
 type_text "123.456.789-09"; key Tab
-type_text "2345,675"; key Tab # leaving the value field writes the words
+type_text "2345,68"; key Tab # leaving the value field writes the words
 key Tab
 type_text "Rua das Flores, 100"; key Return
 type_text "Setor Central"; key Return

@@ -2,17 +2,21 @@
 #include "rtl/regional.h"
 #include "unit2.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -74,6 +78,9 @@ private slots:
     void pasteAtTheLimit_data();
     void pasteAtTheLimit();
     void addressLines();
+    void calendarButtonNamed();
+    void addressPastes_data();
+    void addressPastes();
     void addressWrapsWithoutBreaks();
 
     void exitRaisedByFocusMove_data();
@@ -431,26 +438,30 @@ void tst_EntryWindow::fieldsTakeAnyText()
     };
     QCOMPARE(textOf(), typed);
 
-    // The address takes any length; a single-line field 2,000 characters, and says so when a
-    // paste is cut (a text set is cut silently, a character typed at the limit not taken).
+    // Every field, the address too, holds 2,000 characters, and says so when a paste is cut
+    // (a text set is cut silently, a character typed at the limit not taken).
     const QString longText(40000, u'x');
-    if (auto *memo = qobject_cast<TMemo *>(w)) {
-        memo->setText(longText);
-        QCOMPARE(textOf(), longText);
-        return;
-    }
-    auto *edit = qobject_cast<QLineEdit *>(w);
     const QString kept(forms::kMaxFieldLength, u'x');
-    edit->setText(longText);
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    auto *memo = qobject_cast<TMemo *>(w);
+    memo ? memo->setText(longText) : edit->setText(longText);
     QCOMPARE(textOf(), kept);
-    edit->selectAll();
+    memo ? memo->selectAll() : edit->selectAll();
     QGuiApplication::clipboard()->setText(longText);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(textOf(), kept);
     QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->onlyText(),
              QStringLiteral("O texto colado tinha 40000 caracteres; o campo guarda só os "
                             "primeiros 2000."));
+    if (memo) {
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Y);
+        QCOMPARE(textOf(), kept);
+        QTest::qWait(20);
+        QCOMPARE(m_boxes->count(), 1);
+        return;
+    }
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Y);
     QCOMPARE(textOf(), kept);
@@ -483,6 +494,16 @@ void tst_EntryWindow::singleLineFields_data()
     QTest::newRow("cidade set with line and paragraph separators, VT, FF, NEL")
         << "cidade"
         << "set" << breaks << blanks << 0;
+    // Embeddings, overrides, isolates and marks of direction: what shows and prints reads in
+    // the order the register keeps.
+    const QString directions =
+        QStringLiteral("\u202ELoja\u202A \u202BCentral\u202C\u202D \u2066Ltda\u2067\u2068\u2069 \u200EME\u200F\u061C");
+    const QString logical = QStringLiteral("Loja Central Ltda ME");
+    QTest::newRow("emissor pasted with controls of direction")
+        << "emissor"
+        << "paste" << directions << logical << int(logical.size());
+    QTest::newRow("emitente set with controls of direction") << "emitente"
+                                                              << "set" << directions << logical << 0;
 }
 
 // What a single-line field shows is what it holds (and what prints): one line.
@@ -572,6 +593,67 @@ void tst_EntryWindow::addressLines()
     QCOMPARE(memo->text(), QStringLiteral("Rua 7\r\nCentro"));
     memo->clear();
     QCOMPARE(memo->text(), QString());
+}
+
+// The fields are named by their labels (checked through AT-SPI in e2e_access); the due
+// date's calendar button, no Tab stop, is named too.
+void tst_EntryWindow::calendarButtonNamed()
+{
+    auto *button = m_form->vencimento->findChild<QToolButton *>(QStringLiteral("dateEditButton"));
+    QVERIFY(button);
+    QAccessibleInterface *named = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(named);
+    QCOMPARE(named->text(QAccessible::Name), QStringLiteral("Calendário"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->vencimento->lineEdit())->text(QAccessible::Name),
+             QStringLiteral("Vencimento:"));
+}
+
+void tst_EntryWindow::addressPastes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<int>("boxes");
+    const QString most = QString(forms::kMaxFieldLength, u'x');
+    QTest::newRow("text with controls of direction: the logical order")
+        << "text:\u202ERua\u202C \u2067Sete\u2069\u200F\nCentro\u061C" << "Rua Sete\r\nCentro" << 0;
+    QTest::newRow("HTML only: its text") << "html:<b>Rua</b> <i>Sete</i>"
+                                         << "Rua Sete" << 0;
+    QTest::newRow("an image only: nothing") << "image"
+                                            << "" << 0;
+    QTest::newRow("no format of text: nothing") << "other"
+                                                << "" << 0;
+    QTest::newRow("2,000 characters: all") << "text:" + most << most << 0;
+    QTest::newRow("2,001 characters: the first 2,000, said") << "text:" + most + "y" << most << 1;
+}
+
+// Whatever the clipboard holds, a paste into the address takes its text, up to the most a
+// field holds, and says when it cut.
+void tst_EntryWindow::addressPastes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, holds);
+    QFETCH(int, boxes);
+    auto *data = new QMimeData;
+    if (kind.startsWith(u"text:"))
+        data->setText(kind.mid(5));
+    else if (kind.startsWith(u"html:"))
+        data->setHtml(kind.mid(5));
+    else if (kind == u"image")
+        data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    else
+        data->setData(QStringLiteral("application/x-other"), "x");
+    QGuiApplication::clipboard()->setMimeData(data);
+    TMemo *memo = m_form->endereco;
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(memo->text(), holds);
+    QTRY_COMPARE(m_boxes->count(), boxes);
+    // Full, the memo takes no typed character.
+    if (holds.size() == forms::kMaxFieldLength) {
+        QTest::keyClicks(memo, QStringLiteral("z"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->text(), holds);
+    }
 }
 
 void tst_EntryWindow::addressWrapsWithoutBreaks()

@@ -87,6 +87,8 @@ private slots:
     void leavingTheValueRunsFirst();
     void refusedValueDoesNotPrint_data();
     void refusedValueDoesNotPrint();
+    void decimalsPastTheCentavosAsked_data();
+    void decimalsPastTheCentavosAsked();
     void secondPressWhilePreviewingLosesNothing();
     void longPayeePreviewsAtOnce();
     void closingTheEntryWindowEndsThePreview();
@@ -369,6 +371,43 @@ void tst_PrintAction::secondPressWhilePreviewingLosesNothing()
 
 // A pasted text of 100,000 characters: the field keeps 2,000 of them, says so, and the note
 // previews at once.
+void tst_PrintAction::decimalsPastTheCentavosAsked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("finding"); // empty: none
+    QTest::newRow("1.000,001000: asked") << "1.000,001000"
+                                         << "O valor tem mais de duas casas decimais: 1.000,001000 — foi lido como 1.000,00.";
+    QTest::newRow("1500,567: asked") << "1500,567"
+                                     << "O valor tem mais de duas casas decimais: 1500,567 — foi lido como 1.500,57.";
+    QTest::newRow("10,500: zeros past the centavos, nothing to ask") << "10,500" << "";
+    QTest::newRow("10,5: nothing to ask") << "10,5" << "";
+}
+
+// A figure whose digits past the centavos are lost is asked about before printing.
+void tst_PrintAction::decimalsPastTheCentavosAsked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, finding);
+    fillNote();
+    Form2->cnpj->setText("11.222.333/0001-81");
+    Form2->cpf->setText("529.982.247-25");
+    Form2->vencimento->setDate(rtl::today().addDays(30));
+    Form2->VALOR->setFocus();
+    Form2->VALOR->selectAll();
+    QTest::keyClicks(Form2->VALOR, typed);
+    Form2->extenso->setFocus(); // leaving the value writes its words
+    QTest::keyClicks(Form2->extenso, "");
+    whenPreviewOpens([] {});
+    press();
+    const bool asked = m_boxes->count() == 1 && m_boxes->requests().front().buttons == rtl::MessageButtons::YesNo;
+    if (finding.isEmpty()) {
+        QCOMPARE(m_boxes->count(), 0);
+        return;
+    }
+    QVERIFY(asked);
+    QVERIFY2(m_boxes->onlyText().contains(finding), qPrintable(m_boxes->onlyText()));
+}
+
 void tst_PrintAction::longPayeePreviewsAtOnce()
 {
     fillNote();

@@ -265,11 +265,11 @@ void tst_Preview::offersZoomPagesAndKeys_data()
     QTest::newRow("lastPage") << "lastPage"
                               << "Last page" << QKeySequence(Qt::Key_End);
     QTest::newRow("printerSetup") << "printerSetup"
-                                  << "Printer setup..." << QKeySequence();
+                                  << "Printer setup..." << QKeySequence(Qt::ALT | Qt::Key_S);
     QTest::newRow("print") << "print"
                            << "Print" << QKeySequence(QKeySequence::Print);
     QTest::newRow("saveAsPdf") << "saveAsPdf"
-                               << "Save as PDF..." << QKeySequence();
+                               << "Save as PDF..." << QKeySequence(QKeySequence::Save);
     QTest::newRow("close") << "close"
                            << "Close" << QKeySequence(Qt::Key_Escape);
 }
@@ -286,7 +286,11 @@ void tst_Preview::offersZoomPagesAndKeys()
         QVERIFY(found);
         QCOMPARE(found->text(), text);
         QCOMPARE(found->shortcut(), key);
-        QVERIFY(window.findChild<QToolButton *>(action + QStringLiteral("Button")));
+        auto *button = window.findChild<QToolButton *>(action + QStringLiteral("Button"));
+        QVERIFY(button);
+        // By keys and to a screen reader: a Tab stop, named by its text.
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(button->accessibleName(), text);
         QPrintPreviewWidget *preview = window.previewWidget();
         if (action.startsWith(u"zoom") || action == u"pageWidth") {
             preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -486,18 +490,32 @@ void tst_Preview::destroyingTheReportEndsThePreview()
 
 void tst_Preview::secondPressTimedFromTheFirst_data()
 {
-    QTest::addColumn<int>("apart"); // ms between the presses, by the events' own clock
+    QTest::addColumn<bool>("byKey");     // Enter on the print button, else a click
+    QTest::addColumn<int>("apart");      // ms between the presses, by the events' own clock
+    QTest::addColumn<bool>("repeated");  // the second press is the key's autorepeat
+    QTest::addColumn<bool>("sameMoment"); // the second press comes at the moment of the release
     QTest::addColumn<int>("jobs");
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    QTest::newRow("second press within the double-click interval: one note") << interval - 50 << 1;
-    QTest::newRow("second press beyond the double-click interval: two notes") << interval + 50 << 2;
+    QTest::newRow("second click within the double-click interval: one note")
+        << false << interval - 50 << false << false << 1;
+    QTest::newRow("second click beyond the double-click interval: two notes")
+        << false << interval + 50 << false << false << 2;
+    QTest::newRow("second Enter within the double-click interval: one note")
+        << true << interval - 50 << false << false << 1;
+    QTest::newRow("second Enter beyond the double-click interval: two notes")
+        << true << interval + 50 << false << false << 2;
+    QTest::newRow("Enter held, its repeat long after: one note") << true << interval * 3 << true << false << 1;
+    QTest::newRow("Enter held, a repeat taken for a press: one note") << true << interval * 3 << false << true << 1;
 }
 
 // The first job takes long to hand over and the second click waits meanwhile: when it is
 // handled, more than the interval has passed, but it was made when its own time says.
 void tst_Preview::secondPressTimedFromTheFirst()
 {
+    QFETCH(bool, byKey);
     QFETCH(int, apart);
+    QFETCH(bool, repeated);
+    QFETCH(bool, sameMoment);
     QFETCH(int, jobs);
     TQuickRep &report = *m_form->QuickRep2;
     const auto jobsBefore = PrivateCups::jobs(QStringLiteral("preview")).size();
@@ -516,15 +534,35 @@ void tst_Preview::secondPressTimedFromTheFirst()
         release.setTimestamp(at + 60);
         QCoreApplication::sendEvent(button, &release);
     };
+    // The second press of a held key is its repeat, or a release and a press of one moment
+    // (the display's repeat, when the toolkit does not see it as one).
+    const auto enter = [&](QToolButton *button, ulong at, bool second) {
+        button->setFocus(Qt::TabFocusReason);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, {});
+        if (second && sameMoment) {
+            release.setTimestamp(at);
+            QCoreApplication::sendEvent(button, &release);
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, {}, QString(), second && repeated);
+        press.setTimestamp(at);
+        QCoreApplication::sendEvent(button, &press);
+        if (!second || !(repeated || sameMoment)) {
+            release.setTimestamp(at + 60);
+            QCoreApplication::sendEvent(button, &release);
+        }
+    };
+    const auto pressPrint = [&](QToolButton *button, ulong at, bool second) {
+        byKey ? enter(button, at, second) : click(button, at);
+    };
     PreviewScript script(report);
     script.onPage([&](report::TPreviewWindow &window) {
-        click(window.findChild<QToolButton *>(QStringLiteral("printButton")), stamp);
+        pressPrint(window.findChild<QToolButton *>(QStringLiteral("printButton")), stamp, false);
     });
     script.when(
         [&] { return m_afterPrint == 1; },
         [&] {
-            click(report::previewWindow(report)->findChild<QToolButton *>(QStringLiteral("printButton")),
-                  stamp + ulong(apart));
+            pressPrint(report::previewWindow(report)->findChild<QToolButton *>(QStringLiteral("printButton")),
+                       stamp + ulong(apart), true);
         });
     script.after(300, [] {});
     script.close();

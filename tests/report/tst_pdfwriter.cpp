@@ -16,9 +16,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(PdfReader)
@@ -138,19 +141,48 @@ private:
     QString m_text;
 };
 
-// Notes whose data have blanks, one maker with a ligature that the note's font lacks.
+// Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
+// payee and one maker with a character only a fallback face has, one maker typed decomposed.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
-    std::vector<note::Note> notes(3, form.currentNote());
+    std::vector<note::Note> notes(5, form.currentNote());
     notes[0].emitente = QStringLiteral("Maria da Silva Souza");
     notes[1].emitente = QStringLiteral("Co\uFB00ee Torrado Ltda");
     notes[2].emitente = QStringLiteral("José Antônio de Souza Filho");
+    // Blanks on either side of a run in a fallback face.
+    notes[3].emitente = QStringLiteral("Ana Ñandú ☂ Souza");
+    notes[3].emissor = QStringLiteral("Loja ☺ Feliz");
+    // Letters typed as a base and a combining mark: drawn and read as the composed letters.
+    notes[4].emitente = QStringLiteral("Jose\u0301 Ma\u0304ria da Conceic\u0327a\u0303o");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
     }
     return notes;
+}
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every stream of `pdf`, inflated (the writer deflates each with zlib).
+QList<QByteArray> inflatedStreams(const QByteArray &pdf)
+{
+    QList<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = pdf.indexOf("\nendstream", at);
+        if (end < 0)
+            break;
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(quint32(16 << 20), packed.data());
+        streams.append(qUncompress(packed + pdf.mid(at, end - at)));
+        at = end + 10;
+    }
+    return streams;
 }
 
 QImage rendered(const QString &pdf, int dpi)
@@ -173,6 +205,7 @@ private slots:
     void writesEveryPage();
     void failureLeavesNoFileBehind();
     void paintsWhereThePainterPaints();
+    void fileFacts();
     void embedsEachFaceOnce();
     void pagesNameOnlyTheirFonts();
     void manyPagesInTheTree();
@@ -229,8 +262,9 @@ void tst_PdfWriter::paintsWhereThePainterPaints()
 
     // At 72 dpi a pixel is a point: the red box spans 72..144 × 72..108, the blue one
     // 216..252 × 72..144.
+    // The page is A4 exactly, 595.276 x 841.89 points: a renderer rounds it up.
     const QImage image = rendered(fileName, 72);
-    QCOMPARE(image.size(), QSize(595, 842));
+    QCOMPARE(image.size(), QSize(596, 842));
     const auto at = [&](int x, int y) { return image.pixelColor(x, y).rgb() & 0xFFFFFF; };
     QCOMPARE(at(74, 74), 0xFF0000u);
     QCOMPARE(at(142, 106), 0xFF0000u);
@@ -248,6 +282,39 @@ void tst_PdfWriter::paintsWhereThePainterPaints()
     QVERIFY2(std::abs(words[0].box.width() - page.wordWidth) < 0.25,
              qPrintable(QStringLiteral("%1 vs %2").arg(words[0].box.width()).arg(page.wordWidth)));
     QVERIFY(words[0].box.bottom() > 280 && words[0].box.top() < 288);
+}
+
+// The page box is A4 exactly; the trailer's /ID comes from the content: the same document
+// writes the same file, another document another /ID.
+void tst_PdfWriter::fileFacts()
+{
+    QTemporaryDir dir;
+    const auto written = [&](report::PageSource &pages, const QString &name) {
+        const QString fileName = dir.filePath(name);
+        if (!report::writePdf(pages, fileName, nullptr))
+            return QByteArray();
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // The creation date is part of the content: the two are written within one second.
+    NumberedPages three(3), again(3), four(4);
+    const QRegularExpression date(QStringLiteral("/CreationDate \\(D:\\d+Z\\)"));
+    const auto dateOf = [&](const QByteArray &pdf) { return date.match(QString::fromLatin1(pdf)).captured(); };
+    QByteArray first, second;
+    for (int attempt = 0; attempt < 3 && (first.isEmpty() || dateOf(first) != dateOf(second)); ++attempt) {
+        first = written(three, QStringLiteral("a.pdf"));
+        second = written(again, QStringLiteral("b.pdf"));
+    }
+    const QByteArray other = written(four, QStringLiteral("c.pdf"));
+    QVERIFY(!first.isEmpty() && !other.isEmpty());
+    QVERIFY(first.contains("/MediaBox[0 0 595.276 841.89]"));
+    QCOMPARE(first, second);
+    const QRegularExpression id(QStringLiteral("/ID\\[<([0-9a-f]{32})><([0-9a-f]{32})>\\]"));
+    const QRegularExpressionMatch firstId = id.match(QString::fromLatin1(first.right(400)));
+    const QRegularExpressionMatch otherId = id.match(QString::fromLatin1(other.right(400)));
+    QVERIFY(firstId.hasMatch() && otherId.hasMatch());
+    QCOMPARE(firstId.captured(1), firstId.captured(2));
+    QVERIFY(firstId.captured(1) != otherId.captured(1));
 }
 
 void tst_PdfWriter::embedsEachFaceOnce()
@@ -333,7 +400,9 @@ void tst_PdfWriter::readersSeeEveryWord()
                                    note.cidade,
                                    note.emissor,
                                    note.extenso,
-                                   QString(note.emitente).replace(QChar(0xFB00), QStringLiteral("ff"))};
+                                   QString(note.emitente)
+                                       .normalized(QString::NormalizationForm_C)
+                                       .replace(QChar(0xFB00), QStringLiteral("ff"))};
         for (const QString &said : words)
             QVERIFY2(
                 pages[page].contains(said),
@@ -390,6 +459,16 @@ void tst_PdfWriter::textStaysTextInAnyFace()
     QCOMPARE(fonts[0].type, type);
     QVERIFY(fonts[0].embedded && fonts[0].namesCharacters);
     QCOMPARE(pdfPageTexts(fileName, reader), QStringList{text});
+    // The descriptor tells the face: a regular sans-serif of standard Latin letters, its stem
+    // from its weight; drawn as outlines, every glyph has its box (d1), as printers cache.
+    const QByteArray pdf = fileBytes(fileName);
+    QVERIFY(pdf.contains("/Flags 32/"));
+    QVERIFY2(pdf.contains("/StemV 43"), pdf.mid(pdf.indexOf("/StemV"), 12).constData());
+    const QList<QByteArray> streams = inflatedStreams(pdf);
+    QVERIFY(std::none_of(streams.cbegin(), streams.cend(), [](const QByteArray &s) { return s.contains(" d0\n"); }));
+    if (type == u"Type 3")
+        QVERIFY(std::count_if(streams.cbegin(), streams.cend(), [](const QByteArray &s) { return s.contains(" d1\n"); }) >=
+                text.size() / 2);
 }
 
 QTEST_MAIN(tst_PdfWriter)

@@ -331,6 +331,11 @@ QLineEdit *TDateEdit::lineEdit() const
     return m_edit;
 }
 
+void TDateEdit::setCalendarName(const QString &name)
+{
+    m_button->setAccessibleName(name);
+}
+
 void TDateEdit::showCalendar()
 {
     if (!m_popup)

@@ -37,6 +37,8 @@ public:
     // made at first use, is a child named "dateEditPopup"; its QCalendarWidget is
     // "dateEditCalendar", its title "dateEditTitle".
     void showCalendar();
+    // The calendar button's name for a screen reader.
+    void setCalendarName(const QString &name);
 
 signals:
     // Raised after every change of the text (not during creation, not for an equal text).

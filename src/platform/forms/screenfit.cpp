@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -181,8 +182,18 @@ void keepWhole(QWidget *window)
     if (auto *form = qobject_cast<TForm *>(window)) {
         form->fitTo(most);
     } else if (!fitsIn(window->size(), most)) {
-        const QSize wanted = window->size().boundedTo(most);
-        if (!fitsIn(window->minimumSize(), wanted))
+        QSize wanted = window->size().boundedTo(most);
+        const bool scrolls = !fitsIn(window->minimumSize(), wanted);
+        // Narrower, a wrapping text takes more lines: the window grows into the room's free
+        // height for them (and for the scroll bar below, where its content is wider still).
+        if (QLayout *layout = window->layout(); layout && layout->hasHeightForWidth()) {
+            const int width = std::max(wanted.width(), window->minimumWidth());
+            int needed = layout->totalHeightForWidth(width);
+            if (width > wanted.width())
+                needed += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+            wanted.setHeight(std::min(most.height(), std::max(wanted.height(), needed)));
+        }
+        if (scrolls)
             scrollContent(window);
         window->resize(wanted.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
     }

@@ -2,10 +2,16 @@
 
 #include "screenfit.h"
 
+#include "rtl/textcontrols.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -13,10 +19,12 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QValidator>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace forms {
@@ -70,9 +78,15 @@ bool breaksLine(QChar c)
     }
 }
 
+// Control characters and the controls of direction: nothing in a field.
+bool dropped(QChar c)
+{
+    return c.category() == QChar::Other_Control || rtl::isDirectionControl(c);
+}
+
 bool singleLineChanges(QChar c)
 {
-    return breaksLine(c) || c.category() == QChar::Other_Control;
+    return breaksLine(c) || dropped(c);
 }
 } // namespace
 
@@ -92,7 +106,7 @@ QString singleLine(const QString &text, int *position)
             ++i;
         } else if (breaksLine(c)) {
             result += u' ';
-        } else if (c.category() != QChar::Other_Control) {
+        } else if (!dropped(c)) {
             result += c;
         }
     }
@@ -114,7 +128,7 @@ QString memoLines(const QString &text)
             result += u' ';
         } else if (breaksLine(c)) {
             result += u'\n';
-        } else if (c.category() != QChar::Other_Control) {
+        } else if (!dropped(c)) {
             result += c;
         }
     }
@@ -476,15 +490,97 @@ bool TMemo::event(QEvent *event)
 
 void TMemo::setText(const QString &text)
 {
-    setPlainText(forms::memoLines(text));
+    setPlainText(forms::memoLines(text).left(forms::kMaxFieldLength));
+}
+
+qsizetype TMemo::room() const
+{
+    const QTextCursor cursor = textCursor();
+    const qsizetype held = document()->characterCount() - 1;
+    return forms::kMaxFieldLength - (held - (cursor.selectionEnd() - cursor.selectionStart()));
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    // At the limit a typed character or line break is not taken.
+    const bool adds = !event->text().isEmpty() && (event->text().at(0).isPrint() || event->key() == Qt::Key_Return ||
+                                                  event->key() == Qt::Key_Enter);
+    if (adds && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && room() <= 0) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TMemo::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    // The standard menu's paste goes through Qt's own paste: it is replaced by this memo's.
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+        }
+    }
+    menu->exec(event->globalPos());
+}
+
+void TMemo::pasteFrom(int mode)
+{
+    if (isReadOnly())
+        return;
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Mode(mode)))
+        insertFromMimeData(data);
+}
+
+bool TMemo::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && (source->hasText() || source->hasHtml());
 }
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (source->hasText() && !source->text().isEmpty())
-        insertPlainText(forms::memoLines(source->text()));
-    else
-        QPlainTextEdit::insertFromMimeData(source);
+    if (!source || isReadOnly())
+        return;
+    QString text = source->hasText() ? source->text() : QString();
+    if (text.isEmpty() && source->hasHtml())
+        text = QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+    if (text.isEmpty())
+        return;
+    text = forms::memoLines(text);
+    const qsizetype offered = text.size();
+    const qsizetype fits = std::max<qsizetype>(0, room());
+    if (offered > fits)
+        text.truncate(fits);
+    insertPlainText(text);
+    ensureCursorVisible();
+    if (offered > fits)
+        QMetaObject::invokeMethod(this, [this, offered] { emit textCut(offered); }, Qt::QueuedConnection);
 }
 
 TBitBtn::TBitBtn(QWidget *parent)

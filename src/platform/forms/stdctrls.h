@@ -20,11 +20,12 @@ void setFontHeight(QWidget *widget, int height);
 
 // The text a single-line field holds for `text`: every line break (CR, LF, VT, FF, NEL, the
 // line and paragraph separators) and tab becomes one blank (a CR LF pair, one line break, one
-// blank), other control characters go.
+// blank), other control characters and the controls of direction (rtl/textcontrols.h) go.
 // `position`, an index into `text`, follows to the same place in the result.
 QString singleLine(const QString &text, int *position = nullptr);
 // The text of a memo for `text`, its lines joined by LF: every line break of singleLine()
-// breaks a line (a CR LF pair once), a tab becomes one blank, other control characters go.
+// breaks a line (a CR LF pair once), a tab becomes one blank, other control characters and
+// the controls of direction go.
 QString memoLines(const QString &text);
 
 // False inside a group box whose three-dimensional look is off.
@@ -181,6 +182,9 @@ public:
 // Multi-line edit wrapping at its right edge, without scroll bars; Enter breaks the line,
 // Tab leaves it. Its text joins the lines with CR LF; breaks made by wrapping are not in it.
 // Pasted, dropped or set, a text keeps its lines (memoLines): a tab in it is one blank.
+// A paste (keys, middle click, context menu) takes the clipboard's text, or the text of its
+// HTML; a clipboard without either, or without an owner, pastes nothing. It holds at most
+// kMaxFieldLength characters, a line break counting one.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -191,9 +195,24 @@ public:
     // Every line break of memoLines() breaks a line.
     void setText(const QString &text);
 
+signals:
+    // As TEdit::textCut.
+    void textCut(qsizetype offered);
+
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    // Qt's own paste reads a clipboard without an owner past its end: every paste comes here.
+    void pasteFrom(int mode);
+    // The room left for a text in place of the selection.
+    qsizetype room() const;
 };
 
 // Caption only; never the window's default button. Space and Enter click it.

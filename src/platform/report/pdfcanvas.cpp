@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -64,6 +65,16 @@ public:
     const QSizeF &page() const { return m_page; }
     int dpi() const { return m_dpi; }
 
+    // Where the last string drawn ends on the page (device pixels), and its font's size: a
+    // string that starts a word's gap further along the same line, in another run or face,
+    // begins with a blank, so that a reader that only reads glyphs sees the words apart.
+    struct StringEnd
+    {
+        QPointF at;
+        double size = 0;
+    };
+    std::optional<StringEnd> lastEnd;
+
     // The current page names `font` among its resources.
     void use(const pdf::Face::Font &font)
     {
@@ -89,6 +100,7 @@ public:
         const qsizetype count = qsizetype(m_pageObjects.size());
         QByteArray root = "<</Type/Pages/MediaBox[0 0 ";
         pdf::putNumbers(root, {m_page.width(), m_page.height()});
+        root.chop(1);
         root += "]/Count " + QByteArray::number(count) + "/Kids[";
         for (size_t node = 0; node < m_nodes.size(); ++node) {
             root += QByteArray::number(m_nodes[node]) + " 0 R ";
@@ -115,6 +127,7 @@ private:
     {
         m_content.clear();
         m_pageFonts.clear();
+        lastEnd.reset();
         // Device pixels from the top-left corner, downwards, as the painter draws.
         const double scale = 72.0 / m_dpi;
         pdf::putNumbers(m_content.bytes, {scale, 0, 0, -scale, 0, m_page.height()});
@@ -340,19 +353,42 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             page.setFont(pdfFont.resource);
         }
         const QPointF at = transform.map(origin + positions[start]);
+        // A word's gap since the last string on this line: a blank first, where that ended.
+        const double em = std::abs(squeezed * size);
+        const auto &last = m_writer->lastEnd;
+        const bool blankFirst = blankGap > 0 && last && em > 0 && transform.m12() == 0 && transform.m21() == 0 &&
+                                std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size) &&
+                                (at.x() - last->at.x()) / em >= blankGap &&
+                                face->glyph(face->blank()).font == current && glyphs[start] != face->blank();
+        const QPointF place = blankFirst ? QPointF(last->at.x(), at.y()) : at;
         pdf::putNumbers(out, {squeezed * size, transform.m12() * size, -transform.m21() * size,
-                              -transform.m22() * size, at.x(), at.y()});
+                              -transform.m22() * size, place.x(), place.y()});
         out += "Tm[<";
+        double pen = 0; // where the reader's pen stands, in ems from the string's start
+        if (blankFirst) {
+            const pdf::Face::Glyph blank = face->glyph(face->blank());
+            putCode(blank.code);
+            pen = blank.width / 1000;
+            const double shift = std::round((pen - (at.x() - place.x()) / em) * 1000);
+            out += '>';
+            pdf::putNumber(out, shift);
+            out += '<';
+            pen -= shift / 1000;
+        }
+        const double origin0 = pen; // the first glyph's place, in ems from the string's start
         putCode(first.code);
-        double pen = first.width / 1000; // where the reader's pen stands, in ems from the first glyph
+        pen += first.width / 1000;
+        // The furthest the glyphs have reached: a mark drawn back over its letter leaves no
+        // word's gap before the next letter.
+        double reach = pen;
         qsizetype end = start + 1;
         for (; end < glyphs.size() && positions[end].y() == positions[start].y(); ++end) {
             const pdf::Face::Glyph glyph = face->glyph(glyphs[end]);
             if (glyph.font != current)
                 break;
-            const double wanted = (positions[end].x() - positions[start].x()) / size * unsqueeze;
+            const double wanted = origin0 + (positions[end].x() - positions[start].x()) / size * unsqueeze;
             bool wordStart = false;
-            if (blankGap > 0 && wanted - pen >= blankGap) {
+            if (blankGap > 0 && wanted - std::max(pen, reach) >= blankGap) {
                 const pdf::Face::Glyph blank = face->glyph(face->blank());
                 if (blank.font == current) {
                     putCode(blank.code);
@@ -372,8 +408,16 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             }
             putCode(glyph.code);
             pen += glyph.width / 1000;
+            reach = std::max(reach, pen);
         }
         out += ">]TJ\n";
+        if (transform.m12() == 0 && transform.m21() == 0) {
+            // The line's furthest reach: a mark raised over its letter ends before it.
+            double reached = place.x() + std::max(pen, reach) * squeezed * size;
+            if (last && std::abs(last->at.y() - place.y()) < 0.2 * std::max(em, last->size))
+                reached = std::max(reached, last->at.x());
+            m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em};
+        }
         start = end;
     }
     if (actualText) {

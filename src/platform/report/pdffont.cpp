@@ -213,8 +213,11 @@ void Face::writeEmbedded() const
     putNumbers(box, {em(s16(head, 36)), em(s16(head, 38)), em(s16(head, 40)), em(s16(head, 42))});
     const double italic = s16(post, 4) + u16(post, 6) / 65536.0;
     const int capHeight = os2.size() >= 90 && u16(os2, 0) >= 2 ? s16(os2, 88) : s16(hhea, 4);
+    const bool symbolic = std::any_of(glyphs.cbegin(), glyphs.cend(), [&](quint32 gid) {
+        return gid < m_unicode.size() && !standardLatin(m_unicode[gid]);
+    });
     QByteArray body = "<</Type/FontDescriptor/FontName/" + name + "/Flags " +
-                      QByteArray::number(italic != 0 ? 32 + 64 : 32) + "/FontBBox[" + box.trimmed() +
+                      QByteArray::number(descriptorFlags(m_font, symbolic)) + "/FontBBox[" + box.trimmed() +
                       "]/ItalicAngle ";
     putNumber(body, italic);
     body += "/Ascent ";
@@ -223,8 +226,8 @@ void Face::writeEmbedded() const
     putNumber(body, em(s16(hhea, 6)));
     body += "/CapHeight ";
     putNumber(body, em(capHeight));
-    body +=
-        "/StemV 80/" + QByteArray(cff ? "FontFile3 " : "FontFile2 ") + QByteArray::number(file) + " 0 R>>";
+    body += "/StemV " + QByteArray::number(stemV(m_font)) + '/' + QByteArray(cff ? "FontFile3 " : "FontFile2 ") +
+            QByteArray::number(file) + " 0 R>>";
     m_file.object(descriptor, body);
     if (subset.isEmpty())
         m_file.fail();
@@ -250,8 +253,9 @@ void Face::writeOutlines() const
     // reader that cannot know a Type 3 font's size (poppler) guesses it from the width of a
     // glyph named "m", else of one named by a letter, else of the first one, taken as half
     // an em: it then finds the size the string was set in.
+    // Every glyph is d1 with its box: a printer's interpreter caches only such glyphs.
     const int sizer = m_file.reserve();
-    m_file.stream(sizer, "500 0 d0\n");
+    m_file.stream(sizer, "500 0 0 0 0 0 d1\n");
     for (size_t font = 0; font < m_fonts.size(); ++font) {
         const size_t first = font * kCodesPerFont;
         const size_t last = std::min(m_codes.size(), first + kCodesPerFont);
@@ -263,10 +267,16 @@ void Face::writeOutlines() const
         for (size_t index = first; index < last; ++index) {
             const quint32 gid = m_codes[index];
             const QPainterPath path = toGlyphSpace.map(m_font.pathForGlyph(gid));
-            box = box.united(path.boundingRect());
+            const QRectF glyphBox = path.boundingRect();
+            box = box.united(glyphBox);
             QByteArray proc;
             putNumbers(proc, {m_codeWidths[index], 0});
-            proc += "d0\n";
+            if (path.isEmpty())
+                putNumbers(proc, {0, 0, 0, 0});
+            else
+                putNumbers(proc, {std::floor(glyphBox.left()), std::floor(glyphBox.top()), std::ceil(glyphBox.right()),
+                                  std::ceil(glyphBox.bottom())});
+            proc += "d1\n";
             if (!path.isEmpty()) {
                 putPath(proc, path);
                 proc += "f\n";
@@ -297,14 +307,17 @@ void Face::writeOutlines() const
                           "/Resources<<>>/FontDescriptor " + QByteArray::number(descriptor) +
                           " 0 R/ToUnicode " + QByteArray::number(toUnicode) + " 0 R>>");
         // The face's own ascent and descent: readers size the text's boxes by them.
-        QByteArray body = "<</Type/FontDescriptor/FontName/" + name + "/Flags 32/FontBBox[" + bbox.trimmed() +
+        const bool symbolic =
+            std::any_of(named.cbegin(), named.cend(), [](const auto &code) { return !standardLatin(code.second); });
+        QByteArray body = "<</Type/FontDescriptor/FontName/" + name + "/Flags " +
+                          QByteArray::number(descriptorFlags(m_font, symbolic)) + "/FontBBox[" + bbox.trimmed() +
                           "]/ItalicAngle 0/Ascent ";
         putNumber(body, size > 0 ? std::round(m_font.ascent() * 1000 / size) : 0);
         body += "/Descent ";
         putNumber(body, size > 0 ? -std::round(m_font.descent() * 1000 / size) : 0);
         body += "/CapHeight ";
         putNumber(body, size > 0 ? std::round(m_font.capHeight() * 1000 / size) : 0);
-        body += "/StemV 80>>";
+        body += "/StemV " + QByteArray::number(stemV(m_font)) + ">>";
         m_file.object(descriptor, body);
         m_file.stream(toUnicode, toUnicodeMap(named, 1));
     }

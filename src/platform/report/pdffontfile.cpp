@@ -5,6 +5,7 @@
 #include <hb-subset.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report::pdf {
 
@@ -23,6 +24,45 @@ quint32 u32(const QByteArray &table, qsizetype offset)
 qint16 s16(const QByteArray &table, qsizetype offset)
 {
     return qint16(u16(table, offset));
+}
+
+bool standardLatin(const QString &text)
+{
+    // Adobe's standard Latin set: ASCII, Latin-1 and these.
+    static const QString more = QStringLiteral(u"ŒœŠšŸŽžƒˆ˜–—‘’‚“”„†‡•…‰‹›€™ıŁł˘˙˚˛˝ˇ\uFB01\uFB02");
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0xFF) || more.contains(c);
+    });
+}
+
+int descriptorFlags(const QRawFont &font, bool symbolic)
+{
+    enum : int { FixedPitch = 1, Serif = 2, Symbolic = 4, Script = 8, Nonsymbolic = 32, Italic = 64 };
+    const QByteArray post = font.fontTable("post");
+    const QByteArray os2 = font.fontTable("OS/2");
+    int flags = symbolic ? Symbolic : Nonsymbolic;
+    if (u32(post, 12) != 0)
+        flags |= FixedPitch;
+    // sFamilyClass: 1 to 5 and 7 are serif classes, 10 scripts.
+    const int familyClass = u16(os2, 30) >> 8;
+    if ((familyClass >= 1 && familyClass <= 5) || familyClass == 7)
+        flags |= Serif;
+    else if (familyClass == 10)
+        flags |= Script;
+    if (u32(post, 4) != 0 || (u16(os2, 62) & 1) || font.style() != QFont::StyleNormal)
+        flags |= Italic;
+    return flags;
+}
+
+int stemV(const QRawFont &font)
+{
+    const QByteArray os2 = font.fontTable("OS/2");
+    const int weight = os2.size() >= 6 && u16(os2, 4) > 0 ? u16(os2, 4) : int(font.weight());
+    // A stem's width grows with the square of the weight: about 40 for a regular face, 120
+    // for a bold one.
+    const double w = std::clamp(weight, 100, 900);
+    return int(std::lround(10 + 220 * ((w - 50) / 900) * ((w - 50) / 900)));
 }
 
 QString characterText(char32_t c)

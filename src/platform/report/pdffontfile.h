@@ -28,6 +28,15 @@ bool embeddingForbidden(const QByteArray &os2);
 // Whether it forbids a subset: the font goes whole.
 bool subsetForbidden(const QByteArray &os2);
 
+// Whether every character of `text` is of Adobe's standard Latin character set.
+bool standardLatin(const QString &text);
+// A font descriptor's /Flags for `font`: fixed pitch (post), serif or script (OS/2 family
+// class), italic (post's angle or OS/2), and symbolic unless every glyph drawn is standard
+// Latin (`symbolic`).
+int descriptorFlags(const QRawFont &font, bool symbolic);
+// A font descriptor's /StemV, estimated from the face's weight (OS/2, else QRawFont's).
+int stemV(const QRawFont &font);
+
 enum class Outlines { TrueType, Cff };
 // The glyphs `used` (by id) of `font` as a font file that keeps their ids, with the tables a
 // PDF reader needs for `outlines`; empty on failure.

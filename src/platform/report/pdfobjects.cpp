@@ -158,8 +158,10 @@ bool ObjectFile::finish(int catalog, int info)
     for (qint64 offset : m_offsets)
         xref += QByteArray::number(std::max<qint64>(offset, 0)).rightJustified(10, '0') + " 00000 n \n";
     write(xref);
+    const QByteArray id = '<' + m_digest.result().toHex() + '>';
     write("trailer\n<</Size " + size + "/Root " + QByteArray::number(catalog) + " 0 R/Info " +
-          QByteArray::number(info) + " 0 R>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n");
+          QByteArray::number(info) + " 0 R/ID[" + id + id + "]>>\nstartxref\n" + QByteArray::number(table) +
+          "\n%%EOF\n");
     flush();
     const bool everyObject =
         std::none_of(m_offsets.cbegin(), m_offsets.cend(), [](qint64 o) { return o < 0; });
@@ -171,6 +173,7 @@ void ObjectFile::write(const QByteArray &data)
 {
     m_pending += data;
     m_written += data.size();
+    m_digest.addData(data);
     if (m_pending.size() >= kFlushSize)
         flush();
 }

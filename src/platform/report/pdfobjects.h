@@ -3,6 +3,7 @@
 // file as numbered objects, each written as soon as it is finished, with the table of their
 // offsets at the end.
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 #include <initializer_list>
@@ -45,8 +46,9 @@ public:
     // Marks the file as failed (a part that could not be made).
     void fail() { m_ok = false; }
 
-    // Writes the table and the trailer. False when any write failed or an object reserved
-    // was never written; the device then holds no usable PDF.
+    // Writes the table and the trailer, its /ID a digest of everything before it: the same
+    // document, the same file. False when any write failed or an object reserved was never
+    // written; the device then holds no usable PDF.
     bool finish(int catalog, int info);
 
 private:
@@ -58,6 +60,7 @@ private:
     bool m_ok = true;
     qint64 m_written = 0; // offset of the next byte in the file
     QByteArray m_pending;
+    QCryptographicHash m_digest{QCryptographicHash::Md5};
     std::vector<qint64> m_offsets; // per object, from number 1; -1 while not written
 };
 

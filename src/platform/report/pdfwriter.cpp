@@ -17,7 +17,9 @@ bool writePdfPages(QIODevice &device, PageSource &pages, int first, int last, QP
 {
     constexpr int kDpi = 1200;
     const QPageLayout layout(QPageSize(QPageSize::A4), orientation, QMarginsF());
-    PdfCanvas canvas(device, layout.fullRect(QPageLayout::Point).size(), kDpi,
+    // A4 exactly: Qt's points are whole (595 x 842).
+    const QSizeF points = layout.fullRect(QPageLayout::Millimeter).size() * (72.0 / 25.4);
+    PdfCanvas canvas(device, points, kDpi,
                      QStringLiteral("Emissão de Notas Promissórias"));
     QPainter painter;
     if (!painter.begin(&canvas))

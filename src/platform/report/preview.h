@@ -46,6 +46,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Enter on a toolbar button clicks it, as Space does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAction *makeAction(const char *name, const QString &text, const char *icon,

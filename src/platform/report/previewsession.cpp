@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPrintPreviewWidget>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyleHints>
@@ -84,8 +85,12 @@ void PreviewSession::run()
     m_window->showMaximized();
     // The window comes up before the page; closing it now cancels the generation.
     QCoreApplication::processEvents();
-    if (!m_closed)
+    if (!m_closed) {
         m_window->generate();
+        // The page has the focus, not the first of the toolbar's buttons: none shows a focus
+        // frame as the window opens, and Tab goes on to them.
+        m_window->previewWidget()->setFocus(Qt::OtherFocusReason);
+    }
     m_generating = false;
     if (m_closed)
         return;
@@ -121,11 +126,28 @@ bool PreviewSession::eventFilter(QObject *watched, QEvent *event)
             m_pressStamp = static_cast<QInputEvent *>(event)->timestamp();
         break;
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!key->isAutoRepeat() && key->matches(QKeySequence::Print) && widget &&
-            widget->window() == m_window.get())
+        if (!widget || !m_window || widget->window() != m_window.get())
+            break;
+        const bool onButton = widget->objectName() == u"printButton" &&
+                              (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+        if (!onButton && !key->matches(QKeySequence::Print))
+            break;
+        if (event->type() == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat())
+                m_releaseStamp = key->timestamp();
+            break;
+        }
+        // A key held down repeats its press; the display's repeat comes with a release of the
+        // same moment, which is all that tells it from a press when the toolkit misses it.
+        if (key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == m_releaseStamp)) {
+            event->accept();
+            return true;
+        }
+        if (key->timestamp() != 0)
             m_pressStamp = key->timestamp();
         break;
     }

@@ -56,6 +56,7 @@ private:
     QElapsedTimer m_lastPrint; // since the request that printed was handled
     ulong m_pressStamp = 0;    // the press on the print button or of Ctrl+P, by the event's clock
     ulong m_printedStamp = 0;  // the press that printed, by the event's clock
+    ulong m_releaseStamp = 0;  // the last release of a key that prints
     bool m_generating = false;
     bool m_printing = false;
     bool m_closed = false;

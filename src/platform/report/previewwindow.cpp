@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -117,13 +118,14 @@ TPreviewWindow::TPreviewWindow(TQuickRep &report, QPrinter &printer)
     connect(makeAction("lastPage", QStringLiteral("Last page"), "go-last", Qt::Key_End), &QAction::triggered,
             this, goTo([](int, int count) { return std::max(count, 1); }));
     bar->addSeparator();
-    m_printerSetup = makeAction("printerSetup", QStringLiteral("Printer setup..."), "document-page-setup");
+    m_printerSetup = makeAction("printerSetup", QStringLiteral("Printer setup..."), "document-page-setup",
+                                QKeySequence(Qt::ALT | Qt::Key_S));
     connect(m_printerSetup, &QAction::triggered, this, &TPreviewWindow::printerSetupRequested);
     m_print = makeAction("print", QStringLiteral("Print"), "document-print", QKeySequence::Print);
     // A key held down asks once: one press, one note.
     m_print->setAutoRepeat(false);
     connect(m_print, &QAction::triggered, this, &TPreviewWindow::printRequested);
-    m_savePdf = makeAction("saveAsPdf", QStringLiteral("Save as PDF..."), "document-save-as");
+    m_savePdf = makeAction("saveAsPdf", QStringLiteral("Save as PDF..."), "document-save-as", QKeySequence::Save);
     connect(m_savePdf, &QAction::triggered, this, &TPreviewWindow::savePdfRequested);
     // Zoom and page buttons show their pictures only, so that the bar fits a small screen.
     for (const char *name :
@@ -157,8 +159,26 @@ QAction *TPreviewWindow::makeAction(const char *name, const QString &text, const
     QAction *action = bar->addAction(previewIcon(icon), text);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(key);
-    bar->widgetForAction(action)->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+    QWidget *button = bar->widgetForAction(action);
+    button->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+    // Reached by Tab as by the mouse; a screen reader names it by its text.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAccessibleName(text);
+    button->installEventFilter(this);
     return action;
+}
+
+bool TPreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto *button = qobject_cast<QToolButton *>(watched); button && !key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TPreviewWindow::generate()

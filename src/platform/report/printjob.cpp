@@ -164,6 +164,11 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
             settings.printerName.isEmpty()
                 ? QStringLiteral("No printer is installed")
                 : QStringLiteral("The printer \"%1\" is not available").arg(settings.printerName));
+    if (hooks.notice && pages.pageReport()) {
+        const QString cut = frameCut(*printer, framedArea(*pages.pageReport()), QPageLayout::Portrait);
+        if (!cut.isEmpty() && !hooks.notice(cut))
+            return false;
+    }
     PrintHooks printHooks;
     printHooks.waiting = hooks.keepGoing;
     printHooks.created = hooks.created;

@@ -286,8 +286,9 @@ void TQRLabel::setCaption(const QString &text)
 
 QString TQRLabel::printedText() const
 {
+    // Composed (NFC): a letter and its mark typed apart print as the one letter they make.
     if (!JoinLines)
-        return storedText();
+        return storedText().normalized(QString::NormalizationForm_C);
     // Asked for several times a page, mostly of the same text.
     if (m_joinedValid && m_joinedFrom == storedText())
         return m_joined;
@@ -300,7 +301,7 @@ QString TQRLabel::printedText() const
             kept.append(part);
     }
     m_joinedFrom = storedText();
-    m_joined = kept.join(QStringLiteral(", "));
+    m_joined = kept.join(QStringLiteral(", ")).normalized(QString::NormalizationForm_C);
     m_joinedValid = true;
     return m_joined;
 }

@@ -22,6 +22,8 @@
 
 class QPainter;
 
+class TQuickRep;
+
 namespace report {
 
 struct PrinterSettings
@@ -110,6 +112,9 @@ struct DeliveryHooks
     // Asked every 50 ms while the spooler keeps the program waiting: false gives up, and the
     // job is cancelled.
     std::function<bool()> keepGoing;
+    // What the window would tell before the job (the printer cuts the note's frame), told
+    // before `before`; false stops the job there, as `before` does.
+    std::function<bool(const QString &notice)> notice;
 };
 
 // Pages generated one at a time, for a report that prints more than its own page (many
@@ -122,6 +127,9 @@ public:
     // Draws page `index` (from 0) with `painter`, whose device has `dpi` dots per inch and
     // whose origin is the paper's top-left corner.
     virtual void drawPage(int index, QPainter &painter, double dpi) = 0;
+    // The report whose page every page is drawn from, whose frame a printer may cut; null
+    // when there is none.
+    virtual ::TQuickRep *pageReport() const { return nullptr; }
 };
 
 } // namespace report
