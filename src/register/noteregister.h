@@ -248,6 +248,10 @@ public:
         qint64 cents = 0;
     };
     Count count(const Filter &filter);
+    // The same on a connection of its own, made when the function is called and closed
+    // before it returns: for another thread, while this one lists. Empty when that
+    // connection or its query fails.
+    std::function<std::optional<Count>()> countApart(const Filter &filter) const;
     std::optional<Record> byUid(const QString &uid);
     // The query behind search(), for a view: SELECT of the listed columns (id first, uid
     // last) with the filter's values bound, ordered by `orderColumn` (index into columns()),

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 
 namespace registry {
 
@@ -246,32 +247,59 @@ QList<Record> Register::search(const Filter &filter, int limit)
     return records;
 }
 
-Register::Count Register::count(const Filter &filter)
+namespace {
+
+// The count and total of `filter`'s matches through `db`.
+std::optional<Register::Count> countOn(QSqlDatabase db, bool postgres, bool trigram, const Filter &filter)
 {
-    Count count;
-    if (!m_open && !connectDatabase(nullptr))
-        return count;
-    QSqlDatabase db = database();
     QSqlQuery query(db);
     // PostgreSQL's planner prices the trigram index's rechecks too high for a common word and
     // reads the whole table instead, at about twice the time: for this count it takes the
     // index wherever there is one.
-    const bool scoped = m_config.backend == Config::Backend::Postgres && db.transaction();
+    const bool scoped = postgres && db.transaction();
     if (scoped)
         query.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    const Selection selected = selection(filter, hasTrigramIndex());
+    const Selection selected = selection(filter, trigram);
     query.prepare(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN note_search.cents >= 0 AND "
                                  "note_search.reprint = 0 THEN note_search.cents ELSE 0 END)") +
                   selected.from + selected.where);
     bindAll(query, selected.values);
-    if (query.exec() && query.next()) {
-        count.records = query.value(0).toLongLong();
-        count.cents = query.value(1).toLongLong();
-    }
+    std::optional<Register::Count> count;
+    if (query.exec() && query.next())
+        count = Register::Count{query.value(0).toLongLong(), query.value(1).toLongLong()};
     query.finish();
     if (scoped)
         db.commit();
     return count;
+}
+
+} // namespace
+
+Register::Count Register::count(const Filter &filter)
+{
+    if (!m_open && !connectDatabase(nullptr))
+        return {};
+    return countOn(database(), m_config.backend == Config::Backend::Postgres, hasTrigramIndex(), filter)
+        .value_or(Count{});
+}
+
+std::function<std::optional<Register::Count>()> Register::countApart(const Filter &filter) const
+{
+    const bool postgres = m_config.backend == Config::Backend::Postgres;
+    return [source = m_connection, postgres, trigram = hasTrigramIndex(), filter] {
+        static std::atomic<int> serial{0};
+        const QString name = source + QStringLiteral("-count-%1").arg(++serial);
+        std::optional<Count> count;
+        {
+            // A copy of the register's connection, opened in the calling thread.
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+            if (db.isValid() && db.open())
+                count = countOn(db, postgres, trigram, filter);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return count;
+    };
 }
 
 qint64 Register::totalCents(const Filter &filter)

@@ -17,12 +17,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -136,6 +139,7 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     , m_showPage(new QPushButton(texts::registerShowPage, this))
     , m_newFrom(new QPushButton(texts::registerNewFrom, this))
     , m_typing(new QTimer(this))
+    , m_counting(new QFutureWatcher<std::optional<registry::Register::Count>>(this))
 {
     setObjectName(QStringLiteral("IssuedNotes"));
     setWindowTitle(texts::registerListTitle);
@@ -212,6 +216,7 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &IssuedNotesWindow::showDetails);
     connect(m_model, &QAbstractItemModel::modelReset, this, &IssuedNotesWindow::showDetails);
+    connect(m_counting, &QFutureWatcherBase::finished, this, &IssuedNotesWindow::showCount);
     resize(1000, 500);
     refresh();
 }
@@ -244,6 +249,8 @@ void IssuedNotesWindow::refresh()
     }
     bool cut = false;
     registry::Register::searchWords(filter.text, &cut);
+    m_counting->setFuture(QFuture<std::optional<registry::Register::Count>>()); // no longer shown
+    m_pending = false;
     const bool listed = m_model->setFilter(filter);
     for (const char *hidden : {"id", "cents", "first_uid", "uid"})
         m_view->setColumnHidden(column(hidden), true);
@@ -254,27 +261,57 @@ void IssuedNotesWindow::refresh()
     }
     // Each note once: a reprint is shown, not added again. When the model holds every match
     // (its first fetch took them all) its rows give the total; else the register counts and
-    // adds up every match, and the view fetches the rows as they are scrolled to.
-    QString total;
+    // adds up every match, and the view fetches the rows as they are scrolled to. That count
+    // runs on a connection of its own: the line waits for it a moment, then says it is
+    // counting until it ends, so that the rows never wait for it.
+    const QString prefix =
+        cut ? texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' : QString();
+    if (auto *payments = findChild<PaymentActions *>())
+        payments->setTotals(static_cast<AccountModel *>(m_model)->totals());
     if (!m_model->canFetchMore()) {
         const int centsColumn = column("cents");
         qint64 cents = 0;
         for (int row = 0; row < m_model->rowCount(); ++row)
             if (!m_model->isReprint(row))
                 cents += qMax<qint64>(0, m_model->record(row).value(centsColumn).toLongLong());
-        total = texts::registerTotal.arg(formatCents(cents));
-    } else {
-        const registry::Register::Count all = m_desk.reg().count(filter);
-        total = all.records > registry::Register::kListLimit
-                    ? texts::registerTotalNewest.arg(formatCount(registry::Register::kListLimit),
-                                                     formatCount(all.records), formatCents(all.cents))
-                    : texts::registerTotal.arg(formatCents(all.cents));
+        m_total->setText(prefix + texts::registerTotal.arg(formatCents(cents)));
+        return;
     }
-    if (cut)
-        total = texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' + total;
-    if (auto *payments = findChild<PaymentActions *>())
-        payments->setTotals(static_cast<AccountModel *>(m_model)->totals());
-    m_total->setText(total);
+    auto promise = std::make_shared<QPromise<std::optional<registry::Register::Count>>>();
+    auto done = std::make_shared<QSemaphore>();
+    QThreadPool::globalInstance()->start([promise, done, count = m_desk.reg().countApart(filter)] {
+        promise->start();
+        promise->addResult(count());
+        promise->finish();
+        done->release();
+    });
+    m_countPrefix = prefix;
+    m_counting->setFuture(promise->future());
+    m_pending = true;
+    if (done->tryAcquire(1, m_countWait))
+        showCount();
+    else
+        m_total->setText(prefix + texts::registerCounting);
+}
+
+// The figures of the count now watched, once it has ended; a count of an earlier filter is
+// no longer watched and never shown.
+void IssuedNotesWindow::showCount()
+{
+    const QFuture<std::optional<registry::Register::Count>> future = m_counting->future();
+    if (!future.isFinished() || future.resultCount() == 0)
+        return;
+    const std::optional<registry::Register::Count> all = future.result();
+    m_pending = false;
+    if (!all) {
+        m_total->setText(m_countPrefix + texts::registerCountFailed);
+        return;
+    }
+    m_total->setText(m_countPrefix +
+                     (all->records > registry::Register::kListLimit
+                          ? texts::registerTotalNewest.arg(formatCount(registry::Register::kListLimit),
+                                                           formatCount(all->records), formatCents(all->cents))
+                          : texts::registerTotal.arg(formatCents(all->cents))));
 }
 
 std::optional<registry::Record> IssuedNotesWindow::selected() const

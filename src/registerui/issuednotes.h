@@ -6,6 +6,7 @@
 // guarantors and spouses, its page as printed and a new note from its parties.
 #include "noteregister.h"
 
+#include <QFutureWatcher>
 #include <QSqlQueryModel>
 #include <QWidget>
 
@@ -55,8 +56,15 @@ public:
     RecordModel *model() const { return m_model; }
     // The selected record, if any.
     std::optional<registry::Record> selected() const;
+    // How long the line waits for the count of every match before it says it is counting
+    // and shows it when it ends (milliseconds).
+    static constexpr int kCountWait = 25;
+    void setCountWait(int milliseconds) { m_countWait = milliseconds; }
+    // Whether the line is waiting for that count.
+    bool counting() const { return m_pending; }
 
 private:
+    void showCount();
     void showPage();
     void newFrom();
     void showDetails();
@@ -73,6 +81,10 @@ private:
     QPushButton *m_showPage;
     QPushButton *m_newFrom;
     QTimer *m_typing;
+    QFutureWatcher<std::optional<registry::Register::Count>> *m_counting;
+    QString m_countPrefix;
+    int m_countWait = kCountWait;
+    bool m_pending = false;
 };
 
 } // namespace registryui

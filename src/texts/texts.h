@@ -147,6 +147,9 @@ inline const QString registerStatusReprint = QStringLiteral("reimpressão");
 inline const QString registerColumnStatus = QStringLiteral("Situação");
 // The list at its limit (%1: the rows shown, %2: all matches, %3: their total).
 inline const QString registerTotalNewest = QStringLiteral("As %1 mais recentes de %2 notas encontradas. Total: R$ %3");
+// While every match of the list is counted and added up, and when that failed.
+inline const QString registerCounting = QStringLiteral("Total: contando…");
+inline const QString registerCountFailed = QStringLiteral("Total: não foi possível contar as notas encontradas.");
 // A search of more words than it looks for (%1: how many it looks for).
 inline const QString registerSearchCut = QStringLiteral("Só as primeiras %1 palavras foram procuradas.");
 inline const QString registerListTitle = QStringLiteral("Notas emitidas");

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QMap>
 #include <QSet>
 #include <QTest>
@@ -541,6 +542,16 @@ void TestRegister::search()
     }
     QCOMPARE(found, numbers);
     QCOMPARE(reg.totalCents(filter), expected); // a note without an amount adds nothing
+    // Counted on a connection of its own in another thread, as the list counts: the same.
+    std::optional<Register::Count> apart;
+    {
+        const std::unique_ptr<QThread> thread(QThread::create([&, count = reg.countApart(filter)] { apart = count(); }));
+        thread->start();
+        QVERIFY(thread->wait(10000));
+    }
+    QVERIFY(apart);
+    QCOMPARE(apart->records, qint64(found.size()));
+    QCOMPARE(apart->cents, expected);
 
     QSqlQuery list;
     QVERIFY(reg.prepareList(list, filter, int(Register::columns().indexOf(QStringLiteral("cents"))), false));

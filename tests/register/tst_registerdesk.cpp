@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -102,6 +103,7 @@ private slots:
     void numberAlreadyIssuedWhateverTheMask_data();
     void numberAlreadyIssuedWhateverTheMask();
     void listSaysWhatItShows();
+    void countShownWhenItEnds();
     void guarantorsShownReusedAndCompleted();
 
 private:
@@ -1030,6 +1032,61 @@ void TestRegisterDesk::listSaysWhatItShows()
                  QStringLiteral("Só as primeiras 10 palavras foram procuradas. Total: R$ 1,00"));
     QCOMPARE(window->view()->model()->rowCount(), 2);
     QCOMPARE(window->view()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Favorecido"));
+}
+
+// The count of every match may end after the rows are shown: until then the line says it is
+// counting, then it gives the figures a direct count and sum give; a count of a search
+// typed over is never shown.
+void TestRegisterDesk::countShownWhenItEnds()
+{
+    QList<note::Note> notes;
+    for (int i = 1; i <= 1600; ++i) {
+        note::Note note = issued(QString::number(i), i % 4 == 0 ? QStringLiteral("Caixa") : QStringLiteral("Banco"),
+                                 QStringLiteral("Ana"));
+        note.cents = 100 + i;
+        notes << note;
+    }
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    m_desk->reg().recordAll(notes, delivery);
+    const auto direct = [&](const QString &payee) {
+        QSqlQuery query(m_desk->reg().database());
+        query.prepare(QStringLiteral("SELECT COUNT(*), SUM(cents) FROM notes WHERE emissor = ?"));
+        query.addBindValue(payee);
+        return query.exec() && query.next() ? QPair(query.value(0).toLongLong(), query.value(1).toLongLong())
+                                            : QPair(qint64(-1), qint64(-1));
+    };
+    QCOMPARE(direct(QStringLiteral("Banco")), QPair(qint64(1200), qint64(1'080'000)));
+    QCOMPARE(direct(QStringLiteral("Caixa")), QPair(qint64(400), qint64(360'800)));
+    const QString banco = QStringLiteral("As 1.000 mais recentes de 1.200 notas encontradas. Total: R$ 10.800,00");
+    const QString caixa = QStringLiteral("Total: R$ 3.608,00");
+
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    auto *total = window->findChild<QLabel *>(QStringLiteral("total"));
+    auto *search = window->findChild<QLineEdit *>(QStringLiteral("search"));
+    QTRY_VERIFY(!window->counting());
+    QCOMPARE(total->text(), QStringLiteral("As 1.000 mais recentes de 1.600 notas encontradas. Total: R$ 14.408,00"));
+    window->setCountWait(0);
+    for (const QString &payee : {QStringLiteral("Banco"), QStringLiteral("Caixa")}) {
+        search->setText(payee);
+        window->refresh();
+        // Never a figure before the count ends.
+        if (window->counting())
+            QCOMPARE(total->text(), QStringLiteral("Total: contando…"));
+        QTRY_VERIFY(!window->counting());
+        QCOMPARE(total->text(), payee == u"Banco" ? banco : caixa);
+    }
+    // Typed over while counting: the first count ends unseen.
+    search->setText(QStringLiteral("Banco"));
+    window->refresh();
+    search->setText(QStringLiteral("Caixa"));
+    window->refresh();
+    QTRY_VERIFY(!window->counting());
+    QTest::qWait(200);
+    QCOMPARE(total->text(), caixa);
+    window->setCountWait(registryui::IssuedNotesWindow::kCountWait);
 }
 
 // A note's guarantors under the list, on its page shown again, copied into a new note, and

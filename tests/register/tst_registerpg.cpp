@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QUuid>
 
@@ -288,6 +289,16 @@ void TestRegisterPg::searchWithAndWithoutIndex()
             if (numbers.contains(note.numero))
                 cents += note.cents;
         QCOMPARE(reg.totalCents(filter), cents);
+        // Counted on a connection of its own in another thread, as the list counts: the same.
+        std::optional<Register::Count> apart;
+        {
+            const std::unique_ptr<QThread> thread(QThread::create([&, count = reg.countApart(filter)] { apart = count(); }));
+            thread->start();
+            QVERIFY(thread->wait(10000));
+        }
+        QVERIFY(apart);
+        QCOMPARE(apart->records, qint64(numbers.size()));
+        QCOMPARE(apart->cents, cents);
     }
 }
 
