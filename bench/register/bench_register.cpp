@@ -12,10 +12,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -415,6 +418,46 @@ int scanned(registry::Register &reg, const registry::Filter &filter, bool postgr
     return rows;
 }
 
+// How long the list's line waits for the count before it says it is counting (as
+// IssuedNotesWindow::kCountWait).
+constexpr int kCountWait = 25;
+
+// What the window does: the rows as listed(), and when there are more, the count and total on
+// a connection of their own in another thread, waited for at most kCountWait. `shown` gets
+// the time until the rows and a line (the figures or "contando…") are shown, `counted` until
+// the figures are.
+void shownAndCounted(registry::Register &reg, const registry::Filter &filter, double &shown, double &counted)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query;
+    reg.prepareList(query, filter, 0, true);
+    int rows = 0;
+    qint64 cents = 0;
+    while (rows < 256 && query.next()) {
+        ++rows;
+        cents += query.value(9).toLongLong();
+    }
+    if (rows == 256 && query.next()) {
+        QSemaphore done;
+        std::optional<registry::Register::Count> count;
+        const std::unique_ptr<QThread> thread(QThread::create([&, work = reg.countApart(filter)] {
+            count = work();
+            done.release();
+        }));
+        thread->start();
+        done.tryAcquire(1, kCountWait);
+        shown += double(timer.nsecsElapsed()) / 1e6;
+        thread->wait();
+        if (count)
+            cents = count->cents;
+    } else {
+        shown += double(timer.nsecsElapsed()) / 1e6;
+    }
+    counted += double(timer.nsecsElapsed()) / 1e6;
+    benchmark::DoNotOptimize(cents);
+}
+
 double millisecondsOf(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -425,7 +468,8 @@ double millisecondsOf(const std::function<void()> &work)
 
 // The register's search and the scan it replaced over the same records, in turn, both warmed
 // first: "index_ms" and "scan_ms" are the mean of each, "count_ms" that of the register's
-// count and total of every match alone (part of index_ms when there are more than 256).
+// count and total of every match alone (part of index_ms when there are more than 256);
+// "shown_ms" and "counted_ms" are those of shownAndCounted(), as the window lists.
 void search(benchmark::State &state, bool postgres, const registry::Filter &filter)
 {
     if (postgres && !pgStarted()) {
@@ -449,15 +493,20 @@ void search(benchmark::State &state, bool postgres, const registry::Filter &filt
     double index = 0;
     double scan = 0;
     double count = 0;
+    double shown = 0;
+    double counted = 0;
     for (auto _ : state) {
         index += millisecondsOf([&] { listed(*reg, filter); });
         scan += millisecondsOf([&] { scanned(*reg, filter, postgres); });
         count += millisecondsOf([&] { benchmark::DoNotOptimize(reg->count(filter)); });
+        shownAndCounted(*reg, filter, shown, counted);
     }
     state.counters["rows"] = rows;
     state.counters["count_ms"] = benchmark::Counter(count, benchmark::Counter::kAvgIterations);
     state.counters["index_ms"] = benchmark::Counter(index, benchmark::Counter::kAvgIterations);
     state.counters["scan_ms"] = benchmark::Counter(scan, benchmark::Counter::kAvgIterations);
+    state.counters["shown_ms"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
+    state.counters["counted_ms"] = benchmark::Counter(counted, benchmark::Counter::kAvgIterations);
 }
 
 const registry::Filter kPayee{QStringLiteral("araujo"), {}, {}};

@@ -291,8 +291,11 @@ std::function<std::optional<Register::Count>()> Register::countApart(const Filte
         const QString name = source + QStringLiteral("-count-%1").arg(++serial);
         std::optional<Count> count;
         {
-            // A copy of the register's connection, opened in the calling thread.
+            // A copy of the register's connection, opened in the calling thread; on SQLite
+            // one that only reads, through the file the register's own connection checked.
             QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+            if (!postgres)
+                db.setConnectOptions(db.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
             if (db.isValid() && db.open())
                 count = countOn(db, postgres, trigram, filter);
             db.close();
