@@ -1,6 +1,7 @@
 // The command line as users run it: the real binary, with no display, under pt_BR on a
 // desktop or in the bare environment cron gives it.
 #include "pdftext.h"
+#include "harnessenv.h"
 #include "printsupport.h"
 #include "testdays.h"
 
@@ -52,14 +53,7 @@ QProcessEnvironment environment(const QString &directory, Setting setting, const
         env.insert(QStringLiteral("LOGNAME"), QStringLiteral("ana"));
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
-        // The test harness's own settings, which are no part of cron's environment: the
-        // sanitizer build's, and libfaketime's when the suite runs as of another day.
-        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : system.keys()) {
-            if (name.endsWith(QStringLiteral("SAN_OPTIONS")) || name.startsWith(QStringLiteral("FAKETIME")) ||
-                name == QStringLiteral("LD_PRELOAD"))
-                env.insert(name, system.value(name));
-        }
+        addHarnessVariables(env);
     }
     for (const QString &variable : extra)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
@@ -621,8 +615,9 @@ void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
         << "\"$NP\" --pdf /dev/stdout NOTAS.csv | cat >OUT.pdf" << 0 << ""
         << "2 notas em 2 páginas gravadas em /dev/stdout\n"
         << 2;
+    // Without libfaketime's preload, which would take the closed descriptor for its own.
     QTest::newRow("standard output closed")
-        << "\"$NP\" --pdf - NOTAS.csv >&-" << 1 << ""
+        << "env -u LD_PRELOAD \"$NP\" --pdf - NOTAS.csv >&-" << 1 << ""
         << "notapromissoria: a saída padrão está fechada; nada foi gravado\n"
         << 0;
     QTest::newRow("standard input is the output file")

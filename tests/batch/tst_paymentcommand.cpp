@@ -4,6 +4,8 @@
 // note, a number two notes share, an unknown one), from a file (its faults told together and
 // nothing recorded, all or nothing when together they pass a balance, another encoding), and
 // the overdue list on a chosen day.
+#include "harnessenv.h"
+
 #include <QDate>
 #include <QFile>
 #include <QProcess>
@@ -76,9 +78,7 @@ Run TestPaymentCommand::run(const QStringList &arguments)
     QProcessEnvironment environment; // as cron has it
     environment.insert(QStringLiteral("HOME"), m_home->path());
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (qEnvironmentVariableIsSet(name))
-            environment.insert(QLatin1String(name), qEnvironmentVariable(name));
+    addHarnessVariables(environment);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_home->path());
     process.start(QStringLiteral(NP_PROGRAM), arguments);
