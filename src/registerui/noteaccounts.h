@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TQuickRep;
 
 namespace registryui {
 
@@ -68,6 +69,8 @@ public:
                    std::function<void()> changed, QWidget *parent = nullptr);
     QComboBox *show() const { return m_show; }
     void setTotals(const QString &text);
+    // The report whose preview shows the receipts and the other pages.
+    TQuickRep &pageReport() const { return *m_page; }
 
     void pay();
     void reverse();
@@ -81,8 +84,13 @@ public:
 private:
     std::optional<registry::NoteAccount> account();
     void refused(const registry::EventOutcome &outcome);
-    void saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment);
-    void savePage(const QStringList &paragraphs, const QString &title, const char *name);
+    QStringList receiptOf(const registry::NoteAccount &account, const registry::NoteEvent &payment);
+    // The payment with its receipt: recorded once the receipt left the preview.
+    void payWithReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment);
+    // `paragraphs` in the preview window, printed or saved from there; `before` (when
+    // given) hears each delivery before it leaves, `after` whether it left (or may have).
+    void previewPage(const QStringList &paragraphs, const QString &title, const std::function<bool()> &before = {},
+                     const std::function<void(bool left)> &after = {});
 
     registry::Register &m_reg;
     registry::Payments m_payments;
@@ -90,6 +98,7 @@ private:
     std::function<void()> m_changed;
     QComboBox *m_show;
     QLabel *m_totals;
+    TQuickRep *m_page;
 };
 
 } // namespace registryui

@@ -153,7 +153,6 @@ inline const QString accountReturn = QStringLiteral("Nota de&volvida…");
 inline const QString accountEvents = QStringLiteral("E&ventos…");
 inline const QString accountDischarge = QStringLiteral("Declaração de &quitação…");
 inline const QString dischargeNotPaid = QStringLiteral("A nota nº %1 ainda tem saldo de R$ %2: a declaração de quitação é só para a nota paga.");
-inline const QString saveDischargeTitle = QStringLiteral("Salvar declaração de quitação");
 inline const QString accountProtest = QStringLiteral("Dados para pro&testo…");
 inline const QString accountTotals = QStringLiteral("Em aberto: R$ %1 · vencido: R$ %2");
 inline const QString payDialogTitle = QStringLiteral("Registrar pagamento da nota nº %1");
@@ -171,13 +170,18 @@ inline const QString eventCancelled = QStringLiteral("%1 · cancelada: %2 · %3"
 inline const QString eventNone = QStringLiteral("Nenhum evento.");
 inline const QString returnQuestion = QStringLiteral("Registrar que a nota nº %1 foi devolvida ao emitente hoje?");
 inline const QString noPayments = QStringLiteral("A nota não tem pagamentos.");
-inline const QString printOrSave = QStringLiteral("Imprimir na impressora padrão ou salvar em PDF?");
-inline const QString printOrSavePrint = QStringLiteral("Imprimir");
-inline const QString printOrSaveSave = QStringLiteral("Salvar PDF…");
-inline const QString saveReceiptTitle = QStringLiteral("Salvar recibo");
-inline const QString saveProtestTitle = QStringLiteral("Salvar dados para protesto");
-inline const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
 inline const QString refusedTitle = QStringLiteral("Não registrado");
+// A receipt's preview: its payment is recorded when the receipt leaves.
+inline const QString receiptJobTitle = QStringLiteral("Recibo da nota nº %1");
+inline const QString protestJobTitle = QStringLiteral("Dados para protesto da nota nº %1");
+inline const QString dischargeJobTitle = QStringLiteral("Declaração de quitação da nota nº %1");
+inline const QString payWithoutReceipt =
+    QStringLiteral("O recibo não foi impresso nem salvo. Registrar o pagamento de R$ %1 da nota nº %2 sem recibo?");
+inline const QString receiptNotRecorded = QStringLiteral("O recibo não saiu, e o pagamento não foi registrado: %1");
+inline const QString receiptChanged =
+    QStringLiteral("a nota mudou desde que o recibo foi mostrado; registre o pagamento de novo");
+inline const QString receiptWaits =
+    QStringLiteral("O recibo saiu; o pagamento está no diário e será gravado no registro quando ele puder ser escrito: %1");
 
 // Registro > Notas vencidas…
 inline const QString menuOverdue = QStringLiteral("Notas &vencidas…");

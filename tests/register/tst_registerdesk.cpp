@@ -6,6 +6,7 @@
 #include "entryforms.h"
 #include "guarantorsdialog.h"
 #include "issuednotes.h"
+#include "noteaccounts.h"
 #include "messagecapture.h"
 #include "payments.h"
 #include "printsupport.h"
@@ -418,38 +419,74 @@ void TestRegisterDesk::paymentsFromTheList()
     auto *form = dialog->findChild<QComboBox *>(QStringLiteral("form"));
     form->setFocus();
     QTest::keyClick(form, Qt::Key_Down); // Pix
-    QTest::keyClick(amount, Qt::Key_Return);
-    const QPointer<QDialog> first = dialog;
-    QTRY_VERIFY(first.isNull()); // closed and gone
-    auto *save = window->findChild<QFileDialog *>(QStringLiteral("receiptFile"));
-    QVERIFY(save);
+    // The receipt's preview follows; the payment is recorded only once its receipt left.
+    TQuickRep &page = window->findChild<registryui::PaymentActions *>()->pageReport();
     const QString receipt = m_dir->filePath(QStringLiteral("recibo.pdf"));
-    const QPointer<QFileDialog> saving = save;
-    auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setFocus();
-    QTest::keyClicks(name, receipt);
-    QTest::keyClick(name, Qt::Key_Return);
-    QTRY_VERIFY(QFileInfo(receipt).size() > 0);
-    QTRY_VERIFY(saving.isNull());
+    registry::Payments payments(m_desk->reg());
+    const qint64 noteA = *payments.noteIdOf(m_desk->reg().search({}).at(1).uid);
+    int eventsWhileShown = -1;
+    qint64 journalAsItLeft = -1;
+    const QMetaObject::Connection leaving = connect(&page, &TQuickRep::Delivered, this, [&] {
+        journalAsItLeft = QFileInfo(payments.journalFile()).size();
+    });
+    PreviewScript script(page);
+    script.onPage([&](report::TPreviewWindow &preview) {
+        eventsWhileShown = int(payments.account(noteA)->events.size());
+        answerModalDialog([&](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(receipt);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        previewAction(preview, "saveAsPdf")->trigger();
+    });
+    script.when([&] { return QFileInfo(receipt).size() > 0; }, [] {});
+    script.close();
+    script.start();
+    QTest::keyClick(amount, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(script.finished(), 30000);
+    QVERIFY(!script.timedOut());
+    disconnect(leaving);
+    QCOMPARE(eventsWhileShown, 0);
+    QVERIFY(journalAsItLeft > 0);                            // journaled before the file went in place
+    QCOMPARE(QFileInfo(payments.journalFile()).size(), 0); // committed after
+    QCOMPARE(payments.account(noteA)->events.size(), 1);
     QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("666,67"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("accountTotals"))->text(),
              QStringLiteral("Em aberto: R$ 1.166,67 · vencido: R$ 666,67"));
 
-    // The receipt again, printed through the program's printing path on the default queue.
+    // A preview closed with nothing printed or saved asks; "no" records nothing.
+    m_messages->clear();
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    PreviewScript closing(page);
+    closing.close();
+    closing.start();
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("amount")), Qt::Key_Return);
+    QTRY_VERIFY(closing.finished() && m_messages->count() == 1);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("sem recibo")), qPrintable(m_messages->onlyText()));
+    QCOMPARE(payments.account(noteA)->events.size(), 1);
+
+    // The receipt again, printed from its preview on the default queue.
     if (PrivateCups::available()) {
         const qsizetype before = PrivateCups::jobs(QStringLiteral("register")).size();
-        m_messages->answerQuestions(rtl::MessageAnswer::Yes); // "Imprimir"
         window->view()->selectRow(1);
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("receipt")), Qt::LeftButton);
         auto *pick = window->findChild<QInputDialog *>(QStringLiteral("receiptDialog"));
         QVERIFY(pick);
+        PreviewScript printing(page);
+        printing.onPage([&](report::TPreviewWindow &preview) { previewAction(preview, "print")->trigger(); });
+        printing.when([&] { return PrivateCups::jobs(QStringLiteral("register")).size() == before + 1; }, [] {});
+        printing.close();
+        printing.start();
         pick->done(QDialog::Accepted); // the one payment, offered first
-        QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("register")).size(), before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(printing.finished(), 30000);
+        QVERIFY(!printing.timedOut());
         const QString printed = PrivateCups::text(PrivateCups::jobs(QStringLiteral("register")).constFirst());
         QVERIFY2(printed.contains(QStringLiteral("R$ 333,33")) && printed.contains(QStringLiteral("saldo remanescente")),
                  qPrintable(printed));
-        m_messages->answerQuestions(rtl::MessageAnswer::No);
+        QCOMPARE(payments.account(noteA)->events.size(), 1); // a copy records nothing
     }
 
     // More than the balance: refused with both figures, the dialog stays.
@@ -477,15 +514,17 @@ void TestRegisterDesk::paymentsFromTheList()
     show->setCurrentIndex(0);
     QCOMPARE(model->rowCount(), 2);
 
-    // The protest office's page for what is left; no declaration of discharge while it is.
+    // The protest office's page for what is left, in the preview; no declaration of
+    // discharge while it is.
     window->view()->selectRow(1);
+    PreviewScript protest(page);
+    QString protestTitle;
+    protest.onPage([&](report::TPreviewWindow &) { protestTitle = page.ReportTitle; });
+    protest.close();
+    protest.start();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
-    auto *protest = window->findChild<QFileDialog *>(QStringLiteral("protestFile"));
-    QVERIFY(protest);
-    const QString page = m_dir->filePath(QStringLiteral("protesto.pdf"));
-    emit protest->fileSelected(page); // the name chosen, as the dialog announces it
-    QVERIFY(QFileInfo(page).size() > 0);
-    protest->close();
+    QVERIFY(protest.finished() && !protest.timedOut());
+    QVERIFY2(protestTitle.contains(QStringLiteral("protesto")), qPrintable(protestTitle));
     m_messages->clear();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("discharge")), Qt::LeftButton);
     QVERIFY2(m_messages->onlyText().contains(QStringLiteral("666,67")), qPrintable(m_messages->onlyText()));
