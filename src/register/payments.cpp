@@ -295,10 +295,15 @@ std::optional<EventOutcome> check(const NoteAccount &account, NoteEvent &event)
         event.form = payment->form;
         break;
     }
-    case NoteEvent::Kind::Cancelled:
+    case NoteEvent::Kind::Cancelled: {
         if (event.remark.trimmed().isEmpty())
             return refused(Refusal::Invalid, texts::paymentNoReason);
+        // A note paid in full goes back to its maker; it is not cancelled.
+        const auto balance = account.balance();
+        if (balance && *balance <= 0)
+            return refused(Refusal::Paid, texts::cancelPaid.arg(numero));
         break;
+    }
     case NoteEvent::Kind::Returned:
         break;
     }

@@ -233,6 +233,7 @@ PaymentActions::PaymentActions(registry::Register &reg, std::function<std::optio
                    {"reverse", texts::accountReverse, &PaymentActions::reverse},
                    {"receipt", texts::accountReceipt, &PaymentActions::receiptAgain},
                    {"returned", texts::accountReturn, &PaymentActions::returned},
+                   {"cancel", texts::accountCancel, &PaymentActions::cancel},
                    {"events", texts::accountEvents, &PaymentActions::events},
                    {"protest", texts::accountProtest, &PaymentActions::protest},
                    {"discharge", texts::accountDischarge, &PaymentActions::discharge}};
@@ -493,6 +494,44 @@ void PaymentActions::returned()
     if (!outcome.ok())
         refused(outcome);
     m_changed();
+}
+
+void PaymentActions::cancel()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("cancelDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(texts::cancelDialogTitle.arg(note->note.numero));
+    auto *date = new QDateEdit(rtl::today(), dialog);
+    date->setObjectName(QStringLiteral("date"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    auto *reason = new QLineEdit(dialog);
+    reason->setObjectName(QStringLiteral("reason"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto *layout = new QFormLayout(dialog);
+    layout->addRow(texts::cancelDialogDate, date);
+    layout->addRow(texts::cancelDialogReason, reason);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    const qint64 noteId = note->noteId;
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [=, this] {
+        const registry::EventOutcome outcome = m_payments.cancel(noteId, date->date(), reason->text().trimmed());
+        if (!outcome.ok()) {
+            // A missing reason keeps the dialog open; a note that cannot be cancelled closes it.
+            refused(outcome);
+            if (outcome.refusal != registry::Refusal::Invalid)
+                dialog->reject();
+            return;
+        }
+        dialog->accept();
+        m_changed();
+    });
+    reason->setFocus();
+    dialog->open();
 }
 
 void PaymentActions::events()

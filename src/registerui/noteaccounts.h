@@ -76,6 +76,8 @@ public:
     void reverse();
     void receiptAgain();
     void returned();
+    // Cancels the note: a day (today by default) and a reason.
+    void cancel();
     void events();
     void protest();
     // For a paid note that was lost.

@@ -31,6 +31,7 @@ inline const QString paymentClosedReturned = QStringLiteral("a nota nº %1 foi d
 inline const QString paymentClosedCancelled = QStringLiteral("a nota nº %1 foi cancelada");
 inline const QString paymentUnknownPayment = QStringLiteral("o pagamento a estornar não está nesta nota");
 inline const QString paymentNoReason = QStringLiteral("diga o motivo do cancelamento");
+inline const QString cancelPaid = QStringLiteral("a nota nº %1 está quitada: não pode ser cancelada");
 inline const QString paymentJournal = QStringLiteral("o diário do registro não pôde ser gravado: %1");
 
 inline const QString overdueCsvHeader =
@@ -77,9 +78,9 @@ inline const QString paymentCsvBadForm =
 
 // The command line's payments and overdue list.
 inline const QString paymentCliDescription = QStringLiteral(
-    "Registra pagamentos de notas emitidas e lista as notas vencidas, sem abrir janela.");
+    "Registra pagamentos e cancelamentos de notas emitidas e lista as notas vencidas, sem abrir janela.");
 inline const QString paymentCliPointer = QStringLiteral(
-    "\nPagamentos e notas vencidas: notapromissoria --pagamento --help");
+    "\nPagamentos, cancelamentos e notas vencidas: notapromissoria --pagamento --help");
 inline const QString paymentCliPay = QStringLiteral(
     "Registra um pagamento de VALOR (1.234,56) na nota NUMERO e mostra o novo saldo.");
 inline const QString paymentCliDate = QStringLiteral("Data do pagamento (sem ela, hoje).");
@@ -93,11 +94,19 @@ inline const QString paymentCliFile = QStringLiteral(
 inline const QString paymentCliOverdue = QStringLiteral(
     "Escreve na saída padrão, em CSV, as notas com saldo vencido (colunas no README).");
 inline const QString paymentCliOn = QStringLiteral("Com --vencidas: vencidas antes deste dia (sem ela, hoje).");
-inline const QString paymentCliPositional = QStringLiteral("Com --pagamento: o número da nota e o valor pago.");
+inline const QString paymentCliPositional =
+    QStringLiteral("Com --pagamento: o número da nota e o valor pago; com --cancelar, o número da nota.");
+inline const QString paymentCliCancel = QStringLiteral(
+    "Cancela a nota NUMERO, com o motivo de --motivo, na data de --data (sem ela, hoje).");
+inline const QString paymentCliReason = QStringLiteral("Com --cancelar: o motivo do cancelamento.");
+inline const QString paymentCliCancelNeedsOne = QStringLiteral("--cancelar precisa do número da nota");
+inline const QString paymentCliOnlyWithCancel = QStringLiteral("--motivo só vale com --cancelar");
+inline const QString paymentCliCancelled = QStringLiteral("nota nº %1 cancelada");
 inline const QString paymentCliNeedsTwo = QStringLiteral("--pagamento precisa do número da nota e do valor");
 inline const QString paymentCliOneCommand =
-    QStringLiteral("escolha um só: --pagamento, --pagamentos ou --vencidas");
+    QStringLiteral("escolha um só: --pagamento, --pagamentos, --cancelar ou --vencidas");
 inline const QString paymentCliOnlyWithPay = QStringLiteral("--%1 só vale com --pagamento");
+inline const QString paymentCliOnlyWithPayOrCancel = QStringLiteral("--%1 só vale com --pagamento ou --cancelar");
 inline const QString paymentCliOnlyWithOverdue = QStringLiteral("--em só vale com --vencidas");
 inline const QString paymentCliExtra = QStringLiteral("argumentos a mais: %1");
 inline const QString paymentCliUnknown = QStringLiteral("a nota nº %1 não está no registro");
@@ -151,6 +160,10 @@ inline const QString accountReverse = QStringLiteral("&Estornar pagamento…");
 inline const QString accountReceipt = QStringLiteral("Re&cibo…");
 inline const QString accountReturn = QStringLiteral("Nota de&volvida…");
 inline const QString accountEvents = QStringLiteral("E&ventos…");
+inline const QString accountCancel = QStringLiteral("Ca&ncelar nota…");
+inline const QString cancelDialogTitle = QStringLiteral("Cancelar a nota nº %1");
+inline const QString cancelDialogDate = QStringLiteral("&Data:");
+inline const QString cancelDialogReason = QStringLiteral("&Motivo:");
 inline const QString accountDischarge = QStringLiteral("Declaração de &quitação…");
 inline const QString dischargeNotPaid = QStringLiteral("A nota nº %1 ainda tem saldo de R$ %2: a declaração de quitação é só para a nota paga.");
 inline const QString accountProtest = QStringLiteral("Dados para pro&testo…");

@@ -160,6 +160,11 @@ void TestPayments::balance_data()
     QTest::newRow("cancellation needs a reason and closes")
         << qint64(1000) << QStringList{"cancel  ", "cancel emitida por engano", "pay 1", "return"}
         << QStringList{"Invalid", "ok 1000", "Closed cancelada", "Closed cancelada"};
+    QTest::newRow("a paid note is not cancelled, a partly paid one is")
+        << qint64(1000) << QStringList{"pay 1000", "cancel engano", "reverse 1", "pay 400", "cancel engano"}
+        << QStringList{"ok 0", "Paid quitada", "ok 1000", "ok 600", "ok 600"};
+    QTest::newRow("a returned note is not cancelled")
+        << qint64(1000) << QStringList{"return", "cancel engano"} << QStringList{"ok 1000", "Closed devolvida"};
 }
 
 void TestPayments::balance()

@@ -90,6 +90,7 @@ private slots:
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
     void paymentsFromTheList();
+    void cancelFromTheList();
     void overdueWindowByMaker();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
@@ -554,6 +555,54 @@ void TestRegisterDesk::paymentsFromTheList()
     m_messages->clear();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
     QVERIFY2(m_messages->onlyText().contains(QStringLiteral("devolvida")), qPrintable(m_messages->onlyText()));
+}
+
+// "Cancelar nota…": dated today unless changed, a reason required (the dialog stays without
+// one), the state "cancelada" after it, and a second cancellation refused with the reason.
+void TestRegisterDesk::cancelFromTheList()
+{
+    note::Note note = issued(QStringLiteral("C-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("José Lima"));
+    note.cents = 20000;
+    note.dueDate = rtl::today().addDays(5);
+    deliver(note);
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    QAbstractItemModel *model = window->view()->model();
+    const int state = registry::Register::columns().size();
+    window->view()->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("cancelDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->findChild<QDateEdit *>(QStringLiteral("date"))->date(), rtl::today());
+    auto *reason = dialog->findChild<QLineEdit *>(QStringLiteral("reason"));
+    m_messages->clear();
+    QTest::keyClick(reason, Qt::Key_Return);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("motivo")), qPrintable(m_messages->onlyText()));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(model->index(0, state).data().toString(), QStringLiteral("aberta"));
+    QTest::keyClicks(reason, QStringLiteral("emitida por engano"));
+    const QPointer<QDialog> first = dialog;
+    QTest::keyClick(reason, Qt::Key_Return);
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(model->index(0, state).data().toString(), QStringLiteral("cancelada"));
+    registry::Payments payments(m_desk->reg());
+    const auto account = payments.account(*payments.noteIdOf(m_desk->reg().search({}).at(0).uid));
+    QVERIFY(account && account->cancellation());
+    QCOMPARE(account->cancellation()->remark, QStringLiteral("emitida por engano"));
+    QCOMPARE(account->cancellation()->date, rtl::today());
+
+    window->view()->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+    dialog = window->findChild<QDialog *>(QStringLiteral("cancelDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    reason = dialog->findChild<QLineEdit *>(QStringLiteral("reason"));
+    QTest::keyClicks(reason, QStringLiteral("de novo"));
+    m_messages->clear();
+    const QPointer<QDialog> second = dialog;
+    QTest::keyClick(reason, Qt::Key_Return);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("cancelada")), qPrintable(m_messages->onlyText()));
+    QTRY_VERIFY(second.isNull());
 }
 
 // Registro > Notas vencidas…: placed after "Notas emitidas…", longest overdue first with what
