@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QSet>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -99,27 +98,6 @@ std::optional<registry::NoteSummary> AccountModel::summaryAt(int row) const
     return *found;
 }
 
-QString AccountModel::totals() const
-{
-    qint64 open = 0;
-    qint64 overdue = 0;
-    QSet<qint64> counted;
-    for (int row = 0; row < rowCount(); ++row) {
-        const auto summary = summaryAt(row);
-        if (!summary || summary->cents < 0 || counted.contains(summary->noteId))
-            continue;
-        counted.insert(summary->noteId);
-        const registry::StateOnDay state = stateOf(*summary);
-        const qint64 balance = summary->cents - summary->paid;
-        if (balance <= 0 || summary->returned || summary->cancelled)
-            continue;
-        open += balance;
-        if (state.state == registry::NoteState::Vencida)
-            overdue += balance;
-    }
-    return texts::accountTotals.arg(registry::brazilianAmount(open), registry::brazilianAmount(overdue));
-}
-
 QVariant AccountModel::sortKey(int row, int column) const
 {
     const auto summary = summaryAt(row);
@@ -166,12 +144,6 @@ AccountFilter::AccountFilter(AccountModel &model, QObject *parent)
     setDynamicSortFilter(false);
 }
 
-void AccountFilter::setShow(Show show)
-{
-    m_show = show;
-    invalidateFilter();
-}
-
 void AccountFilter::sort(int column, Qt::SortOrder order)
 {
     if (column >= 0 && column < m_model.stateColumn()) {
@@ -180,20 +152,6 @@ void AccountFilter::sort(int column, Qt::SortOrder order)
         return;
     }
     QSortFilterProxyModel::sort(column, order);
-}
-
-bool AccountFilter::filterAcceptsRow(int row, const QModelIndex &) const
-{
-    if (m_show == Show::All)
-        return true;
-    const auto summary = m_model.summaryAt(row);
-    if (!summary)
-        return false;
-    const registry::StateOnDay state = stateOf(*summary);
-    if (m_show == Show::Overdue)
-        return state.state == registry::NoteState::Vencida && summary->cents > summary->paid;
-    return state.state == registry::NoteState::Aberta || state.state == registry::NoteState::Vencida ||
-           state.state == registry::NoteState::ParcialmentePaga;
 }
 
 bool AccountFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const

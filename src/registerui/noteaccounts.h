@@ -1,7 +1,7 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What "Notas emitidas" shows of a note's life after printing: its state and balance as two
-// more columns of the records (sortable), a filter to the open or the overdue notes, and for
+// more columns of the records (sortable), the filter to the open or the overdue notes, and for
 // the selected note its payments: record one (its receipt follows), reverse one, a receipt
 // again, the note returned to its maker, its events, the page for the protest office.
 #include "issuednotes.h"
@@ -30,8 +30,6 @@ public:
     int stateColumn() const { return QSqlQueryModel::columnCount(); }
     int balanceColumn() const { return stateColumn() + 1; }
     std::optional<registry::NoteSummary> summaryAt(int row) const;
-    // "Em aberto: R$ … · vencido: R$ …" of the notes listed, each note once.
-    QString totals() const;
     // Sorts key of the state column: overdue first by days, then partial, open, the rest.
     QVariant sortKey(int row, int column) const;
 
@@ -41,23 +39,20 @@ private:
     QHash<qint64, registry::NoteSummary> m_summaries; // by record id
 };
 
+// The records' columns sort in the register (the state filter is the register's too); state
+// and balance sort here.
 class AccountFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    enum class Show { All, Open, Overdue };
     explicit AccountFilter(AccountModel &model, QObject *parent = nullptr);
-    void setShow(Show show);
-    // The records' columns sort in the register; state and balance here.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     AccountModel &m_model;
-    Show m_show = Show::All;
 };
 
 // The buttons for the selected note, under the list.

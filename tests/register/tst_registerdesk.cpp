@@ -104,6 +104,7 @@ private slots:
     void numberAlreadyIssuedWhateverTheMask_data();
     void numberAlreadyIssuedWhateverTheMask();
     void listSaysWhatItShows();
+    void duesOverTheWholeRegister();
     void guarantorsShownReusedAndCompleted();
 
 private:
@@ -1118,6 +1119,55 @@ void TestRegisterDesk::listSaysWhatItShows()
                  QStringLiteral("Só as primeiras 10 palavras foram procuradas. Total: R$ 1,00"));
     QCOMPARE(window->view()->model()->rowCount(), 2);
     QCOMPARE(window->view()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Favorecido"));
+}
+
+// What is open and overdue, and the filter to the open or the overdue notes, reach past the
+// 1,000 listed rows: the oldest notes, overdue, are counted and found; a payment, a
+// cancellation and a return change them; a note at sight is open and never overdue.
+void TestRegisterDesk::duesOverTheWholeRegister()
+{
+    QList<note::Note> notes;
+    for (int i = 1; i <= 1005; ++i) {
+        note::Note note = issued(QString::number(i), QStringLiteral("Banco"), QStringLiteral("Ana"));
+        note.cents = 100;
+        note.dueDate = rtl::today().addDays(i <= 5 ? -1 : 10);
+        notes << note;
+    }
+    note::Note atSight = issued(QStringLiteral("V"), QStringLiteral("Banco"), QStringLiteral("Ana"));
+    atSight.cents = 250;
+    notes << atSight;
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    m_desk->reg().recordAll(notes, delivery);
+    registry::Payments payments(m_desk->reg());
+    const auto idOf = [&](const char *numero) { return payments.findByNumber(QLatin1String(numero)).at(0).noteId; };
+    QVERIFY(payments.pay(idOf("1"), rtl::today(), 40, registry::PaymentForm::Pix).ok());
+    QVERIFY(payments.cancel(idOf("2"), rtl::today(), QStringLiteral("engano")).ok());
+    QVERIFY(payments.returnToMaker(idOf("3"), rtl::today()).ok());
+    QVERIFY(payments.pay(idOf("V"), rtl::today(), 50, registry::PaymentForm::Pix).ok());
+
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    auto *totals = window->findChild<QLabel *>(QStringLiteral("accountTotals"));
+    // 0,60 + 1,00 + 1,00 overdue; 1.000 notes not yet due; 2,00 left of the one at sight.
+    QCOMPARE(totals->text(), QStringLiteral("Em aberto: R$ 1.004,60 · vencido: R$ 2,60"));
+    auto *show = window->findChild<QComboBox *>(QStringLiteral("show"));
+    const int numero = int(registry::Register::columns().indexOf(QStringLiteral("numero")));
+    QAbstractItemModel *model = window->view()->model();
+    show->setCurrentIndex(2); // only the overdue ones
+    QStringList overdue;
+    for (int row = 0; row < model->rowCount(); ++row)
+        overdue << model->index(row, numero).data().toString();
+    QCOMPARE(overdue, (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("1")}));
+    QCOMPARE(totals->text(), QStringLiteral("Em aberto: R$ 1.004,60 · vencido: R$ 2,60"));
+    show->setCurrentIndex(1); // only the open ones: all but the cancelled and the returned
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("total"))->text(),
+             QStringLiteral("As 1.000 mais recentes de 1.004 notas encontradas. Total: R$ 1.005,50"));
+    // A search narrows both.
+    window->findChild<QLineEdit *>(QStringLiteral("search"))->setText(QStringLiteral("V"));
+    QTRY_COMPARE(totals->text(), QStringLiteral("Em aberto: R$ 2,00 · vencido: R$ 0,00"));
+    QCOMPARE(model->rowCount(), 1);
 }
 
 // A note's guarantors under the list, on its page shown again, copied into a new note, and
