@@ -392,12 +392,26 @@ Payments::Payments(Register &reg)
 {
 }
 
-QString Payments::journalFile() const
+namespace {
+
+// "registro.sqlite.journal" → "registro.sqlite.pagamentos.journal".
+QString paymentsJournal(QString path)
 {
-    QString path = m_reg.config().journalFile();
     if (path.endsWith(QLatin1String(".journal")))
         path.chop(8);
     return path + QStringLiteral(".pagamentos.journal");
+}
+
+} // namespace
+
+QString Payments::journalFile() const
+{
+    return paymentsJournal(m_reg.config().journalFile());
+}
+
+QString Payments::fallbackJournalFile() const
+{
+    return paymentsJournal(m_reg.config().fallbackJournalFile());
 }
 
 std::optional<NoteAccount> Payments::account(qint64 noteId)
@@ -544,10 +558,6 @@ EventOutcome Payments::payAll(const QList<Order> &orders, int *refusedAt)
 
 struct PendingPayment::State
 {
-    explicit State(const QString &journalFile)
-        : journal(journalFile, false)
-    {
-    }
     ~State()
     {
         if (!id.isEmpty())
@@ -558,11 +568,11 @@ struct PendingPayment::State
     {
         int failure = 0;
         if (journaled)
-            journal.remove([&](const detail::JournalLine &line) { return line.intent == id; }, &failure);
+            journal->remove([&](const detail::JournalLine &line) { return line.intent == id; }, &failure);
     }
 
     std::optional<Hold> hold; // the transaction, from the check to the commit
-    detail::Journal journal;
+    std::optional<detail::Journal> journal; // the one the event went to
     EventOutcome outcome;
     NoteAccount before;
     QByteArray id;
@@ -618,7 +628,7 @@ void PendingPayment::dropped()
     s.done = true;
     int failure = 0;
     if (s.journaled)
-        s.journal.append(detail::journalLine('X', s.id, "{}"), true, &failure);
+        s.journal->append(detail::journalLine('X', s.id, "{}"), true, &failure);
     s.forget();
     s.hold.reset(); // rolled back
 }
@@ -659,7 +669,7 @@ std::unique_ptr<PendingPayment> Payments::begin(qint64 noteId, const QDate &date
 
 std::unique_ptr<PendingPayment> Payments::start(qint64 noteId, NoteEvent event, bool journaled)
 {
-    auto state = std::make_unique<PendingPayment::State>(journalFile());
+    auto state = std::make_unique<PendingPayment::State>();
     state->hook = m_hook;
     PendingPayment::State &s = *state;
     std::unique_ptr<PendingPayment> pending(new PendingPayment(std::move(state)));
@@ -690,12 +700,22 @@ std::unique_ptr<PendingPayment> Payments::start(qint64 noteId, NoteEvent event, 
         return pending;
     s.id = event.uid.toLatin1();
     detail::setIntentAlive(s.id, true);
-    int failure = 0;
-    if (!s.journal.open(&failure) ||
-        !s.journal.append(detail::journalLine('P', s.id, eventJson(event)), true, &failure)) {
-        s.outcome = refused(Refusal::Journal, texts::paymentJournal.arg(QString::fromLocal8Bit(std::strerror(failure))));
-        s.hold.reset();
-        return pending;
+    // Where the folder of its own cannot be written, the user's state folder takes it.
+    const QByteArray line = detail::journalLine('P', s.id, eventJson(event));
+    int firstFailure = 0;
+    for (const bool fallback : {false, true}) {
+        int failure = 0;
+        s.journal.emplace(fallback ? fallbackJournalFile() : journalFile(), fallback);
+        if (s.journal->open(&failure) && s.journal->append(line, true, &failure))
+            break;
+        if (!firstFailure)
+            firstFailure = failure;
+        if (fallback) {
+            s.outcome = refused(Refusal::Journal,
+                                texts::paymentJournal.arg(QString::fromLocal8Bit(std::strerror(firstFailure))));
+            s.hold.reset();
+            return pending;
+        }
     }
     s.journaled = true;
     if (s.hook)
@@ -720,7 +740,13 @@ EventOutcome Payments::append(qint64 noteId, NoteEvent event, const Deliver &rec
 
 bool Payments::settle(QString *error)
 {
-    detail::Journal journal(journalFile(), false);
+    detail::Journal own(journalFile(), false);
+    detail::Journal fallback(fallbackJournalFile(), true);
+    return settleJournal(own, error) && settleJournal(fallback, error);
+}
+
+bool Payments::settleJournal(detail::Journal &journal, QString *error)
+{
     struct Lines
     {
         std::optional<NoteEvent> event;

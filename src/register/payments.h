@@ -26,6 +26,10 @@
 
 namespace registry {
 
+namespace detail {
+class Journal;
+}
+
 enum class PaymentForm { Dinheiro, Pix, Cartao, Cheque, Transferencia, Outro };
 
 // "dinheiro", "Pix", "cartão", "cheque", "transferência", "outro".
@@ -161,8 +165,10 @@ public:
     // Writes what an earlier run journaled but did not commit. False while the database
     // cannot be written.
     bool settle(QString *error = nullptr);
-    // The journal of payments, beside the register's journal.
+    // The journal of payments, beside the register's journal; where that folder cannot be
+    // written, beside the register's fallback journal in the user's state folder.
     QString journalFile() const;
+    QString fallbackJournalFile() const;
 
     // Lets tests stop the process between the steps of a payment.
     enum class Stage { Journaled, Delivered, Committed };
@@ -171,6 +177,7 @@ public:
 private:
     EventOutcome append(qint64 noteId, NoteEvent event, const Deliver &receipt);
     std::unique_ptr<PendingPayment> start(qint64 noteId, NoteEvent event, bool journaled);
+    bool settleJournal(detail::Journal &journal, QString *error);
     NoteEvent newEvent() const;
 
     Register &m_reg;
