@@ -91,6 +91,7 @@ private slots:
     void listFindsShowsAndReuses();
     void paymentsFromTheList();
     void cancelFromTheList();
+    void receiptShownIsTheReceiptRecorded();
     void overdueWindowByMaker();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
@@ -556,6 +557,52 @@ void TestRegisterDesk::paymentsFromTheList()
     m_messages->clear();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
     QVERIFY2(m_messages->onlyText().contains(QStringLiteral("devolvida")), qPrintable(m_messages->onlyText()));
+}
+
+// A receipt shown while another desk pays the same note no longer tells the balance: saving it
+// records nothing and says why, and no file is left.
+void TestRegisterDesk::receiptShownIsTheReceiptRecorded()
+{
+    note::Note note = issued(QStringLiteral("R-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("José Lima"));
+    note.cents = 10000;
+    note.dueDate = rtl::today();
+    deliver(note);
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    registry::Payments other(m_desk->reg());
+    const qint64 id = other.findByNumber(QStringLiteral("R-1")).at(0).noteId;
+    window->view()->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    auto *amount = dialog->findChild<QLineEdit *>(QStringLiteral("amount"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("40,00"));
+    TQuickRep &page = window->findChild<registryui::PaymentActions *>()->pageReport();
+    const QString receipt = m_dir->filePath(QStringLiteral("recibo.pdf"));
+    PreviewScript script(page);
+    script.onPage([&](report::TPreviewWindow &preview) {
+        QVERIFY(other.pay(id, rtl::today(), 1000, registry::PaymentForm::Pix).ok()); // meanwhile, elsewhere
+        answerModalDialog([&](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(receipt);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        previewAction(preview, "saveAsPdf")->trigger();
+    });
+    script.close();
+    script.start();
+    m_messages->clear();
+    QTest::keyClick(amount, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(script.finished(), 30000);
+    QVERIFY(!script.timedOut());
+    QTRY_COMPARE(m_messages->count(), 2); // why it was not saved, then whether to record it without
+    QVERIFY2(m_messages->requests()[0].text.contains(QStringLiteral("mudou")), qPrintable(m_messages->requests()[0].text));
+    QVERIFY(!QFile::exists(receipt));
+    const auto account = other.account(id);
+    QCOMPARE(account->events.size(), 1);
+    QCOMPARE(account->balance().value_or(-1), qint64(9000));
 }
 
 // "Cancelar nota…": dated today unless changed, a reason required (the dialog stays without
