@@ -108,6 +108,12 @@ struct Filter
     QString text;
     QDate from;
     QDate to;
+    // Only the notes with something left to pay (Open: a balance, or no amount to tell, and
+    // neither returned nor cancelled), or with a balance due before `today` (Overdue); their
+    // first deliveries.
+    enum class Show { All, Open, Overdue };
+    Show show = Show::All;
+    QDate today = QDate();
 };
 
 struct Payee
@@ -248,6 +254,14 @@ public:
         qint64 cents = 0;
     };
     Count count(const Filter &filter);
+    // What is open and what of it is overdue on `today` among the matching notes, each note
+    // once (by its first delivery), in cents.
+    struct Dues
+    {
+        qint64 open = 0;
+        qint64 overdue = 0;
+    };
+    Dues dues(const Filter &filter, const QDate &today);
     std::optional<Record> byUid(const QString &uid);
     // The query behind search(), for a view: SELECT of the listed columns (id first, uid
     // last) with the filter's values bound, ordered by `orderColumn` (index into columns()),

@@ -175,8 +175,8 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     auto *accounts = new AccountFilter(*static_cast<AccountModel *>(m_model), this);
     auto *payments = new PaymentActions(
         desk.reg(), [this] { return selected(); }, [this] { refresh(); }, this);
-    connect(payments->show(), &QComboBox::currentIndexChanged, this,
-            [accounts](int show) { accounts->setShow(AccountFilter::Show(show)); });
+    // Only the open or the overdue notes: the register's query keeps them, whatever its limit.
+    connect(payments->show(), &QComboBox::currentIndexChanged, this, &IssuedNotesWindow::refresh);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_view, 1);
@@ -244,6 +244,13 @@ void IssuedNotesWindow::refresh()
     }
     bool cut = false;
     registry::Register::searchWords(filter.text, &cut);
+    // What is open and overdue among the matches, whichever of them are listed.
+    const registry::Filter matches = filter;
+    auto *payments = findChild<PaymentActions *>();
+    if (payments) {
+        filter.show = registry::Filter::Show(payments->show()->currentIndex());
+        filter.today = rtl::today();
+    }
     const bool listed = m_model->setFilter(filter);
     for (const char *hidden : {"id", "cents", "first_uid", "uid"})
         m_view->setColumnHidden(column(hidden), true);
@@ -272,8 +279,11 @@ void IssuedNotesWindow::refresh()
     }
     if (cut)
         total = texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' + total;
-    if (auto *payments = findChild<PaymentActions *>())
-        payments->setTotals(static_cast<AccountModel *>(m_model)->totals());
+    if (payments) {
+        const registry::Register::Dues dues = m_desk.reg().dues(matches, rtl::today());
+        payments->setTotals(texts::accountTotals.arg(registry::brazilianAmount(dues.open),
+                                                     registry::brazilianAmount(dues.overdue)));
+    }
     m_total->setText(total);
 }
 

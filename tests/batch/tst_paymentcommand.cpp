@@ -130,6 +130,14 @@ void TestPaymentCommand::onePayment_data()
                        "--pagamento 12 1,00 --forma boleto => 2 boleto",
                        "--pagamento 12 1,00 --data 31/02/2027 => 2 31/02/2027", "--pagamento 12 => 2 valor",
                        "--pagamento 12 1,00 --vencidas => 2 um só"};
+    QTest::newRow("cancelled: with a reason, once, and then closed")
+        << QStringList{"--pagamento --help => 0 --cancelar --motivo",
+                       "--cancelar 12 => 2 motivo", "--cancelar 12 --motivo engano --forma pix => 2 --forma",
+                       "--pagamento 12 1,00 --motivo engano => 2 --motivo",
+                       "--cancelar 4711 --motivo engano => 2 --documento",
+                       "--cancelar 12 --motivo engano --data " + day(-1) + " => 0 nota nº 12 cancelada",
+                       "--cancelar 12 --motivo engano => 2 cancelada", "--pagamento 12 1,00 => 2 cancelada",
+                       "--pagamento 7 80,00 => 0 saldo: R$ 0,00", "--cancelar 7 --motivo engano => 2 quitada"};
 }
 
 void TestPaymentCommand::onePayment()
