@@ -62,7 +62,10 @@ bool populate(registry::Register &reg)
         "SELECT 'e' || n.id || '-' || k.j, n.id, 'pagamento', '2026-01-01', "
         "CASE WHEN n.id % 20 < 18 THEN n.cents / 3 ELSE 1000 END, 'pix', '', 'ana', '2026-01-01T10:00:00.000Z' "
         "FROM notes n, k");
-    return exec(query, QStringLiteral("BEGIN")) && exec(query, notes) && exec(query, events) &&
+    // What a search reads, as recording writes it.
+    const QString search = QStringLiteral(
+        "INSERT INTO note_search (id, search, issue_date, cents) SELECT id, search, issue_date, cents FROM notes");
+    return exec(query, QStringLiteral("BEGIN")) && exec(query, notes) && exec(query, search) && exec(query, events) &&
            exec(query, QStringLiteral("UPDATE note_dues SET paid = (SELECT SUM(cents) FROM note_events e "
                                       "WHERE e.note_id = note_dues.note_id)")) &&
            exec(query, QStringLiteral("DELETE FROM note_dues WHERE paid >= cents")) &&
@@ -114,6 +117,33 @@ void BM_OverdueList(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_OverdueList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What "Notas emitidas" asks of the whole register beside its 1,000 rows: what is open and
+// overdue among every note (0), and the newest 1,000 of the overdue ones (1).
+void BM_Dues(benchmark::State &state)
+{
+    registry::Register reg(configFor(QStringLiteral("overdue.sqlite")));
+    QString error;
+    if (!reg.open(&error) || !populate(reg))
+        return state.SkipWithError(qPrintable(error));
+    registry::Filter filter;
+    filter.show = registry::Filter::Show::Overdue;
+    filter.today = QDate::currentDate();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(reg.dues({}, QDate::currentDate()));
+        } else {
+            QSqlQuery query;
+            if (!reg.prepareList(query, filter, 0, true))
+                return state.SkipWithError("list");
+            int rows = 0;
+            while (query.next())
+                ++rows;
+            state.counters["rows"] = rows;
+        }
+    }
+}
+BENCHMARK(BM_Dues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

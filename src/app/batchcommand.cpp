@@ -168,8 +168,10 @@ int runCommand(const QStringList &arguments)
             printLine(stderr, notice, true);
     }
     const rtl::RegionalSettings &settings = rtl::regionalSettings();
+    TForm1 form;
     stopIfInterrupted();
-    const RowCheck check = checkRows(*input, *command, store.get(), settings);
+    const RowCheck check =
+        checkRows(*input, *command, store.get(), settings, note::pagePlanFor(form, command->perPage));
     stopIfInterrupted();
     if (check.refused)
         return ExitBadInput;
@@ -191,11 +193,14 @@ int runCommand(const QStringList &arguments)
     }
 
     NotesFromFile notes(*input, *command, check.notes, store.get(), intent.get(), settings);
-    notes.setTallestBand(check.tallestBand);
-    TForm1 form;
-    note::NoteDocument document(form, notes, command->perPage);
-    if (document.onePerPageForced())
+    note::NoteDocument document(form, notes, check.pages);
+    if (const int alone = check.pages.notesAlone(); alone == check.notes)
         printLine(stderr, texts::cliOnePerPageGuarantors, true);
+    else if (alone > 0)
+        printLine(stderr,
+                  alone == 1 ? texts::cliOnePerPageOne.arg(brazil().toString(check.notes))
+                             : texts::cliOnePerPageSome.arg(brazil().toString(alone), brazil().toString(check.notes)),
+                  true);
     // Nothing leaves when the file changed since it was checked, or the journal failed. A PDF's
     // journal knows the temporary file that becomes it.
     const auto beforeLeavingAs = [&](const report::PendingFile &file) {

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -58,10 +60,11 @@ QStringList Findings::of(const batch::CsvRow &row)
 }
 
 RowCheck checkRows(BatchInput &input, const Command &command, registry::Register *store,
-                   const rtl::RegionalSettings &settings)
+                   const rtl::RegionalSettings &settings, note::PagePlan pages)
 {
     const QString name = command.inputName();
     RowCheck result;
+    result.pages = std::move(pages);
     batch::Faults faults(name);
     bool more = true;
     const auto fault = [&](const QString &text) {
@@ -80,7 +83,7 @@ RowCheck checkRows(BatchInput &input, const Command &command, registry::Register
             if (!row.faults.isEmpty())
                 continue;
             ++result.notes;
-            result.tallestBand = std::max(result.tallestBand, note::bandPixelsFor(row.note.avalistas));
+            result.pages.add(note::bandPixelsFor(row.note.avalistas));
             // Findings are faults under --estrito; else they are told as the notes are made,
             // once the file is known to have no fault.
             if (command.strict) {

@@ -44,12 +44,13 @@ struct RowCheck
 {
     int notes = 0;
     bool refused = false; // a fault, or with --estrito a finding: nothing may be written
-    int tallestBand = 0;  // design pixels of the tallest note's band (guarantors)
+    note::PagePlan pages; // the notes on their pages
 };
 
-// `store`: where notes already issued are looked up; none with --sem-registro.
+// `store`: where notes already issued are looked up; none with --sem-registro. `pages`: the
+// empty plan of the page the notes go on (note::pagePlanFor), each note's band added to it.
 RowCheck checkRows(BatchInput &input, const Command &command, registry::Register *store,
-                   const rtl::RegionalSettings &settings);
+                   const rtl::RegionalSettings &settings, note::PagePlan pages);
 
 class NotesFromFile : public note::NoteStream
 {
@@ -62,8 +63,6 @@ public:
 
     int count() const override { return m_count; }
     note::Note next() override;
-    int tallestBand() const override { return m_tallest; }
-    void setTallestBand(int pixels) { m_tallest = pixels; }
 
     // Just before the notes leave: the last chunk to the intent, and whether the file still
     // held exactly the notes checked. False, with the cause for people, when not.
@@ -75,7 +74,6 @@ private:
     QString m_name;
     int m_count;
     int m_given = 0;
-    int m_tallest = 0;
     registry::Intent *m_intent;
     std::unique_ptr<batch::NoteReader> m_reader;
     std::unique_ptr<Findings> m_findings;

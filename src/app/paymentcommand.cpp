@@ -27,7 +27,7 @@ namespace app {
 namespace {
 
 const QStringList kCommands = {QStringLiteral("--pagamento"), QStringLiteral("--pagamentos"),
-                               QStringLiteral("--vencidas")};
+                               QStringLiteral("--cancelar"), QStringLiteral("--vencidas")};
 
 int refuse(const QString &message)
 {
@@ -126,6 +126,37 @@ int payOne(registry::Register &reg, const QCommandLineParser &parser)
     return ExitOk;
 }
 
+int cancelOne(registry::Register &reg, const QCommandLineParser &parser)
+{
+    const QStringList values = parser.positionalArguments();
+    if (values.size() != 1)
+        return refuse(texts::paymentCliCancelNeedsOne);
+    const QString reason = parser.value(QStringLiteral("motivo")).trimmed();
+    if (reason.isEmpty())
+        return refuse(texts::paymentNoReason);
+    QDate date = rtl::today();
+    if (parser.isSet(QStringLiteral("data"))) {
+        date = readDay(parser.value(QStringLiteral("data")));
+        if (!date.isValid())
+            return refuse(texts::paymentCsvBadDate.arg(parser.value(QStringLiteral("data"))));
+    }
+    registry::Payments payments(reg);
+    QString why;
+    const auto note = findNote(payments, values[0], parser.value(QStringLiteral("documento")), &why);
+    if (!note)
+        return refuse(why);
+    const registry::EventOutcome outcome = payments.cancel(*note, date, reason);
+    if (!outcome.ok()) {
+        if (outcome.refusal == registry::Refusal::Unreachable || outcome.refusal == registry::Refusal::Journal) {
+            printLine(stderr, texts::paymentCliNotRecorded.arg(outcome.error), true);
+            return ExitOutputFailed;
+        }
+        return refuse(outcome.error);
+    }
+    printLine(stdout, texts::paymentCliCancelled.arg(values[0].trimmed()));
+    return ExitOk;
+}
+
 int payFile(registry::Register &reg, const QString &name)
 {
     QFile file(name);
@@ -217,10 +248,12 @@ int runPaymentCommand(const QStringList &arguments)
         {QStringLiteral("recibo"), texts::paymentCliReceipt, QStringLiteral("ARQUIVO.pdf")},
         {QStringLiteral("documento"), texts::paymentCliDocument, QStringLiteral("DOC")},
         {QStringLiteral("pagamentos"), texts::paymentCliFile, QStringLiteral("ARQUIVO.csv")},
+        {QStringLiteral("cancelar"), texts::paymentCliCancel},
+        {QStringLiteral("motivo"), texts::paymentCliReason, QStringLiteral("TEXTO")},
         {QStringLiteral("vencidas"), texts::paymentCliOverdue},
         {QStringLiteral("em"), texts::paymentCliOn, QStringLiteral("DD/MM/AAAA")},
     });
-    parser.addPositionalArgument(QStringLiteral("NUMERO VALOR"), texts::paymentCliPositional);
+    parser.addPositionalArgument(QStringLiteral("NUMERO [VALOR]"), texts::paymentCliPositional);
     if (!parser.parse(arguments)) {
         printLine(stderr, parser.errorText(), true);
         printLine(stderr, texts::cliSeeHelp);
@@ -230,17 +263,25 @@ int runPaymentCommand(const QStringList &arguments)
         printLine(stdout, parser.helpText().trimmed());
         return ExitOk;
     }
-    const int commands = int(parser.isSet(QStringLiteral("pagamento"))) +
-                         int(parser.isSet(QStringLiteral("pagamentos"))) + int(parser.isSet(QStringLiteral("vencidas")));
+    const bool pay = parser.isSet(QStringLiteral("pagamento"));
+    const bool cancel = parser.isSet(QStringLiteral("cancelar"));
+    const int commands = int(pay) + int(cancel) + int(parser.isSet(QStringLiteral("pagamentos"))) +
+                         int(parser.isSet(QStringLiteral("vencidas")));
     if (commands != 1)
         return refuse(texts::paymentCliOneCommand);
-    if (!parser.isSet(QStringLiteral("pagamento"))) {
-        for (const char *only : {"data", "forma", "recibo", "documento"})
+    if (!pay)
+        for (const char *only : {"forma", "recibo"})
             if (parser.isSet(QLatin1String(only)))
                 return refuse(texts::paymentCliOnlyWithPay.arg(QLatin1String(only)));
+    if (!pay && !cancel) {
+        for (const char *only : {"data", "documento"})
+            if (parser.isSet(QLatin1String(only)))
+                return refuse(texts::paymentCliOnlyWithPayOrCancel.arg(QLatin1String(only)));
         if (!parser.positionalArguments().isEmpty())
             return refuse(texts::paymentCliExtra.arg(parser.positionalArguments().join(u' ')));
     }
+    if (parser.isSet(QStringLiteral("motivo")) && !cancel)
+        return refuse(texts::paymentCliOnlyWithCancel);
     if (parser.isSet(QStringLiteral("em")) && !parser.isSet(QStringLiteral("vencidas")))
         return refuse(texts::paymentCliOnlyWithOverdue);
 
@@ -250,8 +291,10 @@ int runPaymentCommand(const QStringList &arguments)
         printLine(stderr, texts::paymentCliNoRegister.arg(registry::describeLocation(reg.config()), error), true);
         return ExitOutputFailed;
     }
-    if (parser.isSet(QStringLiteral("pagamento")))
+    if (pay)
         return payOne(reg, parser);
+    if (cancel)
+        return cancelOne(reg, parser);
     if (parser.isSet(QStringLiteral("pagamentos")))
         return payFile(reg, parser.value(QStringLiteral("pagamentos")));
     return listOverdue(reg, parser);

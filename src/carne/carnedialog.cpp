@@ -23,6 +23,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -135,12 +136,12 @@ CarneDialog::CarneDialog(const note::Note &base, const QString &amountText, QDat
     form->addRow(texts::carneInterval, interval);
     form->addRow(cents ? texts::carneAmount.arg(figure(*cents)) : texts::carneAmountUnread, amount);
     form->addRow(texts::carnePerPage, m_perPage);
-    m_perPageNote = new QLabel(texts::onePerPageGuarantors, this);
+    m_perPageNote = new QLabel(this);
     m_perPageNote->setObjectName(QStringLiteral("perPageNote"));
     m_perPageNote->setWordWrap(true);
     m_perPageNote->hide();
     form->addRow(QString(), m_perPageNote);
-    connect(m_perPage, &QComboBox::currentIndexChanged, this, [this] { setTwoPerPageFits(m_twoFit); });
+    connect(m_perPage, &QComboBox::currentIndexChanged, this, &CarneDialog::showPages);
 
     m_schedule = new QTreeWidget(this);
     m_schedule->setObjectName(QStringLiteral("schedule"));
@@ -224,10 +225,28 @@ QString CarneDialog::problem() const
     return batch::planError(plan());
 }
 
-void CarneDialog::setTwoPerPageFits(bool fits)
+void CarneDialog::setPagePlanner(PagePlanner planner)
 {
-    m_twoFit = fits;
-    m_perPageNote->setVisible(!fits && m_perPage->currentData().toInt() == 2);
+    m_planner = std::move(planner);
+    showPages();
+}
+
+void CarneDialog::showPages()
+{
+    QString text;
+    if (m_planner && notesPerPage() == 2 && problem().isEmpty()) {
+        const std::vector<note::Note> all = notes();
+        const int count = int(all.size());
+        const Pages pages = m_planner(all, 2);
+        if (pages.alone == count)
+            text = texts::onePerPageGuarantors.arg(count);
+        else if (pages.alone == 1)
+            text = texts::onePerPageOne.arg(count).arg(pages.pages);
+        else if (pages.alone > 1)
+            text = texts::onePerPageSome.arg(pages.alone).arg(count).arg(pages.pages);
+    }
+    m_perPageNote->setText(text);
+    m_perPageNote->setVisible(!text.isEmpty());
 }
 
 std::vector<note::Note> CarneDialog::notes() const
@@ -247,6 +266,7 @@ void CarneDialog::refresh()
     m_problem->setVisible(!why.isEmpty());
     m_print->setEnabled(why.isEmpty());
     m_schedule->clear();
+    showPages();
     if (!why.isEmpty()) {
         m_summary->clear();
         return;

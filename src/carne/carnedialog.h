@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,12 +35,19 @@ public:
     // One note per instalment, for a plan without problem.
     std::vector<note::Note> notes() const;
     int notesPerPage() const;
-    // Two of these notes do not fit on one page (guarantors): choosing two per page says that
-    // each goes on a page of its own.
-    void setTwoPerPageFits(bool fits);
+    // How `notes` go on pages at `notesPerPage`: their pages and the notes that go one per page
+    // for want of room (guarantors), which the dialog tells when two per page are chosen.
+    struct Pages
+    {
+        int pages = 0;
+        int alone = 0;
+    };
+    using PagePlanner = std::function<Pages(const std::vector<note::Note> &notes, int notesPerPage)>;
+    void setPagePlanner(PagePlanner planner);
 
 private:
     void refresh();
+    void showPages();
     // The count the field shows; none while it holds no number.
     std::optional<int> typedCount() const;
 
@@ -58,5 +66,5 @@ private:
     QLabel *m_problem = nullptr;
     QPushButton *m_print = nullptr;
     QLabel *m_perPageNote = nullptr;
-    bool m_twoFit = true;
+    PagePlanner m_planner;
 };

@@ -3,7 +3,6 @@
 
 #include "carnedialog.h"
 #include "checks.h"
-#include "guarantorblocks.h"
 #include "legibility.h"
 #include "notedocument.h"
 #include "rtl/clock.h"
@@ -97,7 +96,10 @@ void TForm2::CarneClick(QObject *)
         return;
     const note::Note base = formNote(*this);
     CarneDialog dialog(base, VALOR->text(), vencimento->date(), this);
-    dialog.setTwoPerPageFits(note::NoteDocument::twoFit(*Form1, note::bandPixelsFor(base.avalistas)));
+    dialog.setPagePlanner([](const std::vector<note::Note> &notes, int notesPerPage) {
+        const note::PagePlan plan = note::pagePlanFor(*Form1, notes, notesPerPage);
+        return CarneDialog::Pages{plan.pageCount(), plan.notesAlone()};
+    });
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::vector<note::Note> notes = dialog.notes();

@@ -21,38 +21,36 @@ constexpr double kCutLinePoints = 0.5;
 
 } // namespace
 
-bool NoteDocument::twoFit(const TForm1 &form, int pixels)
+PagePlan pagePlanFor(const TForm1 &form, int notesPerPage)
 {
+    if (notesPerPage != 2)
+        return {};
     const TQuickRep &rep = *form.QuickRep2;
-    const double band = report::pixelsToTenths(std::max(pixels, bandPixelsFor({})));
-    return 2 * band + kBandGap <= rep.paperSize().height() - rep.Margins.top - rep.Margins.bottom;
+    return PagePlan(rep.paperSize().height() - rep.Margins.top - rep.Margins.bottom, kBandGap);
+}
+
+PagePlan pagePlanFor(const TForm1 &form, const std::vector<note::Note> &notes, int notesPerPage)
+{
+    PagePlan plan = pagePlanFor(form, notesPerPage);
+    for (const note::Note &note : notes)
+        plan.add(bandPixelsFor(note.avalistas));
+    return plan;
 }
 
 NoteDocument::NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage)
     : m_form(form)
     , m_notes(std::move(notes))
-    , m_perPage(notesPerPage == 2 ? 2 : 1)
+    , m_plan(pagePlanFor(form, m_notes, notesPerPage))
     , m_formNote(form.currentNote())
 {
-    int tallest = 0;
-    for (const note::Note &note : m_notes)
-        tallest = std::max(tallest, bandPixelsFor(note.avalistas));
-    if (m_perPage == 2 && !twoFit(form, tallest)) {
-        m_perPage = 1;
-        m_forced = true;
-    }
 }
 
-NoteDocument::NoteDocument(TForm1 &form, NoteStream &stream, int notesPerPage)
+NoteDocument::NoteDocument(TForm1 &form, NoteStream &stream, PagePlan plan)
     : m_form(form)
     , m_stream(&stream)
-    , m_perPage(notesPerPage == 2 ? 2 : 1)
+    , m_plan(std::move(plan))
     , m_formNote(form.currentNote())
 {
-    if (m_perPage == 2 && !twoFit(form, stream.tallestBand())) {
-        m_perPage = 1;
-        m_forced = true;
-    }
 }
 
 NoteDocument::~NoteDocument()
@@ -67,11 +65,9 @@ TQuickRep *NoteDocument::pageReport() const
 
 std::vector<int> NoteDocument::notesOnPage(int page) const
 {
+    const PagePlan::Page notes = m_plan.page(page);
     std::vector<int> indexes;
-    if (page < 0 || page >= pageCount())
-        return indexes;
-    const int first = page * m_perPage;
-    for (int i = first; i < std::min(first + m_perPage, noteCount()); ++i)
+    for (int i = notes.first; i < notes.first + notes.count; ++i)
         indexes.push_back(i);
     return indexes;
 }
@@ -91,7 +87,7 @@ double NoteDocument::cutLineY() const
 
 int NoteDocument::pageCount() const
 {
-    return (noteCount() + m_perPage - 1) / m_perPage;
+    return m_plan.pageCount();
 }
 
 void NoteDocument::drawPage(int index, QPainter &painter, double dpi)
@@ -99,6 +95,9 @@ void NoteDocument::drawPage(int index, QPainter &painter, double dpi)
     const std::vector<int> onPage = notesOnPage(index);
     if (m_stream && (onPage.empty() || onPage.front() != m_streamed))
         return;
+    // The second band stands below the first note's band, whatever the second's height.
+    double offset = 0;
+    double cutLine = 0;
     for (size_t slot = 0; slot < onPage.size(); ++slot) {
         if (m_stream) {
             m_form.fill(m_stream->next());
@@ -106,7 +105,11 @@ void NoteDocument::drawPage(int index, QPainter &painter, double dpi)
         } else {
             m_form.fill(m_notes[size_t(onPage[slot])]);
         }
-        report::renderPage(*m_form.QuickRep2, painter, dpi, double(slot) * secondBandOffset());
+        report::renderPage(*m_form.QuickRep2, painter, dpi, offset);
+        if (slot == 0) {
+            offset = secondBandOffset();
+            cutLine = cutLineY();
+        }
     }
     if (onPage.size() < 2)
         return;
@@ -116,7 +119,7 @@ void NoteDocument::drawPage(int index, QPainter &painter, double dpi)
     const double left = rep.Margins.left;
     const double right = rep.paperSize().width() - rep.Margins.right;
     const int thickness = report::frameStripPixels(kCutLinePoints, dpi);
-    const int y = int(std::lround(cutLineY() * perTenth)) - thickness / 2;
+    const int y = int(std::lround(cutLine * perTenth)) - thickness / 2;
     for (double x = left; x < right; x += kDash + kDashGap) {
         const int x0 = int(std::lround(x * perTenth));
         const int x1 = int(std::lround(std::min(x + kDash, right) * perTenth));

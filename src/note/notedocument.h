@@ -6,6 +6,7 @@
 // order (a batch written to PDF or printed), so that a document of any length costs the
 // memory of one page.
 #include "notedata.h"
+#include "pageplan.h"
 #include "report/quickrep.h"
 
 #include <vector>
@@ -22,42 +23,40 @@ public:
     virtual int count() const = 0;
     // The next note; asked count() times at most, once for each note, in order.
     virtual note::Note next() = 0;
-    // The band's height, in design pixels, of its tallest note (guarantorblocks.h); 0: the
-    // page's own.
-    virtual int tallestBand() const { return 0; }
 };
+
+// An empty plan of `form`'s page for `notesPerPage` (1 or 2; other values are taken as 1):
+// add each note's band (bandPixelsFor()) in order.
+PagePlan pagePlanFor(const TForm1 &form, int notesPerPage);
+// The plan of `notes` on `form`'s page.
+PagePlan pagePlanFor(const TForm1 &form, const std::vector<note::Note> &notes, int notesPerPage);
 
 class NoteDocument : public report::PageSource
 {
 public:
-    // Page i holds notes i*notesPerPage ... (notesPerPage 1 or 2; other values are taken as
-    // 1). Two notes go on a page only where the two tallest fit within the page's margins;
-    // else every page holds one (onePerPageForced()). The form's page is used to draw every
-    // note; the form, which must outlive the document, gets its own note back when the
-    // document is destroyed.
+    // The notes on pages as pagePlanFor() plans them: one per page, or two where both fit
+    // within the page's margins. The form's page is used to draw every note; the form, which
+    // must outlive the document, gets its own note back when the document is destroyed.
     NoteDocument(TForm1 &form, std::vector<note::Note> notes, int notesPerPage);
-    // The notes of `stream`, which must outlive the document. Its pages are drawn once each,
-    // in order, as writePdf() and printDocument() draw them; a page asked again or out of
-    // order is left blank.
-    NoteDocument(TForm1 &form, NoteStream &stream, int notesPerPage);
+    // The notes of `stream`, which must outlive the document, on the pages of `plan` (made
+    // from the same notes, as pagePlanFor(form, notesPerPage) began it). Its pages are drawn
+    // once each, in order, as writePdf() and printDocument() draw them; a page asked again or
+    // out of order is left blank.
+    NoteDocument(TForm1 &form, NoteStream &stream, PagePlan plan);
     ~NoteDocument() override;
     NoteDocument(const NoteDocument &) = delete;
     NoteDocument &operator=(const NoteDocument &) = delete;
 
     // The list the document holds; empty for a stream.
     const std::vector<note::Note> &notes() const { return m_notes; }
-    int noteCount() const { return m_stream ? m_stream->count() : int(m_notes.size()); }
-    int notesPerPage() const { return m_perPage; }
-    // Two per page were asked for but the notes are too tall for it (guarantors).
-    bool onePerPageForced() const { return m_forced; }
-    // Whether two notes whose bands are `pixels` design pixels high fit on one page of `form`.
-    static bool twoFit(const TForm1 &form, int pixels);
+    int noteCount() const { return m_plan.noteCount(); }
+    const PagePlan &pagePlan() const { return m_plan; }
     TQuickRep *pageReport() const override;
     // Indexes of the notes on `page`; empty for a page out of range.
     std::vector<int> notesOnPage(int page) const;
 
     // Vertical distance, in tenths of a millimetre, from a page's first band to its second:
-    // the band's height and 10 mm.
+    // the height of the band the form holds (the first note's, as the page is drawn) and 10 mm.
     double secondBandOffset() const;
     // Where the dashed cut line between two bands runs: halfway between them, in tenths of
     // a millimetre from the paper's top edge.
@@ -71,8 +70,7 @@ private:
     std::vector<note::Note> m_notes;
     NoteStream *m_stream = nullptr;
     int m_streamed = 0; // notes taken from the stream
-    int m_perPage;
-    bool m_forced = false;
+    PagePlan m_plan;
     note::Note m_formNote;
 };
 

@@ -108,6 +108,12 @@ struct Filter
     QString text;
     QDate from;
     QDate to;
+    // Only the notes with something left to pay (Open: a balance, or no amount to tell, and
+    // neither returned nor cancelled), or with a balance due before `today` (Overdue); their
+    // first deliveries.
+    enum class Show { All, Open, Overdue };
+    Show show = Show::All;
+    QDate today = QDate();
 };
 
 struct Payee
@@ -252,6 +258,14 @@ public:
     // before it returns: for another thread, while this one lists. Empty when that
     // connection or its query fails.
     std::function<std::optional<Count>()> countApart(const Filter &filter) const;
+    // What is open and what of it is overdue on `today` among the matching notes, each note
+    // once (by its first delivery), in cents.
+    struct Dues
+    {
+        qint64 open = 0;
+        qint64 overdue = 0;
+    };
+    Dues dues(const Filter &filter, const QDate &today);
     std::optional<Record> byUid(const QString &uid);
     // The query behind search(), for a view: SELECT of the listed columns (id first, uid
     // last) with the filter's values bound, ordered by `orderColumn` (index into columns()),

@@ -16,7 +16,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -296,10 +295,15 @@ std::optional<EventOutcome> check(const NoteAccount &account, NoteEvent &event)
         event.form = payment->form;
         break;
     }
-    case NoteEvent::Kind::Cancelled:
+    case NoteEvent::Kind::Cancelled: {
         if (event.remark.trimmed().isEmpty())
             return refused(Refusal::Invalid, texts::paymentNoReason);
+        // A note paid in full goes back to its maker; it is not cancelled.
+        const auto balance = account.balance();
+        if (balance && *balance <= 0)
+            return refused(Refusal::Paid, texts::cancelPaid.arg(numero));
         break;
+    }
     case NoteEvent::Kind::Returned:
         break;
     }
@@ -388,12 +392,26 @@ Payments::Payments(Register &reg)
 {
 }
 
-QString Payments::journalFile() const
+namespace {
+
+// "registro.sqlite.journal" → "registro.sqlite.pagamentos.journal".
+QString paymentsJournal(QString path)
 {
-    QString path = m_reg.config().journalFile();
     if (path.endsWith(QLatin1String(".journal")))
         path.chop(8);
     return path + QStringLiteral(".pagamentos.journal");
+}
+
+} // namespace
+
+QString Payments::journalFile() const
+{
+    return paymentsJournal(m_reg.config().journalFile());
+}
+
+QString Payments::fallbackJournalFile() const
+{
+    return paymentsJournal(m_reg.config().fallbackJournalFile());
 }
 
 std::optional<NoteAccount> Payments::account(qint64 noteId)
@@ -538,64 +556,197 @@ EventOutcome Payments::payAll(const QList<Order> &orders, int *refusedAt)
     return outcome;
 }
 
-EventOutcome Payments::append(qint64 noteId, NoteEvent event, const Deliver &receipt)
+struct PendingPayment::State
 {
+    ~State()
+    {
+        if (!id.isEmpty())
+            detail::setIntentAlive(id, false);
+    }
+    // The journal's lines of this payment leave it.
+    void forget()
+    {
+        int failure = 0;
+        if (journaled)
+            journal->remove([&](const detail::JournalLine &line) { return line.intent == id; }, &failure);
+    }
+
+    std::optional<Hold> hold; // the transaction, from the check to the commit
+    std::optional<detail::Journal> journal; // the one the event went to
+    EventOutcome outcome;
+    NoteAccount before;
+    QByteArray id;
+    std::function<void(Payments::Stage)> hook;
+    bool journaled = false;
+    bool done = false;
+};
+
+PendingPayment::PendingPayment(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{
+}
+
+PendingPayment::~PendingPayment()
+{
+    dropped();
+}
+
+const EventOutcome &PendingPayment::outcome() const
+{
+    return m_state->outcome;
+}
+
+const NoteAccount &PendingPayment::before() const
+{
+    return m_state->before;
+}
+
+EventOutcome PendingPayment::delivered()
+{
+    State &s = *m_state;
+    if (s.done || !s.outcome.ok())
+        return s.outcome;
+    s.done = true;
+    if (s.hook)
+        s.hook(Payments::Stage::Delivered);
+    if (!s.hold->commit()) {
+        // The receipt left: the journal keeps the event for the next settle.
+        s.outcome.error = s.hold->error();
+        return s.outcome;
+    }
+    if (s.hook)
+        s.hook(Payments::Stage::Committed);
+    s.forget();
+    return s.outcome;
+}
+
+void PendingPayment::dropped()
+{
+    State &s = *m_state;
+    if (s.done || !s.outcome.ok())
+        return;
+    s.done = true;
+    int failure = 0;
+    if (s.journaled)
+        s.journal->append(detail::journalLine('X', s.id, "{}"), true, &failure);
+    s.forget();
+    s.hold.reset(); // rolled back
+}
+
+EventOutcome Payments::wouldPay(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form,
+                               const QString &remark)
+{
+    const std::optional<NoteAccount> current = account(noteId);
+    if (!current)
+        return refused(Refusal::UnknownNote, texts::paymentUnknownNote);
+    NoteEvent event = newEvent();
+    event.noteId = noteId;
+    event.kind = NoteEvent::Kind::Payment;
+    event.date = date;
+    event.cents = cents;
+    event.form = form;
+    event.remark = remark;
+    if (auto refusal = check(*current, event))
+        return *refusal;
+    EventOutcome outcome;
+    outcome.event = event;
+    outcome.balanceBefore = current->balance().value_or(0);
+    outcome.balanceAfter = outcome.balanceBefore - cents;
+    return outcome;
+}
+
+std::unique_ptr<PendingPayment> Payments::begin(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form,
+                                                const QString &remark)
+{
+    NoteEvent event;
+    event.kind = NoteEvent::Kind::Payment;
+    event.date = date;
+    event.cents = cents;
+    event.form = form;
+    event.remark = remark;
+    return start(noteId, event, true);
+}
+
+std::unique_ptr<PendingPayment> Payments::start(qint64 noteId, NoteEvent event, bool journaled)
+{
+    auto state = std::make_unique<PendingPayment::State>();
+    state->hook = m_hook;
+    PendingPayment::State &s = *state;
+    std::unique_ptr<PendingPayment> pending(new PendingPayment(std::move(state)));
     QString cause;
-    if ((!m_reg.isOpen() && !m_reg.open(&cause)) || !settle(&cause))
-        return refused(Refusal::Unreachable, cause);
-    Hold hold(m_reg);
-    if (!hold.begun())
-        return refused(Refusal::Unreachable, hold.error());
+    if ((!m_reg.isOpen() && !m_reg.open(&cause)) || !settle(&cause)) {
+        s.outcome = refused(Refusal::Unreachable, cause);
+        return pending;
+    }
+    s.hold.emplace(m_reg);
+    if (!s.hold->begun()) {
+        s.outcome = refused(Refusal::Unreachable, s.hold->error());
+        s.hold.reset();
+        return pending;
+    }
     const NoteEvent fresh = newEvent();
     event.noteId = noteId;
     event.uid = fresh.uid;
     event.userName = fresh.userName;
     event.recordedAt = fresh.recordedAt;
-    NoteAccount before;
-    EventOutcome outcome = stage(hold, event, &before);
-    if (!outcome.ok())
-        return outcome;
-
+    s.outcome = stage(*s.hold, event, &s.before);
+    if (!s.outcome.ok()) {
+        s.hold.reset();
+        return pending;
+    }
     // Only what leaves before the commit needs the journal: without a receipt the commit is
     // the whole of it.
-    detail::Journal journal(journalFile(), false);
-    const QByteArray id = event.uid.toLatin1();
-    int failure = 0;
-    detail::setIntentAlive(id, true);
-    const auto alive = qScopeGuard([&] { detail::setIntentAlive(id, false); });
-    const auto forget = [&] {
-        if (receipt)
-            journal.remove([&](const detail::JournalLine &line) { return line.intent == id; }, &failure);
-    };
+    if (!journaled)
+        return pending;
+    s.id = event.uid.toLatin1();
+    detail::setIntentAlive(s.id, true);
+    // Where the folder of its own cannot be written, the user's state folder takes it.
+    const QByteArray line = detail::journalLine('P', s.id, eventJson(event));
+    int firstFailure = 0;
+    for (const bool fallback : {false, true}) {
+        int failure = 0;
+        s.journal.emplace(fallback ? fallbackJournalFile() : journalFile(), fallback);
+        if (s.journal->open(&failure) && s.journal->append(line, true, &failure))
+            break;
+        if (!firstFailure)
+            firstFailure = failure;
+        if (fallback) {
+            s.outcome = refused(Refusal::Journal,
+                                texts::paymentJournal.arg(QString::fromLocal8Bit(std::strerror(firstFailure))));
+            s.hold.reset();
+            return pending;
+        }
+    }
+    s.journaled = true;
+    if (s.hook)
+        s.hook(Stage::Journaled);
+    return pending;
+}
+
+EventOutcome Payments::append(qint64 noteId, NoteEvent event, const Deliver &receipt)
+{
+    const std::unique_ptr<PendingPayment> pending = start(noteId, std::move(event), bool(receipt));
+    if (!pending->outcome().ok())
+        return pending->outcome();
     if (receipt) {
-        if (!journal.open(&failure) ||
-            !journal.append(detail::journalLine('P', id, eventJson(event)), true, &failure))
-            return refused(Refusal::Journal,
-                           texts::paymentJournal.arg(QString::fromLocal8Bit(std::strerror(failure))));
-        if (m_hook)
-            m_hook(Stage::Journaled);
-        if (!receipt(before, event, outcome.balanceAfter, &cause)) {
-            journal.append(detail::journalLine('X', id, "{}"), true, &failure);
-            forget();
+        QString cause;
+        if (!receipt(pending->before(), pending->outcome().event, pending->outcome().balanceAfter, &cause)) {
+            pending->dropped();
             return refused(Refusal::Journal, cause);
         }
     }
-    if (m_hook)
-        m_hook(Stage::Delivered);
-    if (!hold.commit()) {
-        // The receipt left: the journal keeps the event for the next settle.
-        outcome.error = hold.error();
-        return outcome;
-    }
-    if (m_hook)
-        m_hook(Stage::Committed);
-    forget();
-    return outcome;
+    return pending->delivered();
 }
 
 bool Payments::settle(QString *error)
 {
-    detail::Journal journal(journalFile(), false);
+    detail::Journal own(journalFile(), false);
+    detail::Journal fallback(fallbackJournalFile(), true);
+    return settleJournal(own, error) && settleJournal(fallback, error);
+}
+
+bool Payments::settleJournal(detail::Journal &journal, QString *error)
+{
     struct Lines
     {
         std::optional<NoteEvent> event;

@@ -21,9 +21,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace registry {
+
+namespace detail {
+class Journal;
+}
 
 enum class PaymentForm { Dinheiro, Pix, Cartao, Cheque, Transferencia, Outro };
 
@@ -84,6 +89,36 @@ struct NoteMatch
     note::Note note;
 };
 
+class Payments;
+
+// A payment whose receipt leaves through other hands (the preview window): checked against
+// its note, inserted and journaled (flushed) while the note is held, until it hears whether
+// the receipt left. Destroyed without a word: as if the receipt never left.
+class PendingPayment
+{
+public:
+    ~PendingPayment();
+    PendingPayment(const PendingPayment &) = delete;
+    PendingPayment &operator=(const PendingPayment &) = delete;
+
+    // Refused (nothing held) unless ok().
+    const EventOutcome &outcome() const;
+    // The note's account before the payment.
+    const NoteAccount &before() const;
+    // The receipt left: committed, or when the database fails kept in the journal for the
+    // next settle (the outcome's error says why).
+    EventOutcome delivered();
+    // It never left: nothing is recorded.
+    void dropped();
+
+    struct State;
+
+private:
+    friend class Payments;
+    explicit PendingPayment(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
 class Payments
 {
 public:
@@ -113,6 +148,14 @@ public:
     };
     // Every payment of `orders` in one transaction, or none: the outcome of the last, or of
     // the first refused, whose index goes to `refusedAt`.
+    // What pay() would answer now, recording nothing: the event (with a uid of its own) and
+    // the balances, or the refusal.
+    EventOutcome wouldPay(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form,
+                          const QString &remark = QString());
+    // The payment held until its receipt left or not (PendingPayment); the receipt's
+    // preview decides when.
+    std::unique_ptr<PendingPayment> begin(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form,
+                                          const QString &remark = QString());
     EventOutcome payAll(const QList<Order> &orders, int *refusedAt = nullptr);
     EventOutcome reverse(qint64 noteId, const QString &paymentUid, const QDate &date,
                          const QString &remark = QString());
@@ -122,8 +165,10 @@ public:
     // Writes what an earlier run journaled but did not commit. False while the database
     // cannot be written.
     bool settle(QString *error = nullptr);
-    // The journal of payments, beside the register's journal.
+    // The journal of payments, beside the register's journal; where that folder cannot be
+    // written, beside the register's fallback journal in the user's state folder.
     QString journalFile() const;
+    QString fallbackJournalFile() const;
 
     // Lets tests stop the process between the steps of a payment.
     enum class Stage { Journaled, Delivered, Committed };
@@ -131,6 +176,8 @@ public:
 
 private:
     EventOutcome append(qint64 noteId, NoteEvent event, const Deliver &receipt);
+    std::unique_ptr<PendingPayment> start(qint64 noteId, NoteEvent event, bool journaled);
+    bool settleJournal(detail::Journal &journal, QString *error);
     NoteEvent newEvent() const;
 
     Register &m_reg;

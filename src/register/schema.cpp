@@ -121,6 +121,11 @@ const QList<Migration> &migrations()
                          "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
                          "VALUES ('delete', old.id, old.search); "
                          "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END")}},
+        // The notes at sight, which note_dues does not hold, for what is open in the list's
+        // totals: a partial index, so that adding them up visits only them.
+        {7,
+         {QStringLiteral("CREATE INDEX notes_at_sight ON notes (id) WHERE due_date IS NULL AND first_uid IS NULL "
+                         "AND cents > 0")}},
     };
     return list;
 }

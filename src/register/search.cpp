@@ -61,6 +61,11 @@ struct Selection
     QVariantList values;
 };
 
+// What was paid of note `n`: its payments less their reversals.
+const QString kPaid = QStringLiteral(
+    "COALESCE((SELECT SUM(CASE e.kind WHEN 'pagamento' THEN e.cents WHEN 'estorno' THEN -e.cents ELSE 0 END) "
+    "FROM note_events e WHERE e.note_id = n.id), 0)");
+
 Selection selection(const Filter &filter, bool trigram)
 {
     QStringList phrases;
@@ -95,6 +100,17 @@ Selection selection(const Filter &filter, bool trigram)
     if (filter.to.isValid()) {
         terms << QStringLiteral("note_search.issue_date <= ?");
         values << filter.to.toString(Qt::ISODate);
+    }
+    // What is due reads note_dues; a note at sight or without an amount is not there.
+    if (filter.show == Filter::Show::Overdue) {
+        terms << QStringLiteral("note_search.id IN (SELECT note_id FROM note_dues WHERE due_date < ?)");
+        values << detail::isoDate(filter.today);
+    } else if (filter.show == Filter::Show::Open) {
+        terms << QStringLiteral("(note_search.id IN (SELECT note_id FROM note_dues) OR (note_search.reprint = 0 AND "
+                                "EXISTS (SELECT 1 FROM notes n WHERE n.id = note_search.id AND n.first_uid IS NULL "
+                                "AND (n.cents < 0 OR (n.due_date IS NULL AND n.cents > ") +
+                 kPaid + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM note_events c WHERE c.note_id = n.id "
+                                        "AND c.kind IN ('devolvida', 'cancelada')))))");
     }
     Selection selected;
     if (phrases.isEmpty()) {
@@ -303,6 +319,46 @@ std::function<std::optional<Register::Count>()> Register::countApart(const Filte
         QSqlDatabase::removeDatabase(name);
         return count;
     };
+}
+
+Register::Dues Register::dues(const Filter &filter, const QDate &today)
+{
+    Dues dues;
+    if (!m_open && !connectDatabase(nullptr))
+        return dues;
+    const Selection selected = selection(filter, hasTrigramIndex());
+    // The first deliveries among the matches. Without a word for the trigram index, each
+    // note due is looked up among them (far fewer than the matches of a broad filter); with
+    // one, the matches are few and read first.
+    const bool scan = selected.id == u"note_search.id";
+    const QString firsts = selected.from + (selected.where.isEmpty() ? QStringLiteral(" WHERE ") : selected.where + QStringLiteral(" AND ")) +
+                           QStringLiteral("note_search.reprint = 0");
+    const auto among = [&](const QString &id) {
+        return scan ? QStringLiteral("EXISTS (SELECT 1") + firsts + QStringLiteral(" AND note_search.id = ") + id + u')'
+                    : id + QStringLiteral(" IN (SELECT ") + selected.id + firsts + u')';
+    };
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT SUM(d.cents - d.paid), SUM(CASE WHEN d.due_date < ? THEN d.cents - d.paid "
+                                 "ELSE 0 END) FROM note_dues d WHERE ") +
+                  among(QStringLiteral("d.note_id")));
+    QVariantList values = {detail::isoDate(today)};
+    values << selected.values;
+    bindAll(query, values);
+    if (query.exec() && query.next()) {
+        dues.open = query.value(0).toLongLong();
+        dues.overdue = query.value(1).toLongLong();
+    }
+    // At sight (notes_at_sight): open while a balance is left, never overdue.
+    query.prepare(QStringLiteral("SELECT SUM(n.cents - ") + kPaid +
+                  QStringLiteral(") FROM notes n WHERE n.due_date IS NULL AND n.first_uid IS NULL AND n.cents > 0 AND ") +
+                  among(QStringLiteral("n.id")) +
+                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM note_events c WHERE c.note_id = n.id AND c.kind IN "
+                                 "('devolvida', 'cancelada'))"));
+    bindAll(query, selected.values);
+    if (query.exec() && query.next())
+        dues.open += query.value(0).toLongLong();
+    return dues;
 }
 
 qint64 Register::totalCents(const Filter &filter)

@@ -179,8 +179,8 @@ IssuedNotesWindow::IssuedNotesWindow(Desk &desk, QWidget *parent)
     auto *accounts = new AccountFilter(*static_cast<AccountModel *>(m_model), this);
     auto *payments = new PaymentActions(
         desk.reg(), [this] { return selected(); }, [this] { refresh(); }, this);
-    connect(payments->show(), &QComboBox::currentIndexChanged, this,
-            [accounts](int show) { accounts->setShow(AccountFilter::Show(show)); });
+    // Only the open or the overdue notes: the register's query keeps them, whatever its limit.
+    connect(payments->show(), &QComboBox::currentIndexChanged, this, &IssuedNotesWindow::refresh);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_view, 1);
@@ -251,6 +251,13 @@ void IssuedNotesWindow::refresh()
     registry::Register::searchWords(filter.text, &cut);
     m_counting->setFuture(QFuture<std::optional<registry::Register::Count>>()); // no longer shown
     m_pending = false;
+    // What is open and overdue among the matches, whichever of them are listed.
+    const registry::Filter matches = filter;
+    auto *payments = findChild<PaymentActions *>();
+    if (payments) {
+        filter.show = registry::Filter::Show(payments->show()->currentIndex());
+        filter.today = rtl::today();
+    }
     const bool listed = m_model->setFilter(filter);
     for (const char *hidden : {"id", "cents", "first_uid", "uid"})
         m_view->setColumnHidden(column(hidden), true);
@@ -259,22 +266,24 @@ void IssuedNotesWindow::refresh()
             m_desk.reg().isOpen() ? m_model->error() : m_desk.reg().config().databaseFile()));
         return;
     }
+    if (payments) {
+        const registry::Register::Dues dues = m_desk.reg().dues(matches, rtl::today());
+        payments->setTotals(texts::accountTotals.arg(registry::brazilianAmount(dues.open),
+                                                     registry::brazilianAmount(dues.overdue)));
+    }
     // Each note once: a reprint is shown, not added again. When the model holds every match
     // (its first fetch took them all) its rows give the total; else the register counts and
     // adds up every match, and the view fetches the rows as they are scrolled to. That count
     // runs on a connection of its own: the line waits for it a moment, then says it is
     // counting until it ends, so that the rows never wait for it.
-    const QString prefix =
-        cut ? texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' : QString();
-    if (auto *payments = findChild<PaymentActions *>())
-        payments->setTotals(static_cast<AccountModel *>(m_model)->totals());
+    m_countPrefix = cut ? texts::registerSearchCut.arg(registry::Register::kMaxSearchWords) + u' ' : QString();
     if (!m_model->canFetchMore()) {
         const int centsColumn = column("cents");
         qint64 cents = 0;
         for (int row = 0; row < m_model->rowCount(); ++row)
             if (!m_model->isReprint(row))
                 cents += qMax<qint64>(0, m_model->record(row).value(centsColumn).toLongLong());
-        m_total->setText(prefix + texts::registerTotal.arg(formatCents(cents)));
+        m_total->setText(m_countPrefix + texts::registerTotal.arg(formatCents(cents)));
         return;
     }
     auto promise = std::make_shared<QPromise<std::optional<registry::Register::Count>>>();
@@ -285,13 +294,12 @@ void IssuedNotesWindow::refresh()
         promise->finish();
         done->release();
     });
-    m_countPrefix = prefix;
     m_counting->setFuture(promise->future());
     m_pending = true;
     if (done->tryAcquire(1, m_countWait))
         showCount();
     else
-        m_total->setText(prefix + texts::registerCounting);
+        m_total->setText(m_countPrefix + texts::registerCounting);
 }
 
 // The figures of the count now watched, once it has ended; a count of an earlier filter is

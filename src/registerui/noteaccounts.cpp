@@ -6,6 +6,7 @@
 #include "receipt.h"
 #include "rtl/clock.h"
 #include "report/printing.h"
+#include "report/quickrep.h"
 #include "rtl/dialogs.h"
 #include "rtl/errors.h"
 
@@ -13,7 +14,6 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -22,7 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSet>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -97,27 +98,6 @@ std::optional<registry::NoteSummary> AccountModel::summaryAt(int row) const
     return *found;
 }
 
-QString AccountModel::totals() const
-{
-    qint64 open = 0;
-    qint64 overdue = 0;
-    QSet<qint64> counted;
-    for (int row = 0; row < rowCount(); ++row) {
-        const auto summary = summaryAt(row);
-        if (!summary || summary->cents < 0 || counted.contains(summary->noteId))
-            continue;
-        counted.insert(summary->noteId);
-        const registry::StateOnDay state = stateOf(*summary);
-        const qint64 balance = summary->cents - summary->paid;
-        if (balance <= 0 || summary->returned || summary->cancelled)
-            continue;
-        open += balance;
-        if (state.state == registry::NoteState::Vencida)
-            overdue += balance;
-    }
-    return texts::accountTotals.arg(registry::brazilianAmount(open), registry::brazilianAmount(overdue));
-}
-
 QVariant AccountModel::sortKey(int row, int column) const
 {
     const auto summary = summaryAt(row);
@@ -164,12 +144,6 @@ AccountFilter::AccountFilter(AccountModel &model, QObject *parent)
     setDynamicSortFilter(false);
 }
 
-void AccountFilter::setShow(Show show)
-{
-    m_show = show;
-    invalidateFilter();
-}
-
 void AccountFilter::sort(int column, Qt::SortOrder order)
 {
     if (column >= 0 && column < m_model.stateColumn()) {
@@ -178,20 +152,6 @@ void AccountFilter::sort(int column, Qt::SortOrder order)
         return;
     }
     QSortFilterProxyModel::sort(column, order);
-}
-
-bool AccountFilter::filterAcceptsRow(int row, const QModelIndex &) const
-{
-    if (m_show == Show::All)
-        return true;
-    const auto summary = m_model.summaryAt(row);
-    if (!summary)
-        return false;
-    const registry::StateOnDay state = stateOf(*summary);
-    if (m_show == Show::Overdue)
-        return state.state == registry::NoteState::Vencida && summary->cents > summary->paid;
-    return state.state == registry::NoteState::Aberta || state.state == registry::NoteState::Vencida ||
-           state.state == registry::NoteState::ParcialmentePaga;
 }
 
 bool AccountFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
@@ -213,7 +173,9 @@ PaymentActions::PaymentActions(registry::Register &reg, std::function<std::optio
     , m_changed(std::move(changed))
     , m_show(new QComboBox(this))
     , m_totals(new QLabel(this))
+    , m_page(new TQuickRep(this))
 {
+    m_page->setObjectName(QStringLiteral("pageReport"));
     m_totals->setObjectName(QStringLiteral("accountTotals"));
     m_show->setObjectName(QStringLiteral("show"));
     m_show->addItems({texts::accountShowAll, texts::accountShowOpen, texts::accountShowOverdue});
@@ -229,6 +191,7 @@ PaymentActions::PaymentActions(registry::Register &reg, std::function<std::optio
                    {"reverse", texts::accountReverse, &PaymentActions::reverse},
                    {"receipt", texts::accountReceipt, &PaymentActions::receiptAgain},
                    {"returned", texts::accountReturn, &PaymentActions::returned},
+                   {"cancel", texts::accountCancel, &PaymentActions::cancel},
                    {"events", texts::accountEvents, &PaymentActions::events},
                    {"protest", texts::accountProtest, &PaymentActions::protest},
                    {"discharge", texts::accountDischarge, &PaymentActions::discharge}};
@@ -261,37 +224,100 @@ void PaymentActions::refused(const registry::EventOutcome &outcome)
     rtl::showErrorBox(outcome.error);
 }
 
-void PaymentActions::savePage(const QStringList &paragraphs, const QString &title, const char *name)
+void PaymentActions::previewPage(const QStringList &paragraphs, const QString &title,
+                                 const std::function<bool()> &before, const std::function<void(bool)> &after)
 {
-    // Printed on the default printer through the program's printing path, or saved.
-    if (rtl::askYesNo(texts::printOrSave, rtl::MessageIcon::None, rtl::MessageAnswer::No, texts::printOrSavePrint,
-                      texts::printOrSaveSave) == rtl::MessageAnswer::Yes) {
-        receipt::ParagraphPage page(paragraphs);
-        try {
-            report::printDocument(report::PrinterSettings{}, page, nullptr);
-        } catch (const rtl::Exception &error) {
-            rtl::showErrorBox(error.message());
+    if (m_page->isBusy() || report::openPreviewWindow(*m_page)) {
+        if (QWidget *open = report::openPreviewWindow(*m_page)) {
+            open->raise();
+            open->activateWindow();
         }
         return;
     }
-    auto *dialog = new QFileDialog(window(), title, QString(), texts::pdfFilter);
-    dialog->setObjectName(QLatin1String(name));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [paragraphs](const QString &file) {
-        QString error;
-        if (!receipt::writePdf(paragraphs, file, &error))
-            rtl::showErrorBox(error);
+    receipt::ParagraphPage page(paragraphs);
+    m_page->setDocument(&page);
+    m_page->ReportTitle = title;
+    if (before)
+        m_page->BeforeDelivery = [before](const report::Delivery &) { return before(); };
+    QList<QMetaObject::Connection> watches;
+    if (after) {
+        watches << connect(m_page, &TQuickRep::Delivered, this, [after] { after(true); });
+        // A job that may have reached the spooler may have printed.
+        watches << connect(m_page, &TQuickRep::DeliveryFailed, this,
+                           [after](const report::Delivery &, bool uncertain) { after(uncertain); });
+    }
+    const auto done = qScopeGuard([&] {
+        for (const QMetaObject::Connection &watch : std::as_const(watches))
+            disconnect(watch);
+        m_page->BeforeDelivery = nullptr;
+        m_page->setDocument(nullptr);
+        m_page->ReportTitle.clear();
     });
-    dialog->open();
+    try {
+        m_page->Preview();
+    } catch (const rtl::Exception &error) {
+        rtl::showErrorBox(error.message());
+    }
 }
 
-void PaymentActions::saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment)
+QStringList PaymentActions::receiptOf(const registry::NoteAccount &account, const registry::NoteEvent &payment)
 {
     receipt::ReceiptValues values = receipt::valuesOf(account, payment);
     values.openEarlier = registry::openEarlierInstalments(m_reg, account.noteId);
-    savePage(receipt::receiptParagraphs(values), texts::saveReceiptTitle, "receiptFile");
+    return receipt::receiptParagraphs(values);
+}
+
+void PaymentActions::payWithReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment)
+{
+    registry::NoteAccount after = account;
+    after.events << payment;
+    const QStringList shown = receiptOf(after, payment);
+    std::unique_ptr<registry::PendingPayment> pending;
+    bool recorded = false;
+    // Journaled just before the receipt leaves, committed after: a copy printed or saved
+    // again from the same preview records nothing more.
+    const auto before = [&] {
+        if (recorded)
+            return true;
+        pending = m_payments.begin(account.noteId, payment.date, payment.cents, payment.form, payment.remark);
+        QString refusal = pending->outcome().error;
+        if (pending->outcome().ok()) {
+            registry::NoteAccount now = pending->before();
+            now.events << pending->outcome().event;
+            if (receiptOf(now, pending->outcome().event) == shown)
+                return true;
+            refusal = texts::receiptChanged;
+        }
+        pending.reset();
+        rtl::showErrorBox(texts::receiptNotRecorded.arg(refusal));
+        return false;
+    };
+    const auto left = [&](bool out) {
+        if (!pending)
+            return;
+        if (!out) {
+            pending.reset();
+            return;
+        }
+        const registry::EventOutcome outcome = pending->delivered();
+        pending.reset();
+        recorded = true;
+        m_changed();
+        if (!outcome.error.isEmpty())
+            rtl::showErrorBox(texts::receiptWaits.arg(outcome.error));
+    };
+    previewPage(shown, texts::receiptJobTitle.arg(account.note.numero), before, left);
+    pending.reset();
+    if (recorded)
+        return;
+    if (rtl::askYesNo(texts::payWithoutReceipt.arg(registry::brazilianAmount(payment.cents), account.note.numero),
+                      rtl::MessageIcon::Warning, rtl::MessageAnswer::No) != rtl::MessageAnswer::Yes)
+        return;
+    const registry::EventOutcome outcome =
+        m_payments.pay(account.noteId, payment.date, payment.cents, payment.form, payment.remark);
+    if (!outcome.ok())
+        refused(outcome);
+    m_changed();
 }
 
 void PaymentActions::pay()
@@ -333,17 +359,18 @@ void PaymentActions::pay()
             return;
         }
         const registry::EventOutcome outcome =
-            m_payments.pay(noteId, date->date(), *cents, registry::PaymentForm(form->currentData().toInt()),
-                           remark->text().trimmed());
+            m_payments.wouldPay(noteId, date->date(), *cents, registry::PaymentForm(form->currentData().toInt()),
+                                remark->text().trimmed());
         if (!outcome.ok()) {
             refused(outcome);
             return;
         }
         dialog->accept();
-        m_changed();
-        // The receipt follows.
-        if (const auto after = m_payments.account(noteId))
-            saveReceipt(*after, outcome.event);
+        // The receipt's preview follows, once the dialog has gone.
+        QTimer::singleShot(0, this, [this, noteId, event = outcome.event] {
+            if (const auto current = m_payments.account(noteId))
+                payWithReceipt(*current, event);
+        });
     });
     dialog->open();
 }
@@ -405,7 +432,10 @@ void PaymentActions::receiptAgain()
     dialog->setComboBoxItems(items);
     const registry::NoteAccount copy = *note;
     connect(dialog, &QInputDialog::textValueSelected, this, [=, this](const QString &chosen) {
-        saveReceipt(copy, payments.value(items.indexOf(chosen)));
+        const registry::NoteEvent payment = payments.value(items.indexOf(chosen));
+        QTimer::singleShot(0, this, [this, copy, payment] {
+            previewPage(receiptOf(copy, payment), texts::receiptJobTitle.arg(copy.note.numero));
+        });
     });
     dialog->open();
 }
@@ -422,6 +452,44 @@ void PaymentActions::returned()
     if (!outcome.ok())
         refused(outcome);
     m_changed();
+}
+
+void PaymentActions::cancel()
+{
+    const auto note = account();
+    if (!note)
+        return;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("cancelDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(texts::cancelDialogTitle.arg(note->note.numero));
+    auto *date = new QDateEdit(rtl::today(), dialog);
+    date->setObjectName(QStringLiteral("date"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    auto *reason = new QLineEdit(dialog);
+    reason->setObjectName(QStringLiteral("reason"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto *layout = new QFormLayout(dialog);
+    layout->addRow(texts::cancelDialogDate, date);
+    layout->addRow(texts::cancelDialogReason, reason);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    const qint64 noteId = note->noteId;
+    connect(buttons, &QDialogButtonBox::accepted, dialog, [=, this] {
+        const registry::EventOutcome outcome = m_payments.cancel(noteId, date->date(), reason->text().trimmed());
+        if (!outcome.ok()) {
+            // A missing reason keeps the dialog open; a note that cannot be cancelled closes it.
+            refused(outcome);
+            if (outcome.refusal != registry::Refusal::Invalid)
+                dialog->reject();
+            return;
+        }
+        dialog->accept();
+        m_changed();
+    });
+    reason->setFocus();
+    dialog->open();
 }
 
 void PaymentActions::events()
@@ -459,7 +527,7 @@ void PaymentActions::protest()
         rtl::showErrorBox(refusal);
         return;
     }
-    savePage(*paragraphs, texts::saveProtestTitle, "protestFile");
+    previewPage(*paragraphs, texts::protestJobTitle.arg(note->note.numero));
 }
 
 void PaymentActions::discharge()
@@ -476,7 +544,7 @@ void PaymentActions::discharge()
         rtl::showErrorBox(texts::dischargeNotPaid.arg(note->note.numero, registry::brazilianAmount(balance)));
         return;
     }
-    savePage(receipt::dischargeParagraphs(note->note, rtl::today()), texts::saveDischargeTitle, "dischargeFile");
+    previewPage(receipt::dischargeParagraphs(note->note, rtl::today()), texts::dischargeJobTitle.arg(note->note.numero));
 }
 
 } // namespace registryui

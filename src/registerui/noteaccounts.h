@@ -1,7 +1,7 @@
 #pragma once
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What "Notas emitidas" shows of a note's life after printing: its state and balance as two
-// more columns of the records (sortable), a filter to the open or the overdue notes, and for
+// more columns of the records (sortable), the filter to the open or the overdue notes, and for
 // the selected note its payments: record one (its receipt follows), reverse one, a receipt
 // again, the note returned to its maker, its events, the page for the protest office.
 #include "issuednotes.h"
@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class TQuickRep;
 
 namespace registryui {
 
@@ -29,8 +30,6 @@ public:
     int stateColumn() const { return QSqlQueryModel::columnCount(); }
     int balanceColumn() const { return stateColumn() + 1; }
     std::optional<registry::NoteSummary> summaryAt(int row) const;
-    // "Em aberto: R$ … · vencido: R$ …" of the notes listed, each note once.
-    QString totals() const;
     // Sorts key of the state column: overdue first by days, then partial, open, the rest.
     QVariant sortKey(int row, int column) const;
 
@@ -40,23 +39,20 @@ private:
     QHash<qint64, registry::NoteSummary> m_summaries; // by record id
 };
 
+// The records' columns sort in the register (the state filter is the register's too); state
+// and balance sort here.
 class AccountFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    enum class Show { All, Open, Overdue };
     explicit AccountFilter(AccountModel &model, QObject *parent = nullptr);
-    void setShow(Show show);
-    // The records' columns sort in the register; state and balance here.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     AccountModel &m_model;
-    Show m_show = Show::All;
 };
 
 // The buttons for the selected note, under the list.
@@ -68,11 +64,15 @@ public:
                    std::function<void()> changed, QWidget *parent = nullptr);
     QComboBox *show() const { return m_show; }
     void setTotals(const QString &text);
+    // The report whose preview shows the receipts and the other pages.
+    TQuickRep &pageReport() const { return *m_page; }
 
     void pay();
     void reverse();
     void receiptAgain();
     void returned();
+    // Cancels the note: a day (today by default) and a reason.
+    void cancel();
     void events();
     void protest();
     // For a paid note that was lost.
@@ -81,8 +81,13 @@ public:
 private:
     std::optional<registry::NoteAccount> account();
     void refused(const registry::EventOutcome &outcome);
-    void saveReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment);
-    void savePage(const QStringList &paragraphs, const QString &title, const char *name);
+    QStringList receiptOf(const registry::NoteAccount &account, const registry::NoteEvent &payment);
+    // The payment with its receipt: recorded once the receipt left the preview.
+    void payWithReceipt(const registry::NoteAccount &account, const registry::NoteEvent &payment);
+    // `paragraphs` in the preview window, printed or saved from there; `before` (when
+    // given) hears each delivery before it leaves, `after` whether it left (or may have).
+    void previewPage(const QStringList &paragraphs, const QString &title, const std::function<bool()> &before = {},
+                     const std::function<void(bool left)> &after = {});
 
     registry::Register &m_reg;
     registry::Payments m_payments;
@@ -90,6 +95,7 @@ private:
     std::function<void()> m_changed;
     QComboBox *m_show;
     QLabel *m_totals;
+    TQuickRep *m_page;
 };
 
 } // namespace registryui

@@ -31,6 +31,7 @@ inline const QString paymentClosedReturned = QStringLiteral("a nota nº %1 foi d
 inline const QString paymentClosedCancelled = QStringLiteral("a nota nº %1 foi cancelada");
 inline const QString paymentUnknownPayment = QStringLiteral("o pagamento a estornar não está nesta nota");
 inline const QString paymentNoReason = QStringLiteral("diga o motivo do cancelamento");
+inline const QString cancelPaid = QStringLiteral("a nota nº %1 está quitada: não pode ser cancelada");
 inline const QString paymentJournal = QStringLiteral("o diário do registro não pôde ser gravado: %1");
 
 inline const QString overdueCsvHeader =
@@ -77,9 +78,9 @@ inline const QString paymentCsvBadForm =
 
 // The command line's payments and overdue list.
 inline const QString paymentCliDescription = QStringLiteral(
-    "Registra pagamentos de notas emitidas e lista as notas vencidas, sem abrir janela.");
+    "Registra pagamentos e cancelamentos de notas emitidas e lista as notas vencidas, sem abrir janela.");
 inline const QString paymentCliPointer = QStringLiteral(
-    "\nPagamentos e notas vencidas: notapromissoria --pagamento --help");
+    "\nPagamentos, cancelamentos e notas vencidas: notapromissoria --pagamento --help");
 inline const QString paymentCliPay = QStringLiteral(
     "Registra um pagamento de VALOR (1.234,56) na nota NUMERO e mostra o novo saldo.");
 inline const QString paymentCliDate = QStringLiteral("Data do pagamento (sem ela, hoje).");
@@ -93,11 +94,19 @@ inline const QString paymentCliFile = QStringLiteral(
 inline const QString paymentCliOverdue = QStringLiteral(
     "Escreve na saída padrão, em CSV, as notas com saldo vencido (colunas no README).");
 inline const QString paymentCliOn = QStringLiteral("Com --vencidas: vencidas antes deste dia (sem ela, hoje).");
-inline const QString paymentCliPositional = QStringLiteral("Com --pagamento: o número da nota e o valor pago.");
+inline const QString paymentCliPositional =
+    QStringLiteral("Com --pagamento: o número da nota e o valor pago; com --cancelar, o número da nota.");
+inline const QString paymentCliCancel = QStringLiteral(
+    "Cancela a nota NUMERO, com o motivo de --motivo, na data de --data (sem ela, hoje).");
+inline const QString paymentCliReason = QStringLiteral("Com --cancelar: o motivo do cancelamento.");
+inline const QString paymentCliCancelNeedsOne = QStringLiteral("--cancelar precisa do número da nota");
+inline const QString paymentCliOnlyWithCancel = QStringLiteral("--motivo só vale com --cancelar");
+inline const QString paymentCliCancelled = QStringLiteral("nota nº %1 cancelada");
 inline const QString paymentCliNeedsTwo = QStringLiteral("--pagamento precisa do número da nota e do valor");
 inline const QString paymentCliOneCommand =
-    QStringLiteral("escolha um só: --pagamento, --pagamentos ou --vencidas");
+    QStringLiteral("escolha um só: --pagamento, --pagamentos, --cancelar ou --vencidas");
 inline const QString paymentCliOnlyWithPay = QStringLiteral("--%1 só vale com --pagamento");
+inline const QString paymentCliOnlyWithPayOrCancel = QStringLiteral("--%1 só vale com --pagamento ou --cancelar");
 inline const QString paymentCliOnlyWithOverdue = QStringLiteral("--em só vale com --vencidas");
 inline const QString paymentCliExtra = QStringLiteral("argumentos a mais: %1");
 inline const QString paymentCliUnknown = QStringLiteral("a nota nº %1 não está no registro");
@@ -151,9 +160,12 @@ inline const QString accountReverse = QStringLiteral("&Estornar pagamento…");
 inline const QString accountReceipt = QStringLiteral("Re&cibo…");
 inline const QString accountReturn = QStringLiteral("Nota de&volvida…");
 inline const QString accountEvents = QStringLiteral("E&ventos…");
+inline const QString accountCancel = QStringLiteral("Ca&ncelar nota…");
+inline const QString cancelDialogTitle = QStringLiteral("Cancelar a nota nº %1");
+inline const QString cancelDialogDate = QStringLiteral("&Data:");
+inline const QString cancelDialogReason = QStringLiteral("&Motivo:");
 inline const QString accountDischarge = QStringLiteral("Declaração de &quitação…");
 inline const QString dischargeNotPaid = QStringLiteral("A nota nº %1 ainda tem saldo de R$ %2: a declaração de quitação é só para a nota paga.");
-inline const QString saveDischargeTitle = QStringLiteral("Salvar declaração de quitação");
 inline const QString accountProtest = QStringLiteral("Dados para pro&testo…");
 inline const QString accountTotals = QStringLiteral("Em aberto: R$ %1 · vencido: R$ %2");
 inline const QString payDialogTitle = QStringLiteral("Registrar pagamento da nota nº %1");
@@ -171,13 +183,18 @@ inline const QString eventCancelled = QStringLiteral("%1 · cancelada: %2 · %3"
 inline const QString eventNone = QStringLiteral("Nenhum evento.");
 inline const QString returnQuestion = QStringLiteral("Registrar que a nota nº %1 foi devolvida ao emitente hoje?");
 inline const QString noPayments = QStringLiteral("A nota não tem pagamentos.");
-inline const QString printOrSave = QStringLiteral("Imprimir na impressora padrão ou salvar em PDF?");
-inline const QString printOrSavePrint = QStringLiteral("Imprimir");
-inline const QString printOrSaveSave = QStringLiteral("Salvar PDF…");
-inline const QString saveReceiptTitle = QStringLiteral("Salvar recibo");
-inline const QString saveProtestTitle = QStringLiteral("Salvar dados para protesto");
-inline const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
 inline const QString refusedTitle = QStringLiteral("Não registrado");
+// A receipt's preview: its payment is recorded when the receipt leaves.
+inline const QString receiptJobTitle = QStringLiteral("Recibo da nota nº %1");
+inline const QString protestJobTitle = QStringLiteral("Dados para protesto da nota nº %1");
+inline const QString dischargeJobTitle = QStringLiteral("Declaração de quitação da nota nº %1");
+inline const QString payWithoutReceipt =
+    QStringLiteral("O recibo não foi impresso nem salvo. Registrar o pagamento de R$ %1 da nota nº %2 sem recibo?");
+inline const QString receiptNotRecorded = QStringLiteral("O recibo não saiu, e o pagamento não foi registrado: %1");
+inline const QString receiptChanged =
+    QStringLiteral("a nota mudou desde que o recibo foi mostrado; registre o pagamento de novo");
+inline const QString receiptWaits =
+    QStringLiteral("O recibo saiu; o pagamento está no diário e será gravado no registro quando ele puder ser escrito: %1");
 
 // Registro > Notas vencidas…
 inline const QString menuOverdue = QStringLiteral("Notas &vencidas…");

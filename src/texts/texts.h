@@ -407,7 +407,11 @@ inline const QString spouseConsent = QStringLiteral("De acordo (art. 1.647, III,
 inline const QString spouseSigner = QStringLiteral("Cônjuge:");
 inline const QString spouseDocument = QStringLiteral("CPF:");
 inline const QString onePerPageGuarantors =
-    QStringLiteral("Notas com avalistas não cabem duas por folha: uma nota por folha.");
+    QStringLiteral("Notas com avalistas não cabem duas por folha: as %1 notas saem uma por folha.");
+inline const QString onePerPageSome = QStringLiteral(
+    "Notas com avalistas não cabem duas por folha: %1 de %2 notas saem uma por folha, em %3 folhas.");
+inline const QString onePerPageOne = QStringLiteral(
+    "Notas com avalistas não cabem duas por folha: 1 de %1 notas sai sozinha na folha, em %2 folhas.");
 
 inline const QString menuGuarantors = QStringLiteral("A&valistas…");
 inline const QString menuGuarantorsCount = QStringLiteral("A&valistas (%1)…");
@@ -430,6 +434,10 @@ inline const QString csvSpouseWithoutGuarantor =
 inline const QString csvSecondGuarantorAlone = QStringLiteral("%1:%2: avalista 2 sem avalista 1");
 inline const QString cliOnePerPageGuarantors =
     QStringLiteral("notas com avalistas não cabem duas por folha; sai uma nota por folha");
+inline const QString cliOnePerPageSome =
+    QStringLiteral("notas com avalistas não cabem duas por folha: %1 de %2 notas saem uma por folha");
+inline const QString cliOnePerPageOne =
+    QStringLiteral("notas com avalistas não cabem duas por folha: 1 de %1 notas sai sozinha na folha");
 
 inline const QString registerGuarantorLine = QStringLiteral("Avalista: %1, CPF / CNPJ %2");
 inline const QString registerSpouseLine = QStringLiteral("; cônjuge: %1, CPF %2");

@@ -1,6 +1,7 @@
 // The command line as users run it: the real binary, with no display, under pt_BR on a
 // desktop or in the bare environment cron gives it.
 #include "pdftext.h"
+#include "harnessenv.h"
 #include "printsupport.h"
 #include "testdays.h"
 
@@ -52,14 +53,7 @@ QProcessEnvironment environment(const QString &directory, Setting setting, const
         env.insert(QStringLiteral("LOGNAME"), QStringLiteral("ana"));
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
-        // The test harness's own settings, which are no part of cron's environment: the
-        // sanitizer build's, and libfaketime's when the suite runs as of another day.
-        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : system.keys()) {
-            if (name.endsWith(QStringLiteral("SAN_OPTIONS")) || name.startsWith(QStringLiteral("FAKETIME")) ||
-                name == QStringLiteral("LD_PRELOAD"))
-                env.insert(name, system.value(name));
-        }
+        addHarnessVariables(env);
     }
     for (const QString &variable : extra)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
@@ -196,6 +190,8 @@ private slots:
     void thousandNotesFirstAndLastPage();
     void twoNotesPerPageAtTheirPlaces();
     void guarantorsOnePerPageAndSaidSo();
+    void mixedNotesPairedWhereBothFit_data();
+    void mixedNotesPairedWhereBothFit();
     void printsOneJobNamedForTheBatch();
     void stoppedQueueHoldsTheJob();
     void refusedPrintsNoJob_data();
@@ -621,8 +617,9 @@ void tst_BatchCommand::streamsAsUnixUsersGiveThem_data()
         << "\"$NP\" --pdf /dev/stdout NOTAS.csv | cat >OUT.pdf" << 0 << ""
         << "2 notas em 2 páginas gravadas em /dev/stdout\n"
         << 2;
+    // Without libfaketime's preload, which would take the closed descriptor for its own.
     QTest::newRow("standard output closed")
-        << "\"$NP\" --pdf - NOTAS.csv >&-" << 1 << ""
+        << "env -u LD_PRELOAD \"$NP\" --pdf - NOTAS.csv >&-" << 1 << ""
         << "notapromissoria: a saída padrão está fechada; nada foi gravado\n"
         << 0;
     QTest::newRow("standard input is the output file")
@@ -848,6 +845,55 @@ void tst_BatchCommand::guarantorsOnePerPageAndSaidSo()
                                              "dígitos verificadores não conferem.\n")),
              qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("NOTAS.csv:2: aviso: Cpf / Cnpj do avalista")));
+}
+
+void tst_BatchCommand::mixedNotesPairedWhereBothFit_data()
+{
+    QTest::addColumn<QString>("kinds"); // a plain note 'p', one with a guarantor 'g'
+    QTest::addColumn<QString>("perPage");
+    QTest::addColumn<QList<int>>("pages"); // the page of each note, from 1
+    QTest::addColumn<QString>("said");
+    QTest::newRow("2 plain, 1 guaranteed, 3 plain")
+        << "ppgppp"
+        << "2" << QList<int>{1, 1, 2, 3, 3, 4}
+        << "notapromissoria: notas com avalistas não cabem duas por folha: 1 de 6 notas sai sozinha na folha\n";
+    QTest::newRow("a plain note between guaranteed ones goes alone too")
+        << "pgpgpp"
+        << "2" << QList<int>{1, 2, 3, 4, 5, 5}
+        << "notapromissoria: notas com avalistas não cabem duas por folha: 4 de 6 notas saem uma por folha\n";
+    QTest::newRow("one per page asked: nothing said") << "ppgppp"
+                                                      << "1" << QList<int>{1, 2, 3, 4, 5, 6} << "";
+}
+
+// Two per page where both notes fit, a note with a guarantor on a page alone, the pages the
+// last line counts before drawing them the pages of the PDF, the notes alone counted.
+void tst_BatchCommand::mixedNotesPairedWhereBothFit()
+{
+    QFETCH(QString, kinds);
+    QFETCH(QString, perPage);
+    QFETCH(QList<int>, pages);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QByteArray csv = "numero;valor;avalista1_nome;avalista1_documento\n";
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        csv += "NOTA" + QByteArray::number(i + 1) + ";1;" +
+               (kinds[i] == u'g' ? "Rui Avalista;529.982.247-25\n" : ";\n");
+    writeFile(dir.filePath("NOTAS.csv"), csv);
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", "--por-pagina", perPage, "NOTAS.csv"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("%1 notas em %2 páginas gravadas em OUT.pdf\n").arg(kinds.size()).arg(pages.back()));
+    QCOMPARE(pdfPageCount(dir.filePath("OUT.pdf")), pages.back());
+    const QList<PdfWord> words = pdfWords(dir.filePath("OUT.pdf"));
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const PdfWord *number = findWord(words, QStringLiteral("NOTA%1").arg(i + 1));
+        QVERIFY(number);
+        QCOMPARE(number->page + 1, pages[i]);
+    }
+    const QStringList lines = run.err.split(u'\n');
+    const qsizetype told = std::count_if(lines.begin(), lines.end(),
+                                         [](const QString &line) { return line.contains(u"por folha"); });
+    QCOMPARE(told, qsizetype(said.isEmpty() ? 0 : 1));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
 }
 
 void tst_BatchCommand::printsOneJobNamedForTheBatch()

@@ -3,6 +3,7 @@
 #include "carnedialog.h"
 #include "entryforms.h"
 #include "messagecapture.h"
+#include "notedocument.h"
 #include "printsupport.h"
 #include "report/preview.h"
 #include "report/printing.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -79,6 +81,8 @@ private slots:
     void fieldsChangedWhileTheCarneIsPreviewedStay();
     void unprintedCarneKeepsTheForm_data();
     void unprintedCarneKeepsTheForm();
+    void saysHowManyGoOnePerPage_data();
+    void saysHowManyGoOnePerPage();
 
 private:
     void fillForm();
@@ -316,6 +320,61 @@ void tst_CarneDialog::carneAsksOnceBeforeItsPreview()
     QCOMPARE(Form2->numero->text(), QStringLiteral("17"));
     QCOMPARE(Form2->VALOR->text(), QStringLiteral("1000"));
     QVERIFY(!report::openPreviewWindow(*Form1->QuickRep2));
+}
+
+void tst_CarneDialog::saysHowManyGoOnePerPage_data()
+{
+    QTest::addColumn<bool>("guarantors");       // the form's, on every instalment
+    QTest::addColumn<QList<int>>("guaranteed"); // instalments given one more (from 0)
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one per page: nothing said") << true << QList<int>{} << 12 << 1 << QString();
+    QTest::newRow("two per page without guarantors: nothing said")
+        << false << QList<int>{} << 12 << 2 << QString();
+    QTest::newRow("two per page with guarantors: all of them")
+        << true << QList<int>{} << 12 << 2
+        << "Notas com avalistas não cabem duas por folha: as 12 notas saem uma por folha.";
+    QTest::newRow("mixed: one alone") << false << QList<int>{2} << 6 << 2
+                                      << "Notas com avalistas não cabem duas por folha: 1 de 6 notas sai "
+                                         "sozinha na folha, em 4 folhas.";
+    QTest::newRow("mixed: a plain one between them alone too")
+        << false << QList<int>{0, 2} << 6 << 2
+        << "Notas com avalistas não cabem duas por folha: 3 de 6 notas saem uma por folha, em 5 folhas.";
+}
+
+// Two per page chosen: the dialog tells how many notes go one per page for want of room, as
+// the document will lay them out, and follows the count.
+void tst_CarneDialog::saysHowManyGoOnePerPage()
+{
+    QFETCH(bool, guarantors);
+    QFETCH(QList<int>, guaranteed);
+    QFETCH(int, count);
+    QFETCH(int, perPage);
+    QFETCH(QString, said);
+    note::Guarantor guarantor;
+    guarantor.nome = QStringLiteral("Rui Avalista");
+    guarantor.documento = QStringLiteral("529.982.247-25");
+    note::Note base;
+    base.numero = QStringLiteral("17");
+    if (guarantors)
+        base.avalistas = {guarantor};
+    CarneDialog dialog(base, QStringLiteral("1000"), QDate(2025, 1, 31));
+    dialog.setPagePlanner([&](std::vector<note::Note> notes, int notesPerPage) {
+        for (const int i : guaranteed)
+            notes[size_t(i)].avalistas = {guarantor};
+        const note::PagePlan plan = note::pagePlanFor(*Form1, notes, notesPerPage);
+        return CarneDialog::Pages{plan.pageCount(), plan.notesAlone()};
+    });
+    auto *perPageBox = dialog.findChild<QComboBox *>(QStringLiteral("perPage"));
+    perPageBox->setCurrentIndex(perPageBox->findData(perPage));
+    dialog.findChild<QSpinBox *>(QStringLiteral("instalments"))->setValue(count);
+    const auto *note = dialog.findChild<QLabel *>(QStringLiteral("perPageNote"));
+    QCOMPARE(note->text(), said);
+    QCOMPARE(note->isHidden(), said.isEmpty());
+    // Back to one per page, nothing is said.
+    perPageBox->setCurrentIndex(perPageBox->findData(1));
+    QVERIFY(note->isHidden());
 }
 
 void tst_CarneDialog::init()

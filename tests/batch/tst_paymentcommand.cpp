@@ -4,6 +4,8 @@
 // note, a number two notes share, an unknown one), from a file (its faults told together and
 // nothing recorded, all or nothing when together they pass a balance, another encoding), and
 // the overdue list on a chosen day.
+#include "harnessenv.h"
+
 #include <QDate>
 #include <QFile>
 #include <QProcess>
@@ -76,9 +78,7 @@ Run TestPaymentCommand::run(const QStringList &arguments)
     QProcessEnvironment environment; // as cron has it
     environment.insert(QStringLiteral("HOME"), m_home->path());
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (qEnvironmentVariableIsSet(name))
-            environment.insert(QLatin1String(name), qEnvironmentVariable(name));
+    addHarnessVariables(environment);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_home->path());
     process.start(QStringLiteral(NP_PROGRAM), arguments);
@@ -130,6 +130,14 @@ void TestPaymentCommand::onePayment_data()
                        "--pagamento 12 1,00 --forma boleto => 2 boleto",
                        "--pagamento 12 1,00 --data 31/02/2027 => 2 31/02/2027", "--pagamento 12 => 2 valor",
                        "--pagamento 12 1,00 --vencidas => 2 um só"};
+    QTest::newRow("cancelled: with a reason, once, and then closed")
+        << QStringList{"--pagamento --help => 0 --cancelar --motivo",
+                       "--cancelar 12 => 2 motivo", "--cancelar 12 --motivo engano --forma pix => 2 --forma",
+                       "--pagamento 12 1,00 --motivo engano => 2 --motivo",
+                       "--cancelar 4711 --motivo engano => 2 --documento",
+                       "--cancelar 12 --motivo engano --data " + day(-1) + " => 0 nota nº 12 cancelada",
+                       "--cancelar 12 --motivo engano => 2 cancelada", "--pagamento 12 1,00 => 2 cancelada",
+                       "--pagamento 7 80,00 => 0 saldo: R$ 0,00", "--cancelar 7 --motivo engano => 2 quitada"};
 }
 
 void TestPaymentCommand::onePayment()

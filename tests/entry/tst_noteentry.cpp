@@ -218,12 +218,14 @@ void tst_NoteEntry::carneCarriesThem()
     Form2->takeGuarantors(twoGuarantors());
     std::vector<note::Note> notes;
     bool saidSo = false;
+    QString said;
     whenShown<CarneDialog>([&](CarneDialog &dialog) {
         QCOMPARE(dialog.problem(), QString());
         notes = dialog.notes();
         auto *perPage = dialog.findChild<QComboBox *>(QStringLiteral("perPage"));
         perPage->setCurrentIndex(perPage->findData(2));
         saidSo = dialog.findChild<QLabel *>(QStringLiteral("perPageNote"))->isVisible();
+        said = dialog.findChild<QLabel *>(QStringLiteral("perPageNote"))->text();
         dialog.reject();
     });
     Form2->actionCarne->trigger();
@@ -231,6 +233,7 @@ void tst_NoteEntry::carneCarriesThem()
     for (const note::Note &note : notes)
         QCOMPARE(note.avalistas, twoGuarantors());
     QVERIFY(saidSo);
+    QCOMPARE(said, QStringLiteral("Notas com avalistas não cabem duas por folha: as 12 notas saem uma por folha."));
 }
 
 // The guarantors' findings join the window's one question; "Não" prints nothing.

@@ -259,7 +259,7 @@ void TestGuarantors::carneTwoPerPage()
         notes[i].numero = QStringLiteral("0042-%1/12").arg(i + 1);
     note::NoteDocument document(*m_form, notes, 2);
     QCOMPARE(document.pageCount(), pages);
-    QCOMPARE(document.onePerPageForced(), guaranteed);
+    QCOMPARE(document.pagePlan().notesAlone(), guaranteed ? 12 : 0);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         return;
     const QString file = m_dir.filePath(QStringLiteral("carne.pdf"));

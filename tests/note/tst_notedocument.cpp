@@ -1,3 +1,4 @@
+#include "guarantorblocks.h"
 #include "notedocument.h"
 #include "pageprobe.h"
 #include "pdftext.h"
@@ -7,6 +8,7 @@
 #include "unit1.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +58,39 @@ double points(double tenths)
     return tenths * 72 / 254;
 }
 
+note::Guarantor aGuarantor()
+{
+    note::Guarantor guarantor;
+    guarantor.nome = QStringLiteral("Maria Avalista");
+    guarantor.documento = QStringLiteral("529.982.247-25");
+    guarantor.endereco = QStringLiteral("Rua dos Avalistas, 12");
+    return guarantor;
+}
+
+// Notes spelled as letters: 'p' a plain note, 'g' one with a guarantor; numbered N1, N2, ...
+std::vector<note::Note> spelledNotes(const QString &kinds)
+{
+    std::vector<note::Note> notes;
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        note::Note note = makeNote(QStringLiteral("N%1").arg(i + 1), QStringLiteral("Credor%1").arg(i + 1),
+                                   QDate(2027, 1, 5));
+        if (kinds[i] == u'g')
+            note.avalistas = {aGuarantor()};
+        notes.push_back(note);
+    }
+    return notes;
+}
+
+QList<QList<int>> plannedPages(const note::NoteDocument &document)
+{
+    QList<QList<int>> pages;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const std::vector<int> notes = document.notesOnPage(page);
+        pages.append(QList<int>(notes.begin(), notes.end()));
+    }
+    return pages;
+}
+
 } // namespace
 
 class TestNoteDocument : public QObject
@@ -71,6 +106,10 @@ private slots:
     void pageDoesNotDependOnEarlierPages_data();
     void pageDoesNotDependOnEarlierPages();
     void formGetsItsNoteBack();
+    void pairedWhereBothFit_data();
+    void pairedWhereBothFit();
+    void planKeepsOrderAndLeavesNoPairUntaken();
+    void mixedDocumentPageByPage();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -238,6 +277,141 @@ void TestNoteDocument::formGetsItsNoteBack()
         QCOMPARE(m_form->qrnumero->Caption(), QStringLiteral("C-0003"));
     }
     QCOMPARE(m_form->currentNote(), before);
+}
+
+void TestNoteDocument::pairedWhereBothFit_data()
+{
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<QList<QList<int>>>("pages");
+    QTest::addColumn<int>("alone");
+    using Pages = QList<QList<int>>;
+    QTest::newRow("no note") << "" << 2 << Pages{} << 0;
+    QTest::newRow("one plain note") << "p" << 2 << Pages{{0}} << 0;
+    QTest::newRow("one guaranteed note") << "g" << 2 << Pages{{0}} << 0;
+    QTest::newRow("plain, odd: the last alone, not counted") << "ppppp" << 2 << Pages{{0, 1}, {2, 3}, {4}} << 0;
+    QTest::newRow("2 plain, 1 guaranteed, 3 plain")
+        << "ppgppp" << 2 << Pages{{0, 1}, {2}, {3, 4}, {5}} << 1;
+    QTest::newRow("guaranteed first: the plain pair after it")
+        << "gppp" << 2 << Pages{{0}, {1, 2}, {3}} << 1;
+    QTest::newRow("guaranteed last") << "ppg" << 2 << Pages{{0, 1}, {2}} << 1;
+    QTest::newRow("plain between guaranteed: alone too") << "gpg" << 2 << Pages{{0}, {1}, {2}} << 3;
+    QTest::newRow("plain before guaranteed, then a pair")
+        << "pgpp" << 2 << Pages{{0}, {1}, {2, 3}} << 2;
+    QTest::newRow("all guaranteed") << "gggg" << 2 << Pages{{0}, {1}, {2}, {3}} << 4;
+    QTest::newRow("one per page: none counted") << "ppgppp" << 1
+                                                << Pages{{0}, {1}, {2}, {3}, {4}, {5}} << 0;
+}
+
+// Which notes share a page is known before any page is drawn.
+void TestNoteDocument::pairedWhereBothFit()
+{
+    QFETCH(QString, kinds);
+    QFETCH(int, perPage);
+    QFETCH(QList<QList<int>>, pages);
+    QFETCH(int, alone);
+    note::NoteDocument document(*m_form, spelledNotes(kinds), perPage);
+    QCOMPARE(plannedPages(document), pages);
+    QCOMPARE(document.pagePlan().notesAlone(), alone);
+    QVERIFY(document.notesOnPage(int(pages.size())).empty());
+}
+
+// Over many notes of any heights: every note once, in order; every pair fits; a note alone
+// never fits beside the next; the count of notes alone is of those that fit beside neither
+// neighbour. The plan keeps runs of pages, so this reads pages across many runs.
+void TestNoteDocument::planKeepsOrderAndLeavesNoPairUntaken()
+{
+    constexpr double kRoom = 2770;
+    constexpr double kGap = 100;
+    const auto fits = [](int a, int b) { return pixelsToTenths(a) + kGap + pixelsToTenths(b) <= kRoom; };
+    // Some of these pair with themselves and others, some with nothing.
+    const int heights[] = {467, 500, 540, 569, 700};
+    QRandomGenerator random(29);
+    std::vector<int> bands(5000);
+    for (int &band : bands)
+        band = heights[random.bounded(5)];
+    note::PagePlan plan(kRoom, kGap);
+    for (const int band : bands)
+        plan.add(band);
+    QCOMPARE(plan.noteCount(), int(bands.size()));
+    int next = 0;
+    for (int page = 0; page < plan.pageCount(); ++page) {
+        const note::PagePlan::Page onPage = plan.page(page);
+        QCOMPARE(onPage.first, next);
+        QVERIFY(onPage.count == 1 || onPage.count == 2);
+        if (onPage.count == 2)
+            QVERIFY(fits(bands[size_t(next)], bands[size_t(next) + 1]));
+        else if (next + 1 < int(bands.size()))
+            QVERIFY2(!fits(bands[size_t(next)], bands[size_t(next) + 1]), qPrintable(QString::number(page)));
+        next += onPage.count;
+    }
+    QCOMPARE(next, int(bands.size()));
+    QCOMPARE(plan.page(plan.pageCount()).count, 0);
+    int alone = 0;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const bool before = i > 0 && fits(bands[i - 1], bands[i]);
+        const bool after = i + 1 < bands.size() && fits(bands[i], bands[i + 1]);
+        alone += !before && !after;
+    }
+    QCOMPARE(plan.notesAlone(), alone);
+    QVERIFY2(alone > 500 && plan.pageCount() < int(bands.size()) * 9 / 10, // both kinds of page
+             qPrintable(QStringLiteral("%1 alone, %2 pages").arg(alone).arg(plan.pageCount())));
+}
+
+// 2 plain notes, 1 with a guarantor, 3 plain, two per page: the pages counted before drawing
+// are the pages drawn, each note on its page at its place, and a page of two plain notes
+// after the guaranteed one is the page those two make alone.
+void TestNoteDocument::mixedDocumentPageByPage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const std::vector<note::Note> notes = spelledNotes(QStringLiteral("ppgppp"));
+    note::NoteDocument document(*m_form, notes, 2);
+    QCOMPARE(document.pageCount(), 4);
+    const double offset = pixelsToTenths(note::bandPixelsFor({})) + 100;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mixed.pdf"));
+    QVERIFY(samplenote::writePdf(document, file));
+    QCOMPARE(pdfPageCount(file), 4);
+    const QList<PdfWord> words = pdfWords(file);
+    const auto find = [&words](const QString &text) -> PdfWord {
+        for (const PdfWord &word : words) {
+            if (word.text == text)
+                return word;
+        }
+        return {-1, text, {}};
+    };
+    struct Place
+    {
+        int page;
+        int slot;
+    };
+    const Place places[] = {{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}, {3, 0}};
+    const double top = find(QStringLiteral("N1")).box.top();
+    for (int i = 0; i < 6; ++i) {
+        const QString number = QStringLiteral("N%1").arg(i + 1);
+        const PdfWord word = find(number);
+        QCOMPARE(word.page, places[i].page);
+        QVERIFY2(std::abs(word.box.left() - points(kMargin + pixelsToTenths(128))) < 1.0, qPrintable(number));
+        QVERIFY2(std::abs(word.box.top() - top - places[i].slot * points(offset)) < 0.05,
+                 qPrintable(QStringLiteral("%1 at %2 pt").arg(number).arg(word.box.top())));
+    }
+    const auto count = [&words](const QString &text, int page) {
+        return std::count_if(words.begin(), words.end(),
+                             [&](const PdfWord &w) { return w.text == text && w.page == page; });
+    };
+    QCOMPARE(count(QStringLiteral("aval"), 1), qsizetype(1));
+    for (const int page : {0, 2, 3})
+        QCOMPARE(count(QStringLiteral("aval"), page), qsizetype(0));
+
+    // The guaranteed note's page is its page alone (no cut line, no second note), and the
+    // plain pair after it the page of those two.
+    const QImage guaranteed = pageImage(document, 1, 96);
+    note::NoteDocument single(*m_form, {notes[2]}, 1);
+    QCOMPARE(guaranteed, pageImage(single, 0, 96));
+    const QImage pair = pageImage(document, 2, 96);
+    note::NoteDocument plain(*m_form, {notes[3], notes[4]}, 2);
+    QCOMPARE(pair, pageImage(plain, 0, 96));
 }
 
 QTEST_MAIN(TestNoteDocument)

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QFileInfo>
 #include <QTest>
 
 using registry::Config;
@@ -160,6 +162,11 @@ void TestPayments::balance_data()
     QTest::newRow("cancellation needs a reason and closes")
         << qint64(1000) << QStringList{"cancel  ", "cancel emitida por engano", "pay 1", "return"}
         << QStringList{"Invalid", "ok 1000", "Closed cancelada", "Closed cancelada"};
+    QTest::newRow("a paid note is not cancelled, a partly paid one is")
+        << qint64(1000) << QStringList{"pay 1000", "cancel engano", "reverse 1", "pay 400", "cancel engano"}
+        << QStringList{"ok 0", "Paid quitada", "ok 1000", "ok 600", "ok 600"};
+    QTest::newRow("a returned note is not cancelled")
+        << qint64(1000) << QStringList{"return", "cancel engano"} << QStringList{"ok 1000", "Closed devolvida"};
 }
 
 void TestPayments::balance()
@@ -341,17 +348,29 @@ void TestPayments::killedAroundAPayment_data()
 {
     QTest::addColumn<QString>("stage");
     QTest::addColumn<int>("receipts");
+    QTest::addColumn<bool>("blocked"); // the journal's own folder cannot be written
     // Killed while the receipt was leaving, the payment counts: the receipt may be out.
-    QTest::newRow("journaled") << QStringLiteral("journaled") << 0;
-    QTest::newRow("receipt left") << QStringLiteral("delivered") << 1;
-    QTest::newRow("committed") << QStringLiteral("committed") << 1;
+    QTest::newRow("journaled") << QStringLiteral("journaled") << 0 << false;
+    QTest::newRow("receipt left") << QStringLiteral("delivered") << 1 << false;
+    QTest::newRow("committed") << QStringLiteral("committed") << 1 << false;
+    QTest::newRow("journaled in the state folder") << QStringLiteral("journaled") << 0 << true;
+    QTest::newRow("receipt left, journaled in the state folder") << QStringLiteral("delivered") << 1 << true;
 }
 
 void TestPayments::killedAroundAPayment()
 {
     QFETCH(QString, stage);
     QFETCH(int, receipts);
-    const Config cfg = config();
+    QFETCH(bool, blocked);
+    Config cfg = config();
+    const QString state = m_dir->filePath(QStringLiteral("state"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_STATE_HOME"); });
+    if (blocked) {
+        QFile plain(m_dir->filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        cfg.journalPath = plain.fileName() + QStringLiteral("/registro.journal");
+    }
     qint64 id = 0;
     {
         Register reg(cfg);
@@ -373,6 +392,9 @@ void TestPayments::killedAroundAPayment()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count('\n'), 1 + receipts);
     file.close();
+    const QString fallback = registry::Payments(*std::make_unique<Register>(cfg)).fallbackJournalFile();
+    QVERIFY2(fallback.startsWith(state + u'/'), qPrintable(fallback));
+    QCOMPARE(QFileInfo(fallback).size() > 0, blocked); // the killed payment's line waits there
     for (int run = 0; run < 2; ++run) { // settled once, and the next start adds nothing
         Register reg(cfg);
         QVERIFY(reg.open());
@@ -383,6 +405,7 @@ void TestPayments::killedAroundAPayment()
         QCOMPARE(account->balance().value_or(-1), qint64(5000));
         QCOMPARE(registry::overdueNotes(reg, QDate::currentDate().addDays(1)).value(0).paid, qint64(5000));
     }
+    QCOMPARE(QFileInfo(fallback).size(), 0); // settled, its lines gone
 }
 
 void TestPayments::formsByName()

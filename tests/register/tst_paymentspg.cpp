@@ -2,7 +2,8 @@
 // Payments on PostgreSQL, on the private server the fixture started (NP_PG_DIR): two desks
 // paying one note at the same moment both keep their payments, and where together they would
 // pass the note's amount the later ones are refused with both figures, never kept; a desk
-// killed around a payment with its receipt has it written once at the next start.
+// killed around a payment with its receipt has it written once at the next start; what is open
+// and overdue, and the list of the open or overdue notes, come from the server as from SQLite.
 #include "noteregister.h"
 #include "payments.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <tuple>
 
 using registry::Config;
 using registry::Register;
@@ -26,6 +29,7 @@ private slots:
     void twoDesksAtOnce();
     void killedAroundAPayment_data();
     void killedAroundAPayment();
+    void duesAndStateFilter();
 
 private:
     Config freshDatabase();
@@ -181,4 +185,48 @@ void TestPaymentsPg::killedAroundAPayment()
 }
 
 QTEST_GUILESS_MAIN(TestPaymentsPg)
+void TestPaymentsPg::duesAndStateFilter()
+{
+    Register reg(freshDatabase());
+    QString error;
+    QVERIFY2(reg.open(&error), qPrintable(error));
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    const QDate today = QDate::currentDate();
+    QList<note::Note> notes;
+    for (const auto &[numero, cents, due] : {std::tuple{"1", 10000, -3}, std::tuple{"2", 5000, 4},
+                                             std::tuple{"3", 2000, 0}, std::tuple{"4", 700, -9}}) {
+        note::Note note;
+        note.numero = QLatin1String(numero);
+        note.cents = cents;
+        note.issueDate = today;
+        if (due != 0)
+            note.dueDate = today.addDays(due);
+        notes << note;
+    }
+    reg.recordAll(notes, delivery);
+    registry::Payments payments(reg);
+    const auto idOf = [&](const char *numero) { return payments.findByNumber(QLatin1String(numero)).at(0).noteId; };
+    QVERIFY(payments.pay(idOf("1"), today, 2500, registry::PaymentForm::Pix).ok());
+    QVERIFY(payments.pay(idOf("3"), today, 500, registry::PaymentForm::Pix).ok()); // at sight
+    QVERIFY(payments.cancel(idOf("4"), today, QStringLiteral("engano")).ok());
+    const Register::Dues dues = reg.dues({}, today);
+    QCOMPARE(dues.open, qint64(7500 + 5000 + 1500));
+    QCOMPARE(dues.overdue, qint64(7500));
+    const auto listed = [&](registry::Filter::Show show) {
+        registry::Filter filter;
+        filter.show = show;
+        filter.today = today;
+        QSqlQuery query;
+        QStringList numbers;
+        if (reg.prepareList(query, filter, 0, false))
+            while (query.next())
+                numbers << query.value(QStringLiteral("numero")).toString();
+        return numbers;
+    };
+    QCOMPARE(listed(registry::Filter::Show::Overdue), QStringList{QStringLiteral("1")});
+    QCOMPARE(listed(registry::Filter::Show::Open),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
 #include "tst_paymentspg.moc"

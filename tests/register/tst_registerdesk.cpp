@@ -6,6 +6,7 @@
 #include "entryforms.h"
 #include "guarantorsdialog.h"
 #include "issuednotes.h"
+#include "noteaccounts.h"
 #include "messagecapture.h"
 #include "payments.h"
 #include "printsupport.h"
@@ -90,6 +91,8 @@ private slots:
     void fieldsCompleteFromTheRegister();
     void listFindsShowsAndReuses();
     void paymentsFromTheList();
+    void cancelFromTheList();
+    void receiptShownIsTheReceiptRecorded();
     void overdueWindowByMaker();
     void settingsMoveTheRegister();
     void documentOfManyNotesRecordsEach();
@@ -104,6 +107,7 @@ private slots:
     void numberAlreadyIssuedWhateverTheMask();
     void listSaysWhatItShows();
     void countShownWhenItEnds();
+    void duesOverTheWholeRegister();
     void guarantorsShownReusedAndCompleted();
 
 private:
@@ -420,38 +424,74 @@ void TestRegisterDesk::paymentsFromTheList()
     auto *form = dialog->findChild<QComboBox *>(QStringLiteral("form"));
     form->setFocus();
     QTest::keyClick(form, Qt::Key_Down); // Pix
-    QTest::keyClick(amount, Qt::Key_Return);
-    const QPointer<QDialog> first = dialog;
-    QTRY_VERIFY(first.isNull()); // closed and gone
-    auto *save = window->findChild<QFileDialog *>(QStringLiteral("receiptFile"));
-    QVERIFY(save);
+    // The receipt's preview follows; the payment is recorded only once its receipt left.
+    TQuickRep &page = window->findChild<registryui::PaymentActions *>()->pageReport();
     const QString receipt = m_dir->filePath(QStringLiteral("recibo.pdf"));
-    const QPointer<QFileDialog> saving = save;
-    auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setFocus();
-    QTest::keyClicks(name, receipt);
-    QTest::keyClick(name, Qt::Key_Return);
-    QTRY_VERIFY(QFileInfo(receipt).size() > 0);
-    QTRY_VERIFY(saving.isNull());
+    registry::Payments payments(m_desk->reg());
+    const qint64 noteA = *payments.noteIdOf(m_desk->reg().search({}).at(1).uid);
+    int eventsWhileShown = -1;
+    qint64 journalAsItLeft = -1;
+    const QMetaObject::Connection leaving = connect(&page, &TQuickRep::Delivered, this, [&] {
+        journalAsItLeft = QFileInfo(payments.journalFile()).size();
+    });
+    PreviewScript script(page);
+    script.onPage([&](report::TPreviewWindow &preview) {
+        eventsWhileShown = int(payments.account(noteA)->events.size());
+        answerModalDialog([&](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(receipt);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        previewAction(preview, "saveAsPdf")->trigger();
+    });
+    script.when([&] { return QFileInfo(receipt).size() > 0; }, [] {});
+    script.close();
+    script.start();
+    QTest::keyClick(amount, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(script.finished(), 30000);
+    QVERIFY(!script.timedOut());
+    disconnect(leaving);
+    QCOMPARE(eventsWhileShown, 0);
+    QVERIFY(journalAsItLeft > 0);                            // journaled before the file went in place
+    QCOMPARE(QFileInfo(payments.journalFile()).size(), 0); // committed after
+    QCOMPARE(payments.account(noteA)->events.size(), 1);
     QCOMPARE(model->index(1, state + 1).data().toString(), QStringLiteral("666,67"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("accountTotals"))->text(),
              QStringLiteral("Em aberto: R$ 1.166,67 · vencido: R$ 666,67"));
 
-    // The receipt again, printed through the program's printing path on the default queue.
+    // A preview closed with nothing printed or saved asks; "no" records nothing.
+    m_messages->clear();
+    window->view()->selectRow(1);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    PreviewScript closing(page);
+    closing.close();
+    closing.start();
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("amount")), Qt::Key_Return);
+    QTRY_VERIFY(closing.finished() && m_messages->count() == 1);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("sem recibo")), qPrintable(m_messages->onlyText()));
+    QCOMPARE(payments.account(noteA)->events.size(), 1);
+
+    // The receipt again, printed from its preview on the default queue.
     if (PrivateCups::available()) {
         const qsizetype before = PrivateCups::jobs(QStringLiteral("register")).size();
-        m_messages->answerQuestions(rtl::MessageAnswer::Yes); // "Imprimir"
         window->view()->selectRow(1);
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("receipt")), Qt::LeftButton);
         auto *pick = window->findChild<QInputDialog *>(QStringLiteral("receiptDialog"));
         QVERIFY(pick);
+        PreviewScript printing(page);
+        printing.onPage([&](report::TPreviewWindow &preview) { previewAction(preview, "print")->trigger(); });
+        printing.when([&] { return PrivateCups::jobs(QStringLiteral("register")).size() == before + 1; }, [] {});
+        printing.close();
+        printing.start();
         pick->done(QDialog::Accepted); // the one payment, offered first
-        QTRY_COMPARE(PrivateCups::jobs(QStringLiteral("register")).size(), before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(printing.finished(), 30000);
+        QVERIFY(!printing.timedOut());
         const QString printed = PrivateCups::text(PrivateCups::jobs(QStringLiteral("register")).constFirst());
         QVERIFY2(printed.contains(QStringLiteral("R$ 333,33")) && printed.contains(QStringLiteral("saldo remanescente")),
                  qPrintable(printed));
-        m_messages->answerQuestions(rtl::MessageAnswer::No);
+        QCOMPARE(payments.account(noteA)->events.size(), 1); // a copy records nothing
     }
 
     // More than the balance: refused with both figures, the dialog stays.
@@ -479,15 +519,17 @@ void TestRegisterDesk::paymentsFromTheList()
     show->setCurrentIndex(0);
     QCOMPARE(model->rowCount(), 2);
 
-    // The protest office's page for what is left; no declaration of discharge while it is.
+    // The protest office's page for what is left, in the preview; no declaration of
+    // discharge while it is.
     window->view()->selectRow(1);
+    PreviewScript protest(page);
+    QString protestTitle;
+    protest.onPage([&](report::TPreviewWindow &) { protestTitle = page.ReportTitle; });
+    protest.close();
+    protest.start();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
-    auto *protest = window->findChild<QFileDialog *>(QStringLiteral("protestFile"));
-    QVERIFY(protest);
-    const QString page = m_dir->filePath(QStringLiteral("protesto.pdf"));
-    emit protest->fileSelected(page); // the name chosen, as the dialog announces it
-    QVERIFY(QFileInfo(page).size() > 0);
-    protest->close();
+    QVERIFY(protest.finished() && !protest.timedOut());
+    QVERIFY2(protestTitle.contains(QStringLiteral("protesto")), qPrintable(protestTitle));
     m_messages->clear();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("discharge")), Qt::LeftButton);
     QVERIFY2(m_messages->onlyText().contains(QStringLiteral("666,67")), qPrintable(m_messages->onlyText()));
@@ -517,6 +559,100 @@ void TestRegisterDesk::paymentsFromTheList()
     m_messages->clear();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("protest")), Qt::LeftButton);
     QVERIFY2(m_messages->onlyText().contains(QStringLiteral("devolvida")), qPrintable(m_messages->onlyText()));
+}
+
+// A receipt shown while another desk pays the same note no longer tells the balance: saving it
+// records nothing and says why, and no file is left.
+void TestRegisterDesk::receiptShownIsTheReceiptRecorded()
+{
+    note::Note note = issued(QStringLiteral("R-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("José Lima"));
+    note.cents = 10000;
+    note.dueDate = rtl::today();
+    deliver(note);
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    registry::Payments other(m_desk->reg());
+    const qint64 id = other.findByNumber(QStringLiteral("R-1")).at(0).noteId;
+    window->view()->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pay")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("payDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    auto *amount = dialog->findChild<QLineEdit *>(QStringLiteral("amount"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("40,00"));
+    TQuickRep &page = window->findChild<registryui::PaymentActions *>()->pageReport();
+    const QString receipt = m_dir->filePath(QStringLiteral("recibo.pdf"));
+    PreviewScript script(page);
+    script.onPage([&](report::TPreviewWindow &preview) {
+        QVERIFY(other.pay(id, rtl::today(), 1000, registry::PaymentForm::Pix).ok()); // meanwhile, elsewhere
+        answerModalDialog([&](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(receipt);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        previewAction(preview, "saveAsPdf")->trigger();
+    });
+    script.close();
+    script.start();
+    m_messages->clear();
+    QTest::keyClick(amount, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(script.finished(), 30000);
+    QVERIFY(!script.timedOut());
+    QTRY_COMPARE(m_messages->count(), 2); // why it was not saved, then whether to record it without
+    QVERIFY2(m_messages->requests()[0].text.contains(QStringLiteral("mudou")), qPrintable(m_messages->requests()[0].text));
+    QVERIFY(!QFile::exists(receipt));
+    const auto account = other.account(id);
+    QCOMPARE(account->events.size(), 1);
+    QCOMPARE(account->balance().value_or(-1), qint64(9000));
+}
+
+// "Cancelar nota…": dated today unless changed, a reason required (the dialog stays without
+// one), the state "cancelada" after it, and a second cancellation refused with the reason.
+void TestRegisterDesk::cancelFromTheList()
+{
+    note::Note note = issued(QStringLiteral("C-1"), QStringLiteral("Loja Cerrado"), QStringLiteral("José Lima"));
+    note.cents = 20000;
+    note.dueDate = rtl::today().addDays(5);
+    deliver(note);
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    QAbstractItemModel *model = window->view()->model();
+    const int state = registry::Register::columns().size();
+    window->view()->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("cancelDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->findChild<QDateEdit *>(QStringLiteral("date"))->date(), rtl::today());
+    auto *reason = dialog->findChild<QLineEdit *>(QStringLiteral("reason"));
+    m_messages->clear();
+    QTest::keyClick(reason, Qt::Key_Return);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("motivo")), qPrintable(m_messages->onlyText()));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(model->index(0, state).data().toString(), QStringLiteral("aberta"));
+    QTest::keyClicks(reason, QStringLiteral("emitida por engano"));
+    const QPointer<QDialog> first = dialog;
+    QTest::keyClick(reason, Qt::Key_Return);
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(model->index(0, state).data().toString(), QStringLiteral("cancelada"));
+    registry::Payments payments(m_desk->reg());
+    const auto account = payments.account(*payments.noteIdOf(m_desk->reg().search({}).at(0).uid));
+    QVERIFY(account && account->cancellation());
+    QCOMPARE(account->cancellation()->remark, QStringLiteral("emitida por engano"));
+    QCOMPARE(account->cancellation()->date, rtl::today());
+
+    window->view()->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+    dialog = window->findChild<QDialog *>(QStringLiteral("cancelDialog"));
+    QTRY_VERIFY(dialog && dialog->isVisible());
+    reason = dialog->findChild<QLineEdit *>(QStringLiteral("reason"));
+    QTest::keyClicks(reason, QStringLiteral("de novo"));
+    m_messages->clear();
+    const QPointer<QDialog> second = dialog;
+    QTest::keyClick(reason, Qt::Key_Return);
+    QVERIFY2(m_messages->onlyText().contains(QStringLiteral("cancelada")), qPrintable(m_messages->onlyText()));
+    QTRY_VERIFY(second.isNull());
 }
 
 // Registro > Notas vencidas…: placed after "Notas emitidas…", longest overdue first with what
@@ -1087,6 +1223,55 @@ void TestRegisterDesk::countShownWhenItEnds()
     QTest::qWait(200);
     QCOMPARE(total->text(), caixa);
     window->setCountWait(registryui::IssuedNotesWindow::kCountWait);
+}
+
+// What is open and overdue, and the filter to the open or the overdue notes, reach past the
+// 1,000 listed rows: the oldest notes, overdue, are counted and found; a payment, a
+// cancellation and a return change them; a note at sight is open and never overdue.
+void TestRegisterDesk::duesOverTheWholeRegister()
+{
+    QList<note::Note> notes;
+    for (int i = 1; i <= 1005; ++i) {
+        note::Note note = issued(QString::number(i), QStringLiteral("Banco"), QStringLiteral("Ana"));
+        note.cents = 100;
+        note.dueDate = rtl::today().addDays(i <= 5 ? -1 : 10);
+        notes << note;
+    }
+    note::Note atSight = issued(QStringLiteral("V"), QStringLiteral("Banco"), QStringLiteral("Ana"));
+    atSight.cents = 250;
+    notes << atSight;
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    m_desk->reg().recordAll(notes, delivery);
+    registry::Payments payments(m_desk->reg());
+    const auto idOf = [&](const char *numero) { return payments.findByNumber(QLatin1String(numero)).at(0).noteId; };
+    QVERIFY(payments.pay(idOf("1"), rtl::today(), 40, registry::PaymentForm::Pix).ok());
+    QVERIFY(payments.cancel(idOf("2"), rtl::today(), QStringLiteral("engano")).ok());
+    QVERIFY(payments.returnToMaker(idOf("3"), rtl::today()).ok());
+    QVERIFY(payments.pay(idOf("V"), rtl::today(), 50, registry::PaymentForm::Pix).ok());
+
+    Form2->actionIssuedNotes->trigger();
+    auto *window = Form2->findChild<registryui::IssuedNotesWindow *>(QStringLiteral("IssuedNotes"));
+    QVERIFY(window);
+    auto *totals = window->findChild<QLabel *>(QStringLiteral("accountTotals"));
+    // 0,60 + 1,00 + 1,00 overdue; 1.000 notes not yet due; 2,00 left of the one at sight.
+    QCOMPARE(totals->text(), QStringLiteral("Em aberto: R$ 1.004,60 · vencido: R$ 2,60"));
+    auto *show = window->findChild<QComboBox *>(QStringLiteral("show"));
+    const int numero = int(registry::Register::columns().indexOf(QStringLiteral("numero")));
+    QAbstractItemModel *model = window->view()->model();
+    show->setCurrentIndex(2); // only the overdue ones
+    QStringList overdue;
+    for (int row = 0; row < model->rowCount(); ++row)
+        overdue << model->index(row, numero).data().toString();
+    QCOMPARE(overdue, (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("1")}));
+    QCOMPARE(totals->text(), QStringLiteral("Em aberto: R$ 1.004,60 · vencido: R$ 2,60"));
+    show->setCurrentIndex(1); // only the open ones: all but the cancelled and the returned
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("total"))->text(),
+             QStringLiteral("As 1.000 mais recentes de 1.004 notas encontradas. Total: R$ 1.005,50"));
+    // A search narrows both.
+    window->findChild<QLineEdit *>(QStringLiteral("search"))->setText(QStringLiteral("V"));
+    QTRY_COMPARE(totals->text(), QStringLiteral("Em aberto: R$ 2,00 · vencido: R$ 0,00"));
+    QCOMPARE(model->rowCount(), 1);
 }
 
 // A note's guarantors under the list, on its page shown again, copied into a new note, and
