@@ -1185,15 +1185,17 @@ void TestRegisterDesk::countShownWhenItEnds()
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     m_desk->reg().recordAll(notes, delivery);
+    using Figures = std::pair<qint64, qint64>; // records, cents
     const auto direct = [&](const QString &payee) {
         QSqlQuery query(m_desk->reg().database());
         query.prepare(QStringLiteral("SELECT COUNT(*), SUM(cents) FROM notes WHERE emissor = ?"));
         query.addBindValue(payee);
-        return query.exec() && query.next() ? QPair(query.value(0).toLongLong(), query.value(1).toLongLong())
-                                            : QPair(qint64(-1), qint64(-1));
+        return query.exec() && query.next()
+                   ? Figures(query.value(0).toLongLong(), query.value(1).toLongLong())
+                   : Figures(-1, -1);
     };
-    QCOMPARE(direct(QStringLiteral("Banco")), QPair(qint64(1200), qint64(1'080'000)));
-    QCOMPARE(direct(QStringLiteral("Caixa")), QPair(qint64(400), qint64(360'800)));
+    QCOMPARE(direct(QStringLiteral("Banco")), Figures(1200, 1'080'000));
+    QCOMPARE(direct(QStringLiteral("Caixa")), Figures(400, 360'800));
     const QString banco = QStringLiteral("As 1.000 mais recentes de 1.200 notas encontradas. Total: R$ 10.800,00");
     const QString caixa = QStringLiteral("Total: R$ 3.608,00");
 
