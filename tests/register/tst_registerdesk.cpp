@@ -1144,8 +1144,9 @@ void TestRegisterDesk::listSaysWhatItShows()
     QAbstractItemModelTester tester(window->view()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     auto *total = window->findChild<QLabel *>(QStringLiteral("total"));
-    QCOMPARE(total->text(),
-             QStringLiteral("As 1.000 mais recentes de 1.006 notas encontradas. Total: R$ 1.005,00"));
+    // The count may end after the rows on a loaded machine ("contando…" until then).
+    QTRY_COMPARE(total->text(),
+                 QStringLiteral("As 1.000 mais recentes de 1.006 notas encontradas. Total: R$ 1.005,00"));
     while (window->model()->canFetchMore())
         window->model()->fetchMore(); // as scrolling down does
     QCOMPARE(window->view()->model()->rowCount(), 1000);
@@ -1221,8 +1222,8 @@ void TestRegisterDesk::countShownWhenItEnds()
     window->refresh();
     search->setText(QStringLiteral("Caixa"));
     window->refresh();
+    QTest::qWait(300); // past the typing pause's own refresh too
     QTRY_VERIFY(!window->counting());
-    QTest::qWait(200);
     QCOMPARE(total->text(), caixa);
     window->setCountWait(registryui::IssuedNotesWindow::kCountWait);
 }
@@ -1268,8 +1269,8 @@ void TestRegisterDesk::duesOverTheWholeRegister()
     QCOMPARE(overdue, (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("1")}));
     QCOMPARE(totals->text(), QStringLiteral("Em aberto: R$ 1.004,60 · vencido: R$ 2,60"));
     show->setCurrentIndex(1); // only the open ones: all but the cancelled and the returned
-    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("total"))->text(),
-             QStringLiteral("As 1.000 mais recentes de 1.004 notas encontradas. Total: R$ 1.005,50"));
+    QTRY_COMPARE(window->findChild<QLabel *>(QStringLiteral("total"))->text(),
+                 QStringLiteral("As 1.000 mais recentes de 1.004 notas encontradas. Total: R$ 1.005,50"));
     // A search narrows both.
     window->findChild<QLineEdit *>(QStringLiteral("search"))->setText(QStringLiteral("V"));
     QTRY_COMPARE(totals->text(), QStringLiteral("Em aberto: R$ 2,00 · vencido: R$ 0,00"));
