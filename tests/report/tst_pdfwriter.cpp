@@ -142,11 +142,12 @@ private:
 };
 
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
-// payee and one maker with a character only a fallback face has, one maker typed decomposed.
+// payee and one maker with a character only a fallback face has, one maker typed decomposed,
+// one payee in characters no font draws.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
-    std::vector<note::Note> notes(5, form.currentNote());
+    std::vector<note::Note> notes(6, form.currentNote());
     notes[0].emitente = QStringLiteral("Maria da Silva Souza");
     notes[1].emitente = QStringLiteral("Co\uFB00ee Torrado Ltda");
     notes[2].emitente = QStringLiteral("José Antônio de Souza Filho");
@@ -155,6 +156,8 @@ std::vector<note::Note> notesWithWords(TForm1 &form)
     notes[3].emissor = QStringLiteral("Loja ☺ Feliz");
     // Letters typed as a base and a combining mark: drawn and read as the composed letters.
     notes[4].emitente = QStringLiteral("Jose\u0301 Ma\u0304ria da Conceic\u0327a\u0303o");
+    // A payee that no installed font draws (the tests' machine has no CJK font): read all the same.
+    notes[5].emissor = QStringLiteral("東京商事株式会社");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
@@ -451,7 +454,8 @@ void tst_PdfWriter::textStaysTextInAnyFace()
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("face.pdf"));
-    const QString text = QStringLiteral("Nota Promissória de São José");
+    // Two characters that no installed font draws among them.
+    const QString text = QStringLiteral("Nota Promissória de São José 東京");
     FaceFilePage page(file, text);
     QVERIFY(report::writePdf(page, fileName, nullptr));
     const QList<PdfFont> fonts = pdfFonts(fileName);

@@ -309,8 +309,29 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         out += "f\n";
         return;
     }
+    // Glyph 0 stands for a character that no font draws: each such character of `text`, in
+    // order, gets a code of its own, drawn as glyph 0 and named by the character.
+    std::vector<pdf::Face::Glyph> undrawn;
+    if (!text.isEmpty() && glyphs.contains(0)) {
+        QList<uint> characters = text.toUcs4();
+        characters.removeIf([&](uint c) {
+            return font.supportsCharacter(c) || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format;
+        });
+        // Else the run's characters and glyphs do not pair up: the run's text says them.
+        if (characters.size() == glyphs.count(0)) {
+            for (uint c : characters)
+                undrawn.push_back(face->undrawable(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1)));
+            if (std::any_of(undrawn.cbegin(), undrawn.cend(), [](const pdf::Face::Glyph &glyph) { return glyph.font < 0; }))
+                undrawn.clear();
+        }
+    }
     const auto anyUnnamed = [&] {
-        return std::any_of(glyphs.cbegin(), glyphs.cend(), [face](quint32 gid) { return !face->names(gid); });
+        return std::any_of(glyphs.cbegin(), glyphs.cend(),
+                           [&](quint32 gid) { return !(gid == 0 && !undrawn.empty()) && !face->names(gid); });
+    };
+    size_t nextUndrawn = 0;
+    const auto glyphOf = [&](quint32 gid) {
+        return gid == 0 && nextUndrawn < undrawn.size() ? undrawn[nextUndrawn++] : face->glyph(gid);
     };
     bool unnamed = anyUnnamed();
     if (unnamed && face->kind() == pdf::Face::Kind::Outlines && !text.isEmpty()) {
@@ -345,7 +366,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
     qsizetype start = 0;
     while (start < glyphs.size()) {
         // One string per stretch on one baseline in one of the face's fonts.
-        const pdf::Face::Glyph first = face->glyph(glyphs[start]);
+        const pdf::Face::Glyph first = glyphOf(glyphs[start]);
         if (first.font != current) {
             current = first.font;
             const pdf::Face::Font &pdfFont = face->fonts()[size_t(current)];
@@ -383,9 +404,10 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         double reach = pen;
         qsizetype end = start + 1;
         for (; end < glyphs.size() && positions[end].y() == positions[start].y(); ++end) {
-            const pdf::Face::Glyph glyph = face->glyph(glyphs[end]);
-            if (glyph.font != current)
+            const bool undrawable = glyphs[end] == 0 && nextUndrawn < undrawn.size();
+            if ((undrawable ? undrawn[nextUndrawn] : face->glyph(glyphs[end])).font != current)
                 break;
+            const pdf::Face::Glyph glyph = glyphOf(glyphs[end]);
             const double wanted = origin0 + (positions[end].x() - positions[start].x()) / size * unsqueeze;
             bool wordStart = false;
             if (blankGap > 0 && wanted - std::max(pen, reach) >= blankGap) {
