@@ -9,6 +9,7 @@
 #  - Alt+N, I with a refused figure shows the error and puts the caret back into Valor;
 #  - two clicks on the preview's print button, apart by 85 % of the desktop's double-click
 #    interval (as a Qt program on the display reads it), print one note, a later one anew;
+#  - the entry window's title bar asks for close and the system menu only;
 #  - every window (the entry window, "Notas emitidas", "Configurar registro", the carnê
 #    dialog, the question before printing, the about box) opens whole, title bar included,
 #    on 800x600 and 1280x1024 screens at 150 % and 200 %, with a 32,767-character register
@@ -42,6 +43,18 @@ start_program hand
 entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
 wait_idle
+# The title bar offers close and the system menu only. The Motif hints ask for no minimise and
+# no maximise, function or button; openbox honours the maximise (the window's size is fixed)
+# but keeps minimise whatever a normal window asks.
+read -r mwm_flags mwm_functions mwm_decorations _ < <(xprop -id "$entry" _MOTIF_WM_HINTS | sed -n 's/.*= //; s/,/ /gp')
+[ $((mwm_flags & 3)) -eq 3 ] || fail "no Motif functions and decorations: $mwm_flags"
+# Functions: all 1, minimise 8, maximise 16, close 32. Decorations: all 1, title 8, menu 16,
+# minimise 32, maximise 64.
+[ $((mwm_functions & (1 | 8 | 16 | 32))) -eq 32 ] || fail "Motif functions $mwm_functions"
+[ $((mwm_decorations & (1 | 8 | 16 | 32 | 64))) -eq $((8 | 16)) ] || fail "Motif decorations $mwm_decorations"
+actions=$(xprop -id "$entry" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "no close: $actions"
+grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" && fail "maximise offered: $actions"
 menu_height=18
 # click X Y: a click at X, Y of the client area (the layout's places, below the menu bar).
 click() {
