@@ -13,7 +13,7 @@
 #  - every window (the entry window, "Notas emitidas", "Configurar registro", the carnê
 #    dialog, the question before printing, the about box) opens whole, title bar included,
 #    on 800x600 and 1280x1024 screens at 150 % and 200 %, with a 32,767-character register
-#    path in the settings.
+#    path in the settings; the about box's Fechar button in sight.
 # Usage: e2e_window.sh PROGRAM WORKDIR DOUBLECLICKINTERVAL
 set -euo pipefail
 program=$1 work=$2 interval_reader=$3
@@ -183,7 +183,16 @@ screen_windows() {
   xdotool windowactivate --sync "$entry"
   key alt+j; key s
   check_whole "Sobre o programa" "$where"
-  key Escape; wait_gone "Sobre o programa"
+  # Its Fechar button in sight at the bottom right corner (not scrolled below the fold):
+  # a click there closes the box.
+  local about width height
+  about=$(wait_window "Sobre o programa")
+  read -r width height < <(xwininfo -id "$about" | awk -F: '/Width/ {w=$2} /Height/ {h=$2} END {print w+0, h+0}')
+  xdotool mousemove --window "$about" "$(awk -v w="$width" -v s="$scale" 'BEGIN {print int(w - 40 * s)}')" \
+    "$(awk -v h="$height" -v s="$scale" 'BEGIN {print int(h - 22 * s)}')"
+  wait_idle
+  xdotool click 1
+  wait_gone "Sobre o programa" 5 || fail "$where: 'Sobre o programa' shows no Fechar at its bottom right"
   # The question before printing, with a finding on every line it can have.
   xdotool windowactivate --sync "$entry"
   key Tab Tab Tab; type_text "1"; key Tab Tab; type_text "123"; key Tab Tab; type_text "456"
