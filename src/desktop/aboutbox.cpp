@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "desktop.h"
+#include "forms/screenfit.h"
 #include "helpwindow.h"
 #include "rtl/dialogs.h"
 #include "texts.h"
@@ -14,9 +15,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
+constexpr int kMinimumWidth = 420;
+
 QString paragraph(const QString &text)
 {
     return QStringLiteral("<p>%1</p>").arg(text);
@@ -70,7 +75,20 @@ AboutBox::AboutBox(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    setMinimumWidth(kMinimumWidth);
+}
+
+void AboutBox::fitToScreen()
+{
+    ensurePolished();
+    const QSize room = forms::largestClient(this, forms::screenRoom(this));
+    setMinimumWidth(std::min(kMinimumWidth, room.width()));
+    adjustSize();
+    const int width = std::min(this->width(), room.width());
+    const int height = layout()->totalHeightForWidth(width);
+    resize(width, std::min(height, room.height()));
+    if (height > room.height())
+        forms::scrollContent(this);
 }
 
 void showAbout(QWidget *parent)
@@ -79,6 +97,7 @@ void showAbout(QWidget *parent)
     if (!open) {
         open = new AboutBox(parent);
         open->setAttribute(Qt::WA_DeleteOnClose);
+        open->fitToScreen();
     }
     open->show();
     open->raise();

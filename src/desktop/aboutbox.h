@@ -17,6 +17,10 @@ public:
     // shows (helpwindow.h).
     static QString readmeLink(const QString &section);
 
+    // As wide as it asks and the screen allows, and as tall as its text needs up to the
+    // screen's free height (a window's own size stops at two thirds of it), scrolling beyond.
+    void fitToScreen();
+
 private:
     QLabel *m_text = nullptr;
 };

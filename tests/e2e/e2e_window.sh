@@ -9,10 +9,11 @@
 #  - Alt+N, I with a refused figure shows the error and puts the caret back into Valor;
 #  - two clicks on the preview's print button, apart by 85 % of the desktop's double-click
 #    interval (as a Qt program on the display reads it), print one note, a later one anew;
+#  - the entry window's title bar asks for close and the system menu only;
 #  - every window (the entry window, "Notas emitidas", "Configurar registro", the carnê
 #    dialog, the question before printing, the about box) opens whole, title bar included,
 #    on 800x600 and 1280x1024 screens at 150 % and 200 %, with a 32,767-character register
-#    path in the settings.
+#    path in the settings; the about box's Fechar button in sight.
 # Usage: e2e_window.sh PROGRAM WORKDIR DOUBLECLICKINTERVAL
 set -euo pipefail
 program=$1 work=$2 interval_reader=$3
@@ -42,6 +43,18 @@ start_program hand
 entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
 wait_idle
+# The title bar offers close and the system menu only. The Motif hints ask for no minimise and
+# no maximise, function or button; openbox honours the maximise (the window's size is fixed)
+# but keeps minimise whatever a normal window asks.
+read -r mwm_flags mwm_functions mwm_decorations _ < <(xprop -id "$entry" _MOTIF_WM_HINTS | sed -n 's/.*= //; s/,/ /gp')
+[ $((mwm_flags & 3)) -eq 3 ] || fail "no Motif functions and decorations: $mwm_flags"
+# Functions: all 1, minimise 8, maximise 16, close 32. Decorations: all 1, title 8, menu 16,
+# minimise 32, maximise 64.
+[ $((mwm_functions & (1 | 8 | 16 | 32))) -eq 32 ] || fail "Motif functions $mwm_functions"
+[ $((mwm_decorations & (1 | 8 | 16 | 32 | 64))) -eq $((8 | 16)) ] || fail "Motif decorations $mwm_decorations"
+actions=$(xprop -id "$entry" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "no close: $actions"
+grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" && fail "maximise offered: $actions"
 menu_height=18
 # click X Y: a click at X, Y of the client area (the layout's places, below the menu bar).
 click() {
@@ -170,7 +183,16 @@ screen_windows() {
   xdotool windowactivate --sync "$entry"
   key alt+j; key s
   check_whole "Sobre o programa" "$where"
-  key Escape; wait_gone "Sobre o programa"
+  # Its Fechar button in sight at the bottom right corner (not scrolled below the fold):
+  # a click there closes the box.
+  local about width height
+  about=$(wait_window "Sobre o programa")
+  read -r width height < <(xwininfo -id "$about" | awk -F: '/Width/ {w=$2} /Height/ {h=$2} END {print w+0, h+0}')
+  xdotool mousemove --window "$about" "$(awk -v w="$width" -v s="$scale" 'BEGIN {print int(w - 40 * s)}')" \
+    "$(awk -v h="$height" -v s="$scale" 'BEGIN {print int(h - 22 * s)}')"
+  wait_idle
+  xdotool click 1
+  wait_gone "Sobre o programa" 5 || fail "$where: 'Sobre o programa' shows no Fechar at its bottom right"
   # The question before printing, with a finding on every line it can have.
   xdotool windowactivate --sync "$entry"
   key Tab Tab Tab; type_text "1"; key Tab Tab; type_text "123"; key Tab Tab; type_text "456"

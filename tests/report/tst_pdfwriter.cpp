@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -142,11 +143,12 @@ private:
 };
 
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
-// payee and one maker with a character only a fallback face has, one maker typed decomposed.
+// payee and one maker with a character only a fallback face has, one maker typed decomposed,
+// one payee in characters no font draws and a maker with a mark no letter composes with.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
-    std::vector<note::Note> notes(5, form.currentNote());
+    std::vector<note::Note> notes(6, form.currentNote());
     notes[0].emitente = QStringLiteral("Maria da Silva Souza");
     notes[1].emitente = QStringLiteral("Co\uFB00ee Torrado Ltda");
     notes[2].emitente = QStringLiteral("José Antônio de Souza Filho");
@@ -155,6 +157,10 @@ std::vector<note::Note> notesWithWords(TForm1 &form)
     notes[3].emissor = QStringLiteral("Loja ☺ Feliz");
     // Letters typed as a base and a combining mark: drawn and read as the composed letters.
     notes[4].emitente = QStringLiteral("Jose\u0301 Ma\u0304ria da Conceic\u0327a\u0303o");
+    // A payee that no installed font draws (the tests' machine has no CJK font): read all the same.
+    notes[5].emissor = QStringLiteral("東京商事株式会社");
+    // A letter and a mark that compose to no character: one word all the same.
+    notes[5].emitente = QStringLiteral("Q\u0307x Souza");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
@@ -390,6 +396,7 @@ void tst_PdfWriter::readersSeeEveryWord()
 
     const QStringList pages = pdfPageTexts(fileName, reader);
     QCOMPARE(pages.size(), int(notes.size()));
+    const bool liberation = QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family() == u"Liberation Sans";
     for (qsizetype page = 0; page < pages.size(); ++page) {
         const note::Note &note = notes[size_t(page)];
         const QStringList words = {QStringLiteral("Nota Promissória"),
@@ -403,10 +410,16 @@ void tst_PdfWriter::readersSeeEveryWord()
                                    QString(note.emitente)
                                        .normalized(QString::NormalizationForm_C)
                                        .replace(QChar(0xFB00), QStringLiteral("ff"))};
-        for (const QString &said : words)
+        // Each a whole word or words: a blank or the page's end on either side.
+        const QString text = u' ' + pages[page] + u' ';
+        for (const QString &said : words) {
+            // A mark from a fallback face, its letter from another: pdf.js still splits them.
+            if (reader == PdfReader::Pdfjs && said.contains(QChar(0x0307)) && !liberation)
+                QEXPECT_FAIL("", "pdf.js splits a letter and a mark drawn from two faces", Continue);
             QVERIFY2(
-                pages[page].contains(said),
+                text.contains(u' ' + said + u' '),
                 qPrintable(QStringLiteral("page %1 lacks \"%2\": %3").arg(page + 1).arg(said, pages[page])));
+        }
     }
 }
 
@@ -451,7 +464,8 @@ void tst_PdfWriter::textStaysTextInAnyFace()
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("face.pdf"));
-    const QString text = QStringLiteral("Nota Promissória de São José");
+    // Two characters that no installed font draws among them.
+    const QString text = QStringLiteral("Nota Promissória de São José 東京");
     FaceFilePage page(file, text);
     QVERIFY(report::writePdf(page, fileName, nullptr));
     const QList<PdfFont> fonts = pdfFonts(fileName);

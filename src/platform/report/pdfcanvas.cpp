@@ -309,9 +309,29 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         out += "f\n";
         return;
     }
+    // Glyph 0 stands for a character that no font draws: each such character of `text`, in
+    // order, gets a code of its own, drawn as glyph 0 and named by the character.
+    std::vector<pdf::Face::Glyph> undrawn;
+    if (!text.isEmpty() && glyphs.contains(0)) {
+        QList<uint> characters = text.toUcs4();
+        characters.removeIf([&](uint c) {
+            return font.supportsCharacter(c) || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format;
+        });
+        // Else the run's characters and glyphs do not pair up: the run's text says them.
+        if (characters.size() == glyphs.count(0)) {
+            for (uint c : characters)
+                undrawn.push_back(face->undrawable(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1)));
+            if (std::any_of(undrawn.cbegin(), undrawn.cend(), [](const pdf::Face::Glyph &glyph) { return glyph.font < 0; }))
+                undrawn.clear();
+        }
+    }
     const auto anyUnnamed = [&] {
-        return std::any_of(glyphs.cbegin(), glyphs.cend(), [face](quint32 gid) { return !face->names(gid); });
+        return std::any_of(glyphs.cbegin(), glyphs.cend(),
+                           [&](quint32 gid) { return !(gid == 0 && !undrawn.empty()) && !face->names(gid); });
     };
+    std::vector<pdf::Face::Glyph> shown(size_t(glyphs.size()));
+    for (size_t i = 0, next = 0; i < shown.size(); ++i)
+        shown[i] = glyphs[qsizetype(i)] == 0 && next < undrawn.size() ? undrawn[next++] : face->glyph(glyphs[qsizetype(i)]);
     bool unnamed = anyUnnamed();
     if (unnamed && face->kind() == pdf::Face::Kind::Outlines && !text.isEmpty()) {
         face->learnNames(text);
@@ -341,11 +361,12 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         out += "/Span<</ActualText " + pdf::textString(text) + ">>BDC\n";
     }
     page.beginText();
-    int current = -1; // the face's font the string shows
+    QPainterPath marks; // drawn off their string's baseline
+    int current = -1;   // the face's font the string shows
     qsizetype start = 0;
     while (start < glyphs.size()) {
         // One string per stretch on one baseline in one of the face's fonts.
-        const pdf::Face::Glyph first = face->glyph(glyphs[start]);
+        const pdf::Face::Glyph first = shown[size_t(start)];
         if (first.font != current) {
             current = first.font;
             const pdf::Face::Font &pdfFont = face->fonts()[size_t(current)];
@@ -356,11 +377,15 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         // A word's gap since the last string on this line: a blank first, where that ended.
         const double em = std::abs(squeezed * size);
         const auto &last = m_writer->lastEnd;
-        const bool blankFirst = blankGap > 0 && last && em > 0 && transform.m12() == 0 && transform.m21() == 0 &&
-                                std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size) &&
-                                (at.x() - last->at.x()) / em >= blankGap &&
-                                face->glyph(face->blank()).font == current && glyphs[start] != face->blank();
-        const QPointF place = blankFirst ? QPointF(last->at.x(), at.y()) : at;
+        // A string that starts another line begins with a blank just before it, as a reader
+        // that joins strings by their order (pypdf) may not see the line change.
+        const bool canBlank = blankGap > 0 && last && em > 0 && transform.m12() == 0 && transform.m21() == 0 &&
+                              face->glyph(face->blank()).font == current && glyphs[start] != face->blank();
+        const bool sameLine = canBlank && std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size);
+        const bool blankFirst = canBlank && (!sameLine || (at.x() - last->at.x()) / em >= blankGap);
+        const QPointF place = !blankFirst ? at
+                              : sameLine  ? QPointF(last->at.x(), at.y())
+                                          : QPointF(at.x() - face->blankWidth() / 1000 * em, at.y());
         pdf::putNumbers(out, {squeezed * size, transform.m12() * size, -transform.m21() * size,
                               -transform.m22() * size, place.x(), place.y()});
         out += "Tm[<";
@@ -382,11 +407,28 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         // word's gap before the next letter.
         double reach = pen;
         qsizetype end = start + 1;
-        for (; end < glyphs.size() && positions[end].y() == positions[start].y(); ++end) {
-            const pdf::Face::Glyph glyph = face->glyph(glyphs[end]);
+        for (; end < glyphs.size(); ++end) {
+            const pdf::Face::Glyph glyph = shown[size_t(end)];
             if (glyph.font != current)
                 break;
+            const double rise = positions[end].y() - positions[start].y();
             const double wanted = origin0 + (positions[end].x() - positions[start].x()) / size * unsqueeze;
+            // A mark over its letter (off the baseline, or without an advance and drawn back)
+            // goes on in the string where the pen stands, unseen, so that every reader keeps
+            // its word whole; its outline is drawn where the shaper put it.
+            const bool mark = glyphs[end] != face->blank() && std::abs(rise) < size &&
+                              (rise != 0 || (glyph.width <= 1 && wanted < pen - kToleranceInWord / 1000));
+            if (rise != 0 && !mark)
+                break;
+            if (mark) {
+                out += ">]TJ\n3 Tr[<";
+                putCode(glyph.code);
+                out += ">]TJ\n0 Tr[<";
+                marks.addPath(font.pathForGlyph(glyphs[end]).translated(origin + positions[end]));
+                pen += glyph.width / 1000;
+                reach = std::max(reach, pen);
+                continue;
+            }
             bool wordStart = false;
             if (blankGap > 0 && wanted - std::max(pen, reach) >= blankGap) {
                 const pdf::Face::Glyph blank = face->glyph(face->blank());
@@ -419,6 +461,12 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em};
         }
         start = end;
+    }
+    if (!marks.isEmpty()) {
+        page.endText();
+        marks.setFillRule(Qt::WindingFill);
+        pdf::putPath(out, transform.map(marks));
+        out += "f\n";
     }
     if (actualText) {
         page.endText();

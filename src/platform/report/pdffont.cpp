@@ -106,16 +106,42 @@ Face::Glyph Face::glyph(quint32 gid)
     }
     if (auto it = m_outlineGlyphs.constFind(gid); it != m_outlineGlyphs.cend())
         return it.value();
+    const Glyph glyph = newOutlineCode(gid);
+    m_outlineGlyphs.insert(gid, glyph);
+    return glyph;
+}
+
+Face::Glyph Face::newOutlineCode(quint32 gid)
+{
     const int index = int(m_codes.size());
     if (index > 0 && index % kCodesPerFont == 0) {
         const int object = m_file.reserve();
         m_fonts.push_back({"F" + QByteArray::number(object), object});
     }
     const double width = outlineWidth(gid);
-    const Glyph glyph{index / kCodesPerFont, unsigned(index % kCodesPerFont + 1), width};
     m_codes.push_back(gid);
     m_codeWidths.push_back(width);
-    m_outlineGlyphs.insert(gid, glyph);
+    return {index / kCodesPerFont, unsigned(index % kCodesPerFont + 1), width};
+}
+
+Face::Glyph Face::undrawable(const QString &said)
+{
+    if (auto it = m_undrawableCodes.constFind(said); it != m_undrawableCodes.cend())
+        return it.value();
+    Glyph glyph;
+    if (m_kind == Kind::Outlines) {
+        m_undrawableNames.insert(m_codes.size(), said);
+        glyph = newOutlineCode(0);
+    } else {
+        // Codes past the face's glyphs: the CID to glyph map sends them to glyph 0.
+        const size_t code = m_widths.size() + m_undrawable.size();
+        if (m_widths.empty() || code > 0xFFFF)
+            return {-1, 0, 0};
+        m_used[0] = true;
+        m_undrawable.push_back(said);
+        glyph = {0, unsigned(code), m_widths[0]};
+    }
+    m_undrawableCodes.insert(said, glyph);
     return glyph;
 }
 
@@ -202,13 +228,31 @@ void Face::writeEmbedded() const
         widths += ']';
         i = j;
     }
+    if (!m_undrawable.empty()) {
+        widths += QByteArray::number(qsizetype(m_widths.size())) + ' ' +
+                  QByteArray::number(qsizetype(m_widths.size() + m_undrawable.size() - 1)) + ' ';
+        putNumber(widths, m_widths.empty() ? 0 : m_widths[0]);
+    }
     widths += ']';
+    // Identity, but for the codes of undrawable characters, which show glyph 0. A CFF font
+    // takes no map: a code past its glyphs shows its glyph 0 all the same.
+    QByteArray cidToGid = cff ? QByteArray() : QByteArray("/CIDToGIDMap/Identity");
+    if (!cff && !m_undrawable.empty()) {
+        const int map = m_file.reserve();
+        QByteArray gids((m_widths.size() + m_undrawable.size()) * 2, '\0');
+        for (size_t gid = 0; gid < m_widths.size(); ++gid) {
+            gids[qsizetype(2 * gid)] = char(gid >> 8);
+            gids[qsizetype(2 * gid + 1)] = char(gid & 0xFF);
+        }
+        m_file.stream(map, gids);
+        cidToGid = "/CIDToGIDMap " + QByteArray::number(map) + " 0 R";
+    }
     m_file.object(descendant,
                   "<</Type/Font/Subtype/" + QByteArray(cff ? "CIDFontType0" : "CIDFontType2") + "/BaseFont/" +
                       name +
                       "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
                       QByteArray::number(descriptor) + " 0 R" +
-                      (cff ? QByteArray() : QByteArray("/CIDToGIDMap/Identity")) + "/W" + widths + ">>");
+                      cidToGid + "/W" + widths + ">>");
     QByteArray box;
     putNumbers(box, {em(s16(head, 36)), em(s16(head, 38)), em(s16(head, 40)), em(s16(head, 42))});
     const double italic = s16(post, 4) + u16(post, 6) / 65536.0;
@@ -239,6 +283,8 @@ void Face::writeEmbedded() const
         if (gid < m_unicode.size() && !m_unicode[gid].isEmpty())
             named.emplace_back(gid, m_unicode[gid]);
     }
+    for (size_t i = 0; i < m_undrawable.size(); ++i)
+        named.emplace_back(unsigned(m_widths.size() + i), m_undrawable[i]);
     m_file.stream(toUnicode, toUnicodeMap(named, 2));
 }
 
@@ -283,12 +329,17 @@ void Face::writeOutlines() const
             }
             const int object = m_file.reserve();
             m_file.stream(object, proc);
-            const QByteArray glyphName = "/g" + QByteArray::number(gid);
+            const auto undrawable = m_undrawableNames.constFind(index);
+            const QByteArray glyphName = undrawable != m_undrawableNames.cend()
+                                             ? "/u" + QByteArray::number(qsizetype(index))
+                                             : "/g" + QByteArray::number(gid);
             procs += glyphName + ' ' + QByteArray::number(object) + " 0 R";
             differences += glyphName;
             putNumber(widths, m_codeWidths[index]);
             widths += ' ';
-            if (const auto it = m_learnt.constFind(gid); it != m_learnt.cend())
+            if (undrawable != m_undrawableNames.cend())
+                named.emplace_back(unsigned(index - first + 1), undrawable.value());
+            else if (const auto it = m_learnt.constFind(gid); it != m_learnt.cend())
                 named.emplace_back(unsigned(index - first + 1), it.value());
         }
         procs += ">>";
@@ -307,8 +358,10 @@ void Face::writeOutlines() const
                           "/Resources<<>>/FontDescriptor " + QByteArray::number(descriptor) +
                           " 0 R/ToUnicode " + QByteArray::number(toUnicode) + " 0 R>>");
         // The face's own ascent and descent: readers size the text's boxes by them.
-        const bool symbolic =
-            std::any_of(named.cbegin(), named.cend(), [](const auto &code) { return !standardLatin(code.second); });
+        // Undrawable characters are glyph 0's, no glyph of the face's character set.
+        const bool symbolic = std::any_of(named.cbegin(), named.cend(), [&](const auto &code) {
+            return !m_undrawableNames.contains(first + code.first - 1) && !standardLatin(code.second);
+        });
         QByteArray body = "<</Type/FontDescriptor/FontName/" + name + "/Flags " +
                           QByteArray::number(descriptorFlags(m_font, symbolic)) + "/FontBBox[" + bbox.trimmed() +
                           "]/ItalicAngle 0/Ascent ";

@@ -51,6 +51,10 @@ public:
     double blankWidth() const { return m_blankWidth; }
     // What the glyph says is known.
     bool names(quint32 gid) const;
+    // A code of its own for `said`, a character the face has no glyph for: drawn as the
+    // face's glyph 0 and named `said` in the character map, so that every reader reads it.
+    // The same character has the same code; none (font -1) when the codes run out.
+    Glyph undrawable(const QString &said);
     // For a face without a character map: learns its glyphs' characters from `text`, drawn
     // with it.
     void learnNames(const QString &text);
@@ -60,6 +64,7 @@ public:
 
 private:
     double outlineWidth(quint32 gid) const;
+    Glyph newOutlineCode(quint32 gid);
     void writeEmbedded() const;
     void writeOutlines() const;
 
@@ -74,12 +79,16 @@ private:
     std::vector<double> m_widths;
     std::vector<bool> m_used;
     std::vector<QString> m_unicode;
+    // Embedded faces: the characters drawn as glyph 0, by code from the glyph count on.
+    std::vector<QString> m_undrawable;
+    QHash<QString, Glyph> m_undrawableCodes;
     // Outlines: each glyph used, in order of first use (255 to a font, codes from 1), and its
     // characters when learnt.
     std::vector<quint32> m_codes;
     std::vector<double> m_codeWidths;
     QHash<quint32, Glyph> m_outlineGlyphs;
     QHash<quint32, QString> m_learnt;
+    QHash<size_t, QString> m_undrawableNames; // outlines: by index into m_codes
 };
 
 // The faces of one file.
