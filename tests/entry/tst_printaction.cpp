@@ -335,13 +335,14 @@ void tst_PrintAction::refusedValueDoesNotPrint()
     // The window's focus (the offscreen platform leaves the activation with a closed menu).
     QCOMPARE(Form2->focusWidget(), Form2->VALOR);
 
-    // Corrected, the next click prints as usual.
+    // Corrected, the next click prints as usual (once the menu, if one was open, has gone).
+    QTRY_VERIFY(!QApplication::activePopupWidget());
     Form2->VALOR->selectAll();
     QTest::keyClicks(Form2->VALOR, "12,50");
     QString figure;
     whenPreviewOpens([&] { figure = Form1->qrvalor->Caption(); });
     press();
-    QCOMPARE(figure, QStringLiteral("12,50"));
+    QTRY_COMPARE(figure, QStringLiteral("12,50"));
     // Only the question before printing (the payee's CNPJ is refused) came since.
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(boxes.requests().back().buttons, rtl::MessageButtons::YesNo);
