@@ -335,8 +335,11 @@ void tst_PrintAction::refusedValueDoesNotPrint()
     // The window's focus (the offscreen platform leaves the activation with a closed menu).
     QCOMPARE(Form2->focusWidget(), Form2->VALOR);
 
-    // Corrected, the next click prints as usual (once the menu, if one was open, has gone).
+    // Corrected, the next click prints as usual: once the menu, if one was open, has gone, and
+    // a moment later, as a hand's click comes (a click within a few milliseconds of the menu's
+    // key is lost about one time in ten, before the window has settled from the menu).
     QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::qWait(100);
     Form2->VALOR->selectAll();
     QTest::keyClicks(Form2->VALOR, "12,50");
     QString figure;
