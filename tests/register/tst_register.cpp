@@ -547,7 +547,9 @@ void TestRegister::search()
     {
         const std::unique_ptr<QThread> thread(QThread::create([&, count = reg.countApart(filter)] { apart = count(); }));
         thread->start();
-        QVERIFY(thread->wait(10000));
+        // Polled: under libfaketime a timed wait on a condition returns at once.
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+        thread->wait();
     }
     QVERIFY(apart);
     QCOMPARE(apart->records, qint64(found.size()));
