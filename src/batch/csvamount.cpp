@@ -32,7 +32,7 @@ QString bareFigure(const QString &text)
 }
 
 // Beyond every amount with words, and far from the end of 64 bits.
-constexpr qint64 kBeyond = qint64(1) << 60;
+constexpr qint64 kBeyond = qint64(1) << 50; // a hundred times it still fits in 64 bits
 
 struct Cents
 {

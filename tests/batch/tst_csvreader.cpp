@@ -242,6 +242,9 @@ void tst_CsvReader::badFiles_data()
     QTest::newRow("amount above the words' range")
         << QByteArray("numero;valor\n1;999999,994\n")
         << "NOTAS.csv:2: valor \"999999,994\" está fora do intervalo permitido (de 0 a 999.999,99)";
+    QTest::newRow("amount of twenty digits, beyond any 64-bit cents")
+        << QByteArray("numero;valor\n1;566666666666666660,00\n")
+        << "NOTAS.csv:2: valor \"566666666666666660,00\" está fora do intervalo permitido (de 0 a 999.999,99)";
     QTest::newRow("negative amount")
         << QByteArray("numero;valor\n1;-5\n")
         << "NOTAS.csv:2: valor \"-5\" está fora do intervalo permitido (de 0 a 999.999,99)";
