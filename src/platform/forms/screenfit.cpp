@@ -84,12 +84,20 @@ private:
         if (!m_window->isMaximized() && !m_window->isFullScreen())
             seenFrame() = knownFrame(m_window);
         keepWhole(m_window);
-        deleteLater();
+        // A busy window manager may still place the frame after this: looks until it has
+        // stayed where it is for a few looks.
+        const QRect outer = m_window->frameGeometry();
+        m_still = outer == m_last ? m_still + 1 : 0;
+        m_last = outer;
+        if (m_still >= 3)
+            deleteLater();
     }
 
     QWidget *m_window; // the parent
     QTimer m_timer;
     int m_looks = 0;
+    QRect m_last;
+    int m_still = 0;
 };
 
 class ScreenFit : public QObject
