@@ -452,8 +452,10 @@ QList<NoteMatch> Payments::findByNumber(const QString &numero, const QString &do
     return matches;
 }
 
-EventOutcome Payments::pay(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form, const QString &remark,
-                           const Deliver &receipt)
+namespace {
+
+// A payment as the event the register appends.
+NoteEvent paymentEvent(const QDate &date, qint64 cents, PaymentForm form, const QString &remark)
 {
     NoteEvent event;
     event.kind = NoteEvent::Kind::Payment;
@@ -461,7 +463,15 @@ EventOutcome Payments::pay(qint64 noteId, const QDate &date, qint64 cents, Payme
     event.cents = cents;
     event.form = form;
     event.remark = remark;
-    return append(noteId, event, receipt);
+    return event;
+}
+
+} // namespace
+
+EventOutcome Payments::pay(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form, const QString &remark,
+                           const Deliver &receipt)
+{
+    return append(noteId, paymentEvent(date, cents, form, remark), receipt);
 }
 
 EventOutcome Payments::reverse(qint64 noteId, const QString &paymentUid, const QDate &date, const QString &remark)
@@ -658,13 +668,7 @@ EventOutcome Payments::wouldPay(qint64 noteId, const QDate &date, qint64 cents, 
 std::unique_ptr<PendingPayment> Payments::begin(qint64 noteId, const QDate &date, qint64 cents, PaymentForm form,
                                                 const QString &remark)
 {
-    NoteEvent event;
-    event.kind = NoteEvent::Kind::Payment;
-    event.date = date;
-    event.cents = cents;
-    event.form = form;
-    event.remark = remark;
-    return start(noteId, event, true);
+    return start(noteId, paymentEvent(date, cents, form, remark), true);
 }
 
 std::unique_ptr<PendingPayment> Payments::start(qint64 noteId, NoteEvent event, bool journaled)
