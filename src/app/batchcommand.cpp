@@ -155,9 +155,9 @@ int runCommand(const QStringList &arguments)
     if (!command->noRegister) {
         store = std::make_unique<registry::Register>(registry::Config::load(*appsettings::open()));
         // A job a killed run created and never gave its document is cancelled.
-        store->setJobCanceller([](const QString &printer, int job) {
+        store->setJobCanceller([](const QString &printer, int job, const QByteArray &key) {
             try {
-                report::cancelPrintJob(printer, job);
+                report::cancelPrintJob(printer, job, key);
             } catch (const rtl::Exception &) {
             }
         });
@@ -263,6 +263,11 @@ int runCommand(const QStringList &arguments)
     hooks.title = command->input == kStandardStream
                       ? texts::jobBatchUnnamed.arg(counted)
                       : texts::jobBatch.arg(QFileInfo(command->input).fileName(), counted);
+    // The job carries the intent's key, journaled before it is asked for: a run killed before
+    // its number is journaled leaves a job the next start still finds.
+    hooks.creating = [&](const report::Delivery &job) {
+        return intent ? intent->jobKey(job.printer) : QByteArray();
+    };
     hooks.created = [&](const report::Delivery &job) {
         if (intent)
             intent->jobCreated(job);
@@ -283,27 +288,39 @@ int runCommand(const QStringList &arguments)
         printLine(stderr, texts::cliPrintNotice.arg(notice));
         return true;
     };
+    // A job the spooler may have is recorded as uncertain, and that is said after the failure.
+    QString recordedUncertain;
     hooks.failed = [&](const report::Delivery &planned, bool uncertain) {
         // Given up for a signal: the journal keeps the delivery for the next start to settle.
         stopIfInterrupted();
         if (!intent)
             return;
-        if (uncertain)
-            reportRecorded(intent->uncertain(planned), planned);
-        else
+        if (!uncertain) {
             intent->dropped();
+            return;
+        }
+        const registry::Outcome outcome = intent->uncertain(planned);
+        reportRecorded(outcome, planned);
+        const QString job = planned.printer + u'-' + QString::number(planned.jobId);
+        if (outcome.stored)
+            recordedUncertain = check.notes == 1 ? texts::cliRecordedUncertainOne.arg(job)
+                                                 : texts::cliRecordedUncertain.arg(counted, job);
+    };
+    const auto failedWith = [&](const QString &failure) {
+        printLine(stderr, failure, true);
+        if (!recordedUncertain.isEmpty())
+            printLine(stderr, recordedUncertain, true);
+        return ExitOutputFailed;
     };
     try {
         if (!report::printDocument(printerSettings, document, &delivery, hooks))
             return refusedToLeave();
     } catch (const report::PrintError &error) {
         stopIfInterrupted();
-        printLine(stderr, printFailure(error), true);
-        return ExitOutputFailed;
+        return failedWith(printFailure(error));
     } catch (const rtl::Exception &error) {
         stopIfInterrupted();
-        printLine(stderr, error.message(), true);
-        return ExitOutputFailed;
+        return failedWith(error.message());
     }
     if (intent)
         reportRecorded(intent->delivered(delivery), delivery);

@@ -139,6 +139,22 @@ bool Intent::seal(const report::PendingFile &file, QString *error)
     return true;
 }
 
+QByteArray Intent::jobKey(const QString &printer, QString *error)
+{
+    if (m_sealed || m_settled)
+        return {};
+    QByteArray body = "{\"printer\":";
+    detail::appendJson(body, printer);
+    body += ",\"key\":";
+    detail::appendJson(body, QString::fromLatin1(m_id));
+    body += '}';
+    m_buffer += detail::journalLine('J', m_id, body);
+    if (!write(m_buffer, true, error))
+        return {};
+    m_buffer.clear();
+    return m_id;
+}
+
 bool Intent::jobCreated(const report::Delivery &job, QString *error)
 {
     if (m_sealed || m_settled || !job.jobId)

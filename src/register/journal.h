@@ -3,10 +3,12 @@
 //   <length> <crc32> <tag> <intent> <json>\n
 // where length counts the bytes from the tag to the end of the JSON and the CRC-32 (zlib's)
 // covers the same bytes. Tags: I an intent begins (owner, user, planned delivery), R one
-// record, J the print job the spooler created (before its document), S sealed (how many
-// records, the delivery as planned), D delivered, U uncertain, X dropped. Lines of the journal of earlier versions (one JSON record per line, or
-// {"done":uid}) read as tag L. A line cut short at the file's end is a torn tail: the next
-// append first cuts it off, so that nothing is ever glued to it. A whole line whose length or
+// record, J the print job (the key it carries, journaled before the spooler is asked for it;
+// then the job the spooler created, before its document), S sealed (how many records, the
+// delivery as planned), D delivered, U uncertain, X dropped. Lines of the journal of earlier
+// versions (one JSON record per line, or {"done":uid}) read as tag L. A line cut short at the
+// file's end is a torn tail: the next append first cuts it off, so that nothing is ever glued
+// to it. A whole line whose length or
 // checksum does not match is damaged: replay tells it, and it leaves the journal only into
 // the side file beside it (damagedFile()). Appends and compaction take an exclusive lock on
 // the journal's folder; reading needs none. The journal is a private file (privatefiles.h):

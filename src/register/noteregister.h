@@ -153,6 +153,11 @@ public:
     // For a PDF: the complete temporary file that is about to become it, so that a later
     // start can tell whether the file was put in place.
     bool seal(const report::PendingFile &file, QString *error = nullptr);
+    // For a print job, just before the spooler is asked for it on `printer`: journals (flushed)
+    // the key the job is to carry there, and returns it, so that a start after a kill before
+    // the job's number is journaled finds the job by its key and cancels it. Empty, with the
+    // cause, when it could not be journaled.
+    QByteArray jobKey(const QString &printer, QString *error = nullptr);
     // For a print job: the spooler created `job` (its printer and id) before its document is
     // sent. Journaled, so that a start after a kill before the seal cancels the job, which
     // would otherwise wait at the spooler for good.
@@ -295,9 +300,10 @@ public:
     enum class Stage { Sealed, Delivered, Inserted };
     void setStageHook(std::function<void(Stage)> hook) { m_stageHook = std::move(hook); }
     // Cancels a print job at the spooler if it waits there without its document: settlement
-    // calls it for the job of every print a run that ended left without an outcome (none
-    // set: such a job is only forgotten).
-    void setJobCanceller(std::function<void(const QString &printer, int job)> cancel)
+    // calls it for the job of every print a run that ended left without an outcome, by its
+    // number when that was journaled (else 0) and by the key it carries (Intent::jobKey; else
+    // empty). None set: such a job is only forgotten.
+    void setJobCanceller(std::function<void(const QString &printer, int job, const QByteArray &key)> cancel)
     {
         m_cancelJob = std::move(cancel);
     }
@@ -349,7 +355,7 @@ private:
     QString m_lastCause;
     QStringList m_notices;
     std::function<void(Stage)> m_stageHook;
-    std::function<void(const QString &, int)> m_cancelJob;
+    std::function<void(const QString &, int, const QByteArray &)> m_cancelJob;
     std::unique_ptr<QSqlQuery> m_duplicates; // duplicateLines()'s statement, prepared once per connection
 };
 

@@ -8,7 +8,8 @@
 //                                    appeared (without the file's identity: uncertain when a
 //                                    file of that name is there)
 //   a job of an intent without an outcome whose writer is gone: cancelled when it waits at
-//                                    the spooler without its document
+//                                    the spooler without its document, found by its number or
+//                                    else by the key journaled before it was asked for
 //   outcome X, not sealed and its writer gone, or sealed with records missing (the seal's
 //   flush never completed: it never left)
 //                                    dropped
@@ -57,6 +58,7 @@ struct IntentLines
     int damaged = 0;    // its lines that could not be read
     QString jobPrinter; // the job the spooler created for it, before its document
     int job = 0;
+    QByteArray jobKey; // what that job carries, journaled before it was asked for
 };
 
 enum class Verdict { Wait, Write, WriteUncertain, Drop };
@@ -178,7 +180,10 @@ void survey(detail::Settlement &settlement)
                 break;
             case 'J':
                 intent.jobPrinter = object.value(QLatin1String("printer")).toString();
-                intent.job = object.value(QLatin1String("job")).toInt();
+                if (object.contains(QLatin1String("job")))
+                    intent.job = object.value(QLatin1String("job")).toInt();
+                if (object.contains(QLatin1String("key")))
+                    intent.jobKey = object.value(QLatin1String("key")).toString().toLatin1();
                 break;
             case 'S': {
                 const QJsonObject planned = object.value(QLatin1String("planned")).toObject();
@@ -327,11 +332,11 @@ bool Register::settleJournals(QString *error)
             const detail::IntentLines &lines = *it->lines;
             if (!m_cancelJob || lines.outcome || it->verdict == Verdict::Wait)
                 continue;
-            if (!lines.sealed && lines.job)
-                m_cancelJob(lines.jobPrinter, lines.job);
+            if (!lines.sealed && (lines.job || !lines.jobKey.isEmpty()))
+                m_cancelJob(lines.jobPrinter, lines.job, lines.jobKey);
             else if (lines.sealed && lines.planned.kind == report::Delivery::Kind::Printed &&
-                     lines.planned.jobId)
-                m_cancelJob(lines.planned.printer, lines.planned.jobId);
+                     (lines.planned.jobId || !lines.jobKey.isEmpty()))
+                m_cancelJob(lines.planned.printer, lines.planned.jobId, lines.jobKey);
         }
     // What was written or never left goes; intents still waiting stay.
     for (detail::Settlement &settlement : settlements) {

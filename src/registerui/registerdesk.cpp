@@ -133,9 +133,9 @@ bool Desk::eventFilter(QObject *watched, QEvent *event)
 void Desk::start()
 {
     // A job a killed run created and never gave its document is cancelled.
-    m_register->setJobCanceller([](const QString &printer, int job) {
+    m_register->setJobCanceller([](const QString &printer, int job, const QByteArray &key) {
         try {
-            report::cancelPrintJob(printer, job);
+            report::cancelPrintJob(printer, job, key);
         } catch (const rtl::Exception &) {
         }
     });

@@ -328,6 +328,10 @@ inline const QString cliSpoolerUnreachable = QStringLiteral("o servidor de impre
 inline const QString cliSpoolerLost =
     QStringLiteral("a conexão com o servidor de impressão caiu durante o envio à impressora \"%1\"; o "
                    "trabalho pode não ter chegado à fila");
+inline const QString cliRecordedUncertainOne =
+    QStringLiteral("a nota foi registrada como \"pode não ter sido impressa\" (trabalho %1)");
+inline const QString cliRecordedUncertain =
+    QStringLiteral("as %1 foram registradas como \"pode não ter sido impressa\" (trabalho %2)");
 inline const QString cliPrinterRefused = QStringLiteral("a impressora \"%1\" recusou o trabalho de impressão (%2)");
 inline const QString cliPrintIncomplete =
     QStringLiteral("o trabalho de impressão para a impressora \"%1\" não pôde ser concluído");

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -22,11 +24,14 @@
 
 #include <algorithm>
 
+#include <cups/cups.h>
 #include <cups/ipp.h>
 
 // The moment to kill at: a delay after a file appears in a watched folder, or a share of a
 // whole run's time after the start.
-enum class Trigger { Share, Journaled, PdfInPlace, DocumentArriving, DocumentKept };
+// CreateJobAnswered: the program kills itself as the spooler's answer to its Create-Job
+// arrives (cupsfault.cpp).
+enum class Trigger { Share, Journaled, PdfInPlace, DocumentArriving, DocumentKept, CreateJobAnswered };
 Q_DECLARE_METATYPE(Trigger)
 
 namespace {
@@ -44,11 +49,20 @@ private slots:
     void killedAtAMoment_data();
     void killedAtAMoment();
     void damagedLineToldOnStandardError();
+    void unnumberedJobCancelledAlone();
+    void answerLostAfterDocument();
 
 private:
     QString csv(const QString &tag, int count) const;
     QProcessEnvironment environment() const;
-    QProcess *start(const QStringList &arguments, const QString &folder = QString());
+    // `fault`: what cupsfault.cpp makes go wrong at the spooler (NP_CUPS_FAULT).
+    QProcess *start(const QStringList &arguments, const QString &folder = QString(),
+                    const QString &fault = QString());
+    QStringList printArguments(const QString &tag) const
+    {
+        return {QStringLiteral("--imprimir"), QStringLiteral("--impressora"), QStringLiteral("pdf"),
+                csv(tag, kNotes)};
+    }
     // The next start: one note saved as PDF, from `folder` (the home by default); it settles
     // what the journals hold.
     void nextStart(const QString &tag, const QString &folder = QString());
@@ -115,10 +129,15 @@ QProcessEnvironment TestDeliveryKill::environment() const
     return env;
 }
 
-QProcess *TestDeliveryKill::start(const QStringList &arguments, const QString &folder)
+QProcess *TestDeliveryKill::start(const QStringList &arguments, const QString &folder, const QString &fault)
 {
     auto *process = new QProcess;
-    process->setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    if (!fault.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NP_CUPS_FAULT_LIBRARY));
+        env.insert(QStringLiteral("NP_CUPS_FAULT"), fault);
+    }
+    process->setProcessEnvironment(env);
     process->setWorkingDirectory(folder.isEmpty() ? m_home.path() : folder);
     process->start(QStringLiteral(NP_PROGRAM), arguments);
     process->waitForStarted();
@@ -136,6 +155,42 @@ void TestDeliveryKill::nextStart(const QString &tag, const QString &folder)
     QCOMPARE(process->exitCode(), 0);
     delete process;
 }
+
+namespace {
+
+// A job of `user` on the queue pdf that carries `key` as the program's jobs do: only created, or
+// with a document and held.
+int plantJob(const char *user, const QByteArray &key, const QString &document = QString())
+{
+    cups_option_t *options = nullptr;
+    int count = cupsAddOption("notapromissoria-delivery", key.constData(), 0, &options);
+    count = cupsAddOption("job-hold-until", "indefinite", count, &options);
+    cupsSetUser(user);
+    const int id = document.isEmpty()
+                       ? cupsCreateJob(CUPS_HTTP_DEFAULT, "pdf", "planted", count, options)
+                       : cupsPrintFile2(CUPS_HTTP_DEFAULT, "pdf", QFile::encodeName(document).constData(),
+                                        "planted", count, options);
+    cupsSetUser(nullptr);
+    cupsFreeOptions(count, options);
+    return id;
+}
+
+void cancelPlanted(const char *user, int id)
+{
+    cupsSetUser(user);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, "pdf", id, 0);
+    cupsSetUser(nullptr);
+}
+
+int jobState(int id)
+{
+    for (const PrintJob &job : PrivateCups::jobs(QStringLiteral("pdf")))
+        if (job.id == id)
+            return job.state;
+    return 0;
+}
+
+} // namespace
 
 int TestDeliveryKill::maxJobId() const
 {
@@ -169,6 +224,9 @@ void TestDeliveryKill::killedAtAMoment_data()
     for (const int us : {0, 500, 2000, 5000, 20000})
         QTest::addRow("print, %d µs after the spooler keeps the document", us)
             << true << Trigger::DocumentKept << us << false;
+    // Before the job's number is journaled: it is found by the key it carries.
+    QTest::newRow("print, as the spooler answers its Create-Job")
+        << true << Trigger::CreateJobAnswered << 0 << false;
     for (const int us : {0, 3000})
         QTest::addRow("PDF by a relative name, %d µs after it is renamed into place, settled from another "
                       "folder",
@@ -190,11 +248,12 @@ void TestDeliveryKill::killedAtAMoment()
     const int jobsBefore = maxJobId();
 
     QProcess *process =
-        start(print ? QStringList{QStringLiteral("--imprimir"), QStringLiteral("--impressora"),
-                                  QStringLiteral("pdf"), csv(tag, kNotes)}
+        start(print ? printArguments(tag)
                     : QStringList{QStringLiteral("--pdf"),
                                   relative ? QStringLiteral("out/") + tag + QStringLiteral(".pdf") : pdf,
-                                  csv(tag, kNotes)});
+                                  csv(tag, kNotes)},
+              QString(),
+              trigger == Trigger::CreateJobAnswered ? QStringLiteral("kill-after-create-job") : QString());
     const pid_t pid = pid_t(process->processId());
     bool reached = true;
     switch (trigger) {
@@ -217,11 +276,17 @@ void TestDeliveryKill::killedAtAMoment()
     case Trigger::DocumentKept:
         reached = watcher.waitFor(2, QRegularExpression(QStringLiteral("^d[0-9]+-001$")), pid, 30000);
         break;
+    case Trigger::CreateJobAnswered:
+        break;
     }
     QVERIFY2(reached || trigger == Trigger::Share, "the moment never came");
-    sleepMicroseconds(delayUs);
-    ::kill(pid, SIGKILL);
+    if (trigger != Trigger::CreateJobAnswered) {
+        sleepMicroseconds(delayUs);
+        ::kill(pid, SIGKILL);
+    }
     QVERIFY(process->waitForFinished(30000));
+    if (trigger == Trigger::CreateJobAnswered)
+        QCOMPARE(process->exitStatus(), QProcess::CrashExit);
     delete process;
 
     const QString elsewhere = m_home.filePath(QStringLiteral("elsewhere"));
@@ -356,6 +421,89 @@ void TestDeliveryKill::damagedLineToldOnStandardError()
     query = QSqlQuery();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("damaged"));
+}
+
+// Killed as the spooler answers its Create-Job: the job's number never reached the journal,
+// only the key the job carries. The next start cancels that job, and no other that carries the
+// key: not another user's, not one that has its document.
+void TestDeliveryKill::unnumberedJobCancelledAlone()
+{
+    const QString tag = QStringLiteral("U%1").arg(++m_run);
+    const int jobsBefore = maxJobId();
+    QProcess *process = start(printArguments(tag), QString(), QStringLiteral("kill-after-create-job"));
+    QVERIFY(process->waitForFinished(30000));
+    QCOMPARE(process->exitStatus(), QProcess::CrashExit);
+    delete process;
+    const int killed = maxJobId();
+    QCOMPARE(killed, jobsBefore + 1);
+    QCOMPARE(jobState(killed), int(IPP_JSTATE_HELD));
+
+    QFile journal(dataFolder() + QStringLiteral("/registro.sqlite.journal"));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QByteArray lines = journal.readAll();
+    journal.close();
+    // Its number was never journaled.
+    QVERIFY2(!lines.contains("\"job\":" + QByteArray::number(killed)), lines.constData());
+    const QRegularExpressionMatch key =
+        QRegularExpression(QStringLiteral("\"key\":\"([0-9a-f]+)\"")).match(QString::fromLatin1(lines));
+    QVERIFY2(key.hasMatch(), lines.constData());
+    const int foreign = plantJob("outro", key.captured(1).toLatin1());
+    const int withDocument = plantJob(cupsUser(), key.captured(1).toLatin1(), csv(tag, 1));
+    QVERIFY(foreign > killed && withDocument > foreign);
+    const auto cleanUp = qScopeGuard([&] {
+        cancelPlanted("outro", foreign);
+        cancelPlanted(cupsUser(), withDocument);
+    });
+
+    nextStart(tag);
+    QCOMPARE(jobState(killed), int(IPP_JSTATE_CANCELED));
+    QCOMPARE(jobState(foreign), int(IPP_JSTATE_HELD));
+    QCOMPARE(jobState(withDocument), int(IPP_JSTATE_HELD));
+    QCOMPARE(QFileInfo(dataFolder() + QStringLiteral("/registro.sqlite.journal")).size(), 0);
+}
+
+// The spooler takes the whole document and its answer is lost with the connection: the send
+// is judged failed, and the notes are recorded as "may not have been printed" with their job
+// and printer; the command line says so after the failure; the job, which has its document,
+// is left to print.
+void TestDeliveryKill::answerLostAfterDocument()
+{
+    const QString tag = QStringLiteral("L%1").arg(++m_run);
+    const int jobsBefore = maxJobId();
+    QProcess *process = start(printArguments(tag), QString(), QStringLiteral("lose-document-answer"));
+    QVERIFY(process->waitForFinished(60000));
+    const int job = maxJobId();
+    QCOMPARE(job, jobsBefore + 1);
+    QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
+             QStringLiteral("notapromissoria: a conexão com o servidor de impressão caiu durante o envio à "
+                            "impressora \"pdf\"; o trabalho pode não ter chegado à fila\n"
+                            "notapromissoria: as %1 notas foram registradas como \"pode não ter sido "
+                            "impressa\" (trabalho pdf-%2)\n")
+                 .arg(kNotes)
+                 .arg(job));
+    QCOMPARE(process->readAllStandardOutput(), QByteArray());
+    QCOMPARE(process->exitCode(), 1);
+    delete process;
+    QCOMPARE(PrivateCups::waitForJob(QStringLiteral("pdf"), job), int(IPP_JSTATE_COMPLETED));
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tag);
+        db.setDatabaseName(dataFolder() + QStringLiteral("/registro.sqlite"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*), SUM(uncertain), MIN(job_id), MAX(job_id), "
+                                          "MIN(printer), MAX(printer) FROM notes WHERE numero LIKE '") +
+                           tag + QStringLiteral("-%'")) &&
+                query.next());
+        QCOMPARE(query.value(0).toInt(), kNotes);
+        QCOMPARE(query.value(1).toInt(), kNotes);
+        QCOMPARE(query.value(2).toInt(), job);
+        QCOMPARE(query.value(3).toInt(), job);
+        QCOMPARE(query.value(4).toString(), QStringLiteral("pdf"));
+        QCOMPARE(query.value(5).toString(), QStringLiteral("pdf"));
+    }
+    QSqlDatabase::removeDatabase(tag);
+    QCOMPARE(QFileInfo(dataFolder() + QStringLiteral("/registro.sqlite.journal")).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDeliveryKill)

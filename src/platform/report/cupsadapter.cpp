@@ -3,6 +3,7 @@
 #include "printerror.h"
 #include "rtl/errors.h"
 
+#include <QList>
 #include <QScopeGuard>
 
 #include <cups/cups.h>
@@ -140,28 +141,104 @@ std::optional<QRectF> printableArea(const QString &printer, const QPageSize &pap
                   QPointF(whole.width() - size.right / 100.0, whole.height() - size.bottom / 100.0));
 }
 
-void cancelJob(const QString &printer, int id)
+namespace {
+
+// The job attribute that carries a Job's key.
+constexpr char kKeyAttribute[] = "notapromissoria-delivery";
+
+// A job's state and documents, as the spooler told them.
+struct JobState
 {
-    if (id <= 0)
-        return;
-    // Only a job still waiting without a document: one that has its document prints.
+    int id = 0;
+    int state = 0;
+    int documents = 0;
+    bool mine = false;
+    bool keyed = false;
+
+    bool waitsWithoutDocument() const { return state && state < IPP_JSTATE_STOPPED && documents == 0; }
+};
+
+void readJobAttribute(ipp_attribute_t *attribute, const QByteArray &key, JobState &job)
+{
+    const QByteArray name(ippGetName(attribute));
+    if (name == "job-id")
+        job.id = ippGetInteger(attribute, 0);
+    else if (name == "job-state")
+        job.state = ippGetInteger(attribute, 0);
+    else if (name == "number-of-documents")
+        job.documents = ippGetInteger(attribute, 0);
+    else if (name == "job-originating-user-name")
+        job.mine = qstrcmp(ippGetString(attribute, 0, nullptr), cupsUser()) == 0;
+    else if (name == kKeyAttribute)
+        job.keyed = !key.isEmpty() && ippGetString(attribute, 0, nullptr) == key;
+}
+
+// This user's jobs on `queue` that carry `key` and wait without a document.
+QList<int> keyedJobs(const QByteArray &queue, const QByteArray &key)
+{
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char *const wanted[] = {"job-state", "number-of-documents"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    static const char *const wanted[] = {"job-id", "job-state", "number-of-documents",
+                                         "job-originating-user-name", kKeyAttribute};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5, nullptr, wanted);
     ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QList<int> found;
     if (!response)
-        return;
-    ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    ipp_attribute_t *documents = ippFindAttribute(response, "number-of-documents", IPP_TAG_INTEGER);
-    const bool waiting = state && ippGetInteger(state, 0) < IPP_JSTATE_STOPPED &&
-                         (!documents || ippGetInteger(documents, 0) == 0);
+        return found;
+    // The jobs follow one another, each a group of its own.
+    JobState job;
+    const auto close = [&] {
+        if (job.id && job.mine && job.keyed && job.waitsWithoutDocument())
+            found << job.id;
+        job = {};
+    };
+    for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
+         attribute = ippNextAttribute(response)) {
+        if (!ippGetName(attribute))
+            close();
+        else if (ippGetGroupTag(attribute) == IPP_TAG_JOB)
+            readJobAttribute(attribute, key, job);
+    }
+    close();
     ippDelete(response);
-    if (waiting)
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.section(u'/', 0, 0).toUtf8().constData(), id, 0);
+    return found;
+}
+
+} // namespace
+
+void cancelJob(const QString &printer, int id, const QByteArray &key)
+{
+    const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
+    QList<int> waiting = key.isEmpty() ? QList<int>() : keyedJobs(queue, key);
+    if (id > 0 && !waiting.contains(id)) {
+        // Only a job still waiting without a document: one that has its document prints.
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                         "/jobs/%d", id);
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        static const char *const wanted[] = {"job-state", "number-of-documents"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+        if (ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
+            JobState job;
+            for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
+                 attribute = ippNextAttribute(response))
+                if (ippGetName(attribute))
+                    readJobAttribute(attribute, {}, job);
+            if (job.waitsWithoutDocument())
+                waiting << id;
+            ippDelete(response);
+        }
+    }
+    for (const int job : std::as_const(waiting))
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
 }
 
 struct Job::State
@@ -173,6 +250,7 @@ struct Job::State
     http_t *http = nullptr;
     int id = 0;
     bool delivered = false;
+    bool sending = false; // the document began to go: the spooler may have it all
     bool cancelled = false;
     bool gaveUp = false;
     bool held = false;
@@ -202,7 +280,7 @@ int keepWaiting(http_t *, void *data)
 } // namespace
 
 Job::Job(const QString &printer, int copies, const QString &title, const QPageSize &paper,
-         std::function<bool()> whileWaiting)
+         std::function<bool()> whileWaiting, const QByteArray &key)
     : m_state(std::make_unique<State>())
 {
     State &state = *m_state;
@@ -215,7 +293,7 @@ Job::Job(const QString &printer, int copies, const QString &title, const QPageSi
     sigaction(SIGPIPE, &ignore, &state.previousPipe);
 
     try {
-        open(title, copies, paper);
+        open(title, copies, paper, key);
     } catch (...) {
         if (state.http)
             httpClose(state.http);
@@ -224,7 +302,7 @@ Job::Job(const QString &printer, int copies, const QString &title, const QPageSi
     }
 }
 
-void Job::open(const QString &title, int copies, const QPageSize &paper)
+void Job::open(const QString &title, int copies, const QPageSize &paper, const QByteArray &key)
 {
     State &state = *m_state;
     const QString &printer = state.printer;
@@ -248,6 +326,8 @@ void Job::open(const QString &title, int copies, const QPageSize &paper)
                      title.toUtf8().constData());
     if (copies > 1)
         ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", copies);
+    if (!key.isEmpty())
+        ippAddString(request, IPP_TAG_JOB, IPP_TAG_NAME, kKeyAttribute, nullptr, key.constData());
     // The options of a printer's instance, as lpoptions keeps them.
     const QByteArray instance = printer.section(u'/', 1).toUtf8();
     bool ownMedia = false;
@@ -273,6 +353,9 @@ void Job::open(const QString &title, int copies, const QPageSize &paper)
         ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr, "none");
     ipp_t *response = cupsDoRequest(state.http, request, state.resource.constData());
     if (!response) {
+        // The spooler may have made the job without its number reaching us: found by its key.
+        if (!key.isEmpty())
+            cancelJob(printer, 0, key);
         if (state.gaveUp)
             return;
         lost(printer);
@@ -287,7 +370,10 @@ void Job::open(const QString &title, int copies, const QPageSize &paper)
 Job::~Job()
 {
     State &state = *m_state;
-    if (state.id && !state.delivered)
+    // A document whose answer never came may be whole at the spooler: that job prints.
+    if (state.id && !state.delivered && !state.cancelled && state.sending)
+        cancelJob(state.printer, state.id);
+    else if (state.id && !state.delivered)
         cancel();
     if (state.http)
         httpClose(state.http);
@@ -320,6 +406,7 @@ bool Job::send(const QByteArray &pdf)
     if (state.gaveUp || state.cancelled)
         return false;
     const char *format = "application/pdf";
+    state.sending = true;
     http_status_t status =
         cupsStartDocument(state.http, state.queue.constData(), state.id, nullptr, format, 1);
     constexpr qsizetype chunk = 64 * 1024;

@@ -24,12 +24,15 @@ std::optional<QString> jobPrinter(const QString &requested);
 std::optional<QRectF> printableArea(const QString &printer, const QPageSize &paper);
 
 // Cancels job `id` of `printer` (a queue, or queue/instance) at the spooler when it waits there
-// without a document (its sender died before the document arrived whole); a job that has its
-// document, or is done or gone, is left as it is.
-void cancelJob(const QString &printer, int id);
+// without a document (its sender died before the document arrived whole), and so every job of
+// this user on that queue that carries `key` (a Job's) and has no document: one whose number
+// never came back. A job that has its document, is done or gone, or is another user's, is
+// left as it is.
+void cancelJob(const QString &printer, int id, const QByteArray &key = {});
 
 // One job at the spooler, created at once (and so refused at once by a queue that takes no
-// jobs), its document sent later. The job asks for `paper` (IPP media) and for the pages as
+// jobs), its document sent later. A non-empty `key` goes with the job as an attribute of its
+// own (kept by the spooler, not shown as its name), for cancelJob() to find it by. The job asks for `paper` (IPP media) and for the pages as
 // they are, not fitted to the printable area, whatever the queue's defaults. While the
 // spooler keeps the program waiting, `whileWaiting` runs every 50 ms; it returns false to
 // give up (the job is then cancelled).
@@ -37,7 +40,7 @@ class Job
 {
 public:
     Job(const QString &printer, int copies, const QString &title, const QPageSize &paper,
-        std::function<bool()> whileWaiting);
+        std::function<bool()> whileWaiting, const QByteArray &key = {});
     ~Job(); // cancels a job whose document was not delivered
     Job(const Job &) = delete;
     Job &operator=(const Job &) = delete;
@@ -55,7 +58,7 @@ public:
     struct State;
 
 private:
-    void open(const QString &title, int copies, const QPageSize &paper);
+    void open(const QString &title, int copies, const QPageSize &paper, const QByteArray &key);
     std::unique_ptr<State> m_state;
 };
 

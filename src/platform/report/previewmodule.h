@@ -17,10 +17,10 @@ struct PreviewModule
     bool (*printDocument)(const PrinterSettings &settings, PageSource &pages, Delivery *delivered,
                           const DeliveryHooks &hooks);
     bool (*printerInstalled)();
-    void (*cancelJob)(const QString &printer, int id);
+    void (*cancelJob)(const QString &printer, int id, const QByteArray &key);
 };
 
-constexpr int kPreviewModuleVersion = 3;
+constexpr int kPreviewModuleVersion = 4;
 
 // The module, loaded at the first call: linked into the process already (tests), else found
 // next to the executable or at <bindir>/../<libdir>/notapromissoria/ of an installation.

@@ -10,9 +10,9 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
     return detail::previewModule().printDocument(settings, pages, delivered, hooks);
 }
 
-void cancelPrintJob(const QString &printer, int id)
+void cancelPrintJob(const QString &printer, int id, const QByteArray &key)
 {
-    detail::previewModule().cancelJob(printer, id);
+    detail::previewModule().cancelJob(printer, id, key);
 }
 
 bool printerInstalled()

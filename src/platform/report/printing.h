@@ -19,8 +19,9 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
                    const DeliveryHooks &hooks = {});
 
 // Cancels job `id` of `printer` at the spooler when it waits there without a document (a
-// killed run created it and never gave it one whole); any other job is left alone.
-void cancelPrintJob(const QString &printer, int id);
+// killed run created it and never gave it one whole), and every job of this user there that
+// carries `key` (DeliveryHooks::creating) without a document; any other job is left alone.
+void cancelPrintJob(const QString &printer, int id, const QByteArray &key = {});
 
 // Whether the printing system has at least one printer. Throws rtl::Exception when the
 // print spooler cannot be reached.

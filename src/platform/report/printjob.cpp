@@ -93,18 +93,18 @@ PrintOutcome printPages(const QString &printer, const PrinterSettings &settings,
                                  .arg(settings.lastPage));
 
     PrintOutcome outcome;
-    cups::Job job(printer, settings.copies, title, jobPaper(), hooks.waiting);
+    Delivery created;
+    created.printer = printer;
+    created.copies = std::max(settings.copies, 1);
+    const QByteArray key = hooks.creating ? hooks.creating(created) : QByteArray();
+    cups::Job job(printer, settings.copies, title, jobPaper(), hooks.waiting, key);
     if (!job.id()) {
         outcome.cancelled = true;
         return outcome;
     }
-    if (hooks.created) {
-        Delivery created;
-        created.printer = printer;
-        created.copies = std::max(settings.copies, 1);
-        created.jobId = job.id();
+    created.jobId = job.id();
+    if (hooks.created)
         hooks.created(created);
-    }
     QBuffer document;
     document.open(QIODevice::WriteOnly);
     bool stopped = false;
@@ -171,6 +171,7 @@ bool printDocument(const PrinterSettings &settings, PageSource &pages, Delivery 
     }
     PrintHooks printHooks;
     printHooks.waiting = hooks.keepGoing;
+    printHooks.creating = hooks.creating;
     printHooks.created = hooks.created;
     std::optional<Delivery> asked;
     printHooks.beforeSend = [&](const Delivery &planned) {

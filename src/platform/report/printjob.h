@@ -20,6 +20,10 @@ struct PrintHooks
     // With the pages rendered, just before the document goes to the spooler: false cancels
     // the job, which then never left (PrintOutcome::stopped).
     std::function<bool(const Delivery &planned)> beforeSend;
+    // Just before the spooler is asked for the job (its printer and copies): the key the job
+    // is to carry there, written down by then, so that a job whose number never comes back can
+    // still be found and cancelled (cups::cancelJob); empty for none.
+    std::function<QByteArray(const Delivery &job)> creating;
     // The job exists at the spooler (its printer and id), before its pages are rendered.
     std::function<void(const Delivery &job)> created;
     // The document may have reached the spooler without its answer: told before the

@@ -106,6 +106,10 @@ struct DeliveryHooks
 {
     QString title; // the job's name in the queue
     std::function<bool(const Delivery &planned)> before;
+    // Just before the spooler is asked for the job (printer, copies): the key it is to carry
+    // there, journaled by then, by which a job whose number never came back is found and
+    // cancelled (cancelPrintJob); empty for none.
+    std::function<QByteArray(const Delivery &job)> creating;
     // The spooler numbered the job (printer and job id), before its pages are rendered.
     std::function<void(const Delivery &job)> created;
     std::function<void(const Delivery &planned, bool uncertain)> failed;
