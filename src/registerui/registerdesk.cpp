@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace registryui {
@@ -45,6 +46,7 @@ Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObj
     // Written ahead: journaled just before the job or the PDF leaves, settled after.
     m_report = m_form1.QuickRep2;
     m_report->BeforeDelivery = [this](const report::Delivery &planned) { return beforeDelivery(planned); };
+    m_report->BeforeJob = [this](const report::Delivery &job) { return beforeJob(job); };
     connect(m_form1.QuickRep2, &TQuickRep::Delivered, this, &Desk::delivered);
     connect(m_form1.QuickRep2, &TQuickRep::DeliveryFailed, this, &Desk::deliveryFailed);
     // Records kept only in memory are lost when the program ends: quitting asks first.
@@ -112,8 +114,10 @@ Desk::Desk(TForm1 &form1, entry::NoteEntry &entry, registry::Config config, QObj
 Desk::~Desk()
 {
     // The report form may be gone already (the program deletes it first at its end).
-    if (m_report)
+    if (m_report) {
         m_report->BeforeDelivery = nullptr;
+        m_report->BeforeJob = nullptr;
+    }
 }
 
 bool Desk::eventFilter(QObject *watched, QEvent *event)
@@ -228,6 +232,22 @@ std::optional<Desk::Going> Desk::whatLeaves(const report::Delivery &delivery)
     return going;
 }
 
+// A job is about to be made at the spooler: the key it carries is journaled first, apart from
+// the notes (they are known only once its pages are drawn), so that a start after a kill before
+// its number is journaled finds the job and cancels it.
+QByteArray Desk::beforeJob(const report::Delivery &job)
+{
+    dropJobKey();
+    m_jobKey = m_register->intend(job);
+    return m_jobKey ? m_jobKey->jobKey(job.printer) : QByteArray();
+}
+
+void Desk::dropJobKey()
+{
+    if (m_jobKey)
+        std::exchange(m_jobKey, nullptr)->dropped();
+}
+
 bool Desk::beforeDelivery(const report::Delivery &planned)
 {
     std::optional<Going> going = whatLeaves(planned);
@@ -258,6 +278,7 @@ bool Desk::beforeDelivery(const report::Delivery &planned)
 
 void Desk::delivered(const report::Delivery &delivery)
 {
+    const auto dropKey = qScopeGuard([this] { dropJobKey(); });
     // Without BeforeDelivery (a report that did not ask), recorded after the fact.
     std::optional<Going> going = m_going ? std::move(m_going) : whatLeaves(delivery);
     m_going.reset();
@@ -283,6 +304,7 @@ void Desk::delivered(const report::Delivery &delivery)
 
 void Desk::deliveryFailed(const report::Delivery &planned, bool uncertain)
 {
+    const auto dropKey = qScopeGuard([this] { dropJobKey(); });
     std::optional<Going> going = std::move(m_going);
     m_going.reset();
     if (!going)

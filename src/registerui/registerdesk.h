@@ -75,6 +75,8 @@ private:
     };
     void start();
     std::optional<Going> whatLeaves(const report::Delivery &delivery);
+    QByteArray beforeJob(const report::Delivery &job);
+    void dropJobKey();
     bool beforeDelivery(const report::Delivery &planned);
     void delivered(const report::Delivery &delivery);
     void deliveryFailed(const report::Delivery &planned, bool uncertain);
@@ -104,6 +106,9 @@ private:
     std::optional<qint64> m_documentCarne; // the carnê of the document being delivered
     QStringList m_documentFirstUids;       // its notes' records from the preview's first delivery
     std::optional<Going> m_going;          // let go by BeforeDelivery, not yet settled
+    // The key of the job being made, journaled before the spooler was asked for it: dropped
+    // once the job's own intent has its outcome, or the job ended before it had one.
+    std::unique_ptr<registry::Intent> m_jobKey;
 };
 
 // Creates the desk's register hooks for the report form and the entry window (owned by it).

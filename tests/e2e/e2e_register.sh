@@ -4,13 +4,14 @@
 # from the test's environment). For each moment of a table, a note is typed, previewed and
 # printed with Ctrl+P, and the program is killed (SIGKILL) at that moment: right after the
 # key, or a delay after its notes are journaled, its document starts to reach the spooler or
-# the spooler keeps it (KILLWHEN watches for the files that show these). After the
-# next start every job the spooler printed has its note in the register (marked uncertain
-# when the spooler's answer may not have come), a note recorded as printed has its job, and
-# no note is there twice.
-# Usage: e2e_register.sh PROGRAM WORKDIR KILLWHEN
+# the spooler keeps it (KILLWHEN watches for the files that show these), or as the spooler
+# answers its Create-Job (CUPSFAULT, preloaded, kills it then). After the next start every
+# job the spooler printed has its note in the register (marked uncertain when the spooler's
+# answer may not have come), a note recorded as printed has its job, no note is there twice,
+# and no job is left waiting at the spooler.
+# Usage: e2e_register.sh PROGRAM WORKDIR KILLWHEN CUPSFAULT
 set -euo pipefail
-program=$1 work=$2 killwhen=$3
+program=$1 work=$2 killwhen=$3 cupsfault=$4
 here=$(cd "$(dirname "$0")" && pwd)
 app_signal=KILL
 source "$here/program.sh"
@@ -21,13 +22,15 @@ register=$XDG_DATA_HOME/notapromissoria/registro.sqlite
 
 max_job() { lpstat -W all -o pdf 2>/dev/null | awk '{print $1}' | sed 's/.*-//' | sort -n | tail -n 1; }
 
-# Each moment: the folder to watch, the name that shows it, microseconds after it.
+# Each moment: the folder to watch, the name that shows it, microseconds after it, and which
+# time it shows (the journal's second write holds the notes; its first, the job's key).
 spool=$NP_CUPS_DIR/spool
 data=$XDG_DATA_HOME/notapromissoria
 moments=(
   "key - 0"
-  "$data ^registro\\.sqlite\\.journal\$ 0"
-  "$data ^registro\\.sqlite\\.journal\$ 500"
+  "create-job - 0"
+  "$data ^registro\\.sqlite\\.journal\$ 0 2"
+  "$data ^registro\\.sqlite\\.journal\$ 500 2"
   "$spool/tmp . 0"
   "$spool ^d[0-9]+-001\$ 0"
   "$spool ^d[0-9]+-001\$ 300"
@@ -40,9 +43,13 @@ moments=(
 )
 first_job=()
 for ((k = 0; k < ${#moments[@]}; k++)); do
-  read -r folder pattern delay <<<"${moments[k]}"
+  read -r folder pattern delay count <<<"${moments[k]}"
   first_job[k]=$(($(max_job || echo 0) + 1))
-  "$program" >"$work/run$k.log" 2>&1 &
+  if [ "$folder" = create-job ]; then
+    LD_PRELOAD=$cupsfault NP_CUPS_FAULT=kill-after-create-job "$program" >"$work/run$k.log" 2>&1 &
+  else
+    "$program" >"$work/run$k.log" 2>&1 &
+  fi
   app=$!
   entry=$(wait_window "Emissão Nota Promissória")
   xdotool windowactivate --sync "$entry"
@@ -69,9 +76,9 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   [ -n "$preview" ] || { import -window root "$work/screen$k.png"; fail "no preview for W$k"; }
   wait_idle
   watch=
-  if [ "$folder" != key ]; then
+  if [ "$folder" != key ] && [ "$folder" != create-job ]; then
     for ((i = 0; i < 100; i++)); do [ -d "$folder" ] && break; sleep 0.05; done
-    "$killwhen" "$app" "$folder" "$pattern" "$delay" >"$work/killwhen$k.log" 2>&1 &
+    "$killwhen" "$app" "$folder" "$pattern" "$delay" "${count:-1}" >"$work/killwhen$k.log" 2>&1 &
     watch=$!
     for ((i = 0; i < 100; i++)); do grep -q watching "$work/killwhen$k.log" && break; sleep 0.02; done
   fi
@@ -79,6 +86,10 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   xdotool key --clearmodifiers ctrl+p
   if [ -n "$watch" ]; then
     wait "$watch" || fail "moment $k (${moments[k]}) never came"
+  fi
+  if [ "$folder" = create-job ]; then
+    for ((i = 0; i < 600; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$app" 2>/dev/null && fail "W$k was not killed as the spooler answered its Create-Job"
   fi
   kill -9 "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
@@ -103,7 +114,10 @@ for ((i = 0; i < 200; i++)); do
   [ -z "$(lpstat -W not-completed -o pdf 2>/dev/null)" ] && break
   sleep 0.05
 done
-completed=$(lpstat -W completed -o pdf 2>/dev/null | awk '{print $1}' | sed 's/.*-//')
+# Done with a document (a job cancelled before its document came shows 0 bytes).
+completed=$(lpstat -W completed -o pdf 2>/dev/null | awk '$3 > 0 {print $1}' | sed 's/.*-//')
+waiting=$(lpstat -W not-completed -o pdf 2>/dev/null)
+[ -z "$waiting" ] || fail "jobs left waiting at the spooler: $waiting"
 
 [ -f "$register" ] || fail "no register at $register"
 [ "$(sqlite3 "$register" "SELECT COUNT(*) FROM (SELECT numero FROM notes GROUP BY numero HAVING COUNT(*) > 1)")" = 0 ] ||

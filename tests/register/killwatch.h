@@ -29,9 +29,9 @@ public:
     Watcher(const Watcher &) = delete;
     Watcher &operator=(const Watcher &) = delete;
 
-    // Waits for a name matching `pattern` in the folder watched `index`th; false when `pid`
-    // ended first or after `timeoutMs`.
-    bool waitFor(int index, const QRegularExpression &pattern, pid_t pid, int timeoutMs)
+    // Waits for a name matching `pattern` in the folder watched `index`th, the `count`th time
+    // one does; false when `pid` ended first or after `timeoutMs`.
+    bool waitFor(int index, const QRegularExpression &pattern, pid_t pid, int timeoutMs, int count = 1)
     {
         QElapsedTimer clock;
         clock.start();
@@ -43,7 +43,7 @@ public:
                 for (ssize_t at = 0; at < n;) {
                     const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
                     if (event->wd == m_watches.value(index) && event->len > 0 &&
-                        pattern.match(QString::fromUtf8(event->name)).hasMatch())
+                        pattern.match(QString::fromUtf8(event->name)).hasMatch() && --count <= 0)
                         return true;
                     at += ssize_t(sizeof(inotify_event) + event->len);
                 }

@@ -261,8 +261,9 @@ void TestDeliveryKill::killedAtAMoment()
         delayUs = int(m_wholeRunMs[print] * 1000 * delayUs / 100);
         break;
     case Trigger::Journaled:
+        // A job's key and number are journaled before its notes, each in a write of its own.
         reached = watcher.waitFor(3, QRegularExpression(QStringLiteral("^registro\\.sqlite\\.journal$")), pid,
-                                  30000);
+                                  30000, print ? 3 : 1);
         break;
     case Trigger::PdfInPlace:
         reached = watcher.waitFor(0,

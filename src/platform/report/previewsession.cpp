@@ -227,6 +227,9 @@ void PreviewSession::printJob()
         QCoreApplication::processEvents();
         return true;
     };
+    hooks.creating = [&](const Delivery &job) {
+        return m_report && m_report->BeforeJob ? m_report->BeforeJob(job) : QByteArray();
+    };
     const int sequence = m_deliveries + 1;
     std::optional<Delivery> planned;
     hooks.beforeSend = [&](const Delivery &job) {

@@ -183,6 +183,10 @@ public:
     // leaves. Unset: every delivery may leave. A delivery it let go ends in Delivered or in
     // DeliveryFailed.
     std::function<bool(const report::Delivery &planned)> BeforeDelivery;
+    // Asked just before the spooler is asked for a print job (printer, copies): the key the job
+    // is to carry there, written down by then, by which a job whose number never came back is
+    // found and cancelled (report::cancelPrintJob). Unset or empty: none.
+    std::function<QByteArray(const report::Delivery &job)> BeforeJob;
 
 signals:
     // Once per completed print job, after it was handed to the spooler.
