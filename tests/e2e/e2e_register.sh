@@ -5,7 +5,9 @@
 # printed with Ctrl+P, and the program is killed (SIGKILL) at that moment: right after the
 # key, or a delay after its notes are journaled, its document starts to reach the spooler or
 # the spooler keeps it (KILLWHEN watches for the files that show these), or as the spooler
-# answers its Create-Job (CUPSFAULT, preloaded, kills it then). After the next start every
+# answers its Create-Job (CUPSFAULT, preloaded, kills it then), or once its note is recorded
+# after the spooler took the whole document and its answer was lost (CUPSFAULT again: that
+# note must be recorded uncertain, with its job). After the next start every
 # job the spooler printed has its note in the register (marked uncertain when the spooler's
 # answer may not have come), a note recorded as printed has its job, no note is there twice,
 # and no job is left waiting at the spooler.
@@ -29,6 +31,7 @@ data=$XDG_DATA_HOME/notapromissoria
 moments=(
   "key - 0"
   "create-job - 0"
+  "lose-answer - 0"
   "$data ^registro\\.sqlite\\.journal\$ 0 2"
   "$data ^registro\\.sqlite\\.journal\$ 500 2"
   "$spool/tmp . 0"
@@ -42,11 +45,14 @@ moments=(
   "$spool ^d[0-9]+-001\$ 50000"
 )
 first_job=()
+lost=
 for ((k = 0; k < ${#moments[@]}; k++)); do
   read -r folder pattern delay count <<<"${moments[k]}"
   first_job[k]=$(($(max_job || echo 0) + 1))
   if [ "$folder" = create-job ]; then
     LD_PRELOAD=$cupsfault NP_CUPS_FAULT=kill-after-create-job "$program" >"$work/run$k.log" 2>&1 &
+  elif [ "$folder" = lose-answer ]; then
+    LD_PRELOAD=$cupsfault NP_CUPS_FAULT=lose-document-answer "$program" >"$work/run$k.log" 2>&1 &
   else
     "$program" >"$work/run$k.log" 2>&1 &
   fi
@@ -76,7 +82,7 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   [ -n "$preview" ] || { import -window root "$work/screen$k.png"; fail "no preview for W$k"; }
   wait_idle
   watch=
-  if [ "$folder" != key ] && [ "$folder" != create-job ]; then
+  if [ "$folder" != key ] && [ "$folder" != create-job ] && [ "$folder" != lose-answer ]; then
     for ((i = 0; i < 100; i++)); do [ -d "$folder" ] && break; sleep 0.05; done
     "$killwhen" "$app" "$folder" "$pattern" "$delay" "${count:-1}" >"$work/killwhen$k.log" 2>&1 &
     watch=$!
@@ -90,6 +96,13 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   if [ "$folder" = create-job ]; then
     for ((i = 0; i < 600; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$app" 2>/dev/null && fail "W$k was not killed as the spooler answered its Create-Job"
+  fi
+  if [ "$folder" = lose-answer ]; then
+    for ((i = 0; i < 600; i++)); do
+      [ -n "$(sqlite3 "$register" "SELECT 1 FROM notes WHERE numero = 'W$k-A'" 2>/dev/null)" ] && break
+      sleep 0.05
+    done
+    lost=$k
   fi
   kill -9 "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
@@ -138,6 +151,10 @@ for ((k = 0; k < ${#moments[@]}; k++)); do
   if [ -n "$row" ] && [ "${row#* }" = 0 ] && [ "${row% *}" != "$printed" ]; then
     printf '%s' "$report"
     fail "W$k is recorded as printed by job ${row% *}, which the spooler did not print"
+  fi
+  if [ "$k" = "$lost" ] && { [ -z "$printed" ] || [ "$row" != "$printed 1" ]; }; then
+    printf '%s' "$report"
+    fail "W$k, whose answer was lost, is not recorded uncertain with its job ${printed:-(none printed)}"
   fi
 done
 printf '%s' "$report"
