@@ -8,12 +8,12 @@
 // delivery as planned), D delivered, U uncertain, X dropped. Lines of the journal of earlier
 // versions (one JSON record per line, or {"done":uid}) read as tag L. A line cut short at the
 // file's end is a torn tail: the next append first cuts it off, so that nothing is ever glued
-// to it. A whole line whose length or
-// checksum does not match is damaged: replay tells it, and it leaves the journal only into
-// the side file beside it (damagedFile()). Appends and compaction take an exclusive lock on
-// the journal's folder; reading needs none. The journal is a private file (privatefiles.h):
-// a link or another account's file in its place is refused, never written. Its lines are in
-// journal.cpp, its file in journalfile.cpp. Internal to the register.
+// to it. A whole line whose length or checksum does not match is damaged: replay tells it,
+// and it leaves the journal only into the side file beside it (damagedFile()). Appends and
+// compaction take an exclusive lock on the journal's folder; reading needs none. The journal
+// is a private file (privatefiles.h): a link or another account's file in its place is
+// refused, never written. Its lines are in journal.cpp, its file in journalfile.cpp. Internal
+// to the register.
 #include <QByteArray>
 #include <QString>
 

@@ -32,16 +32,18 @@ void cancelJob(const QString &printer, int id, const QByteArray &key = {});
 
 // One job at the spooler, created at once (and so refused at once by a queue that takes no
 // jobs), its document sent later. A non-empty `key` goes with the job as an attribute of its
-// own (kept by the spooler, not shown as its name), for cancelJob() to find it by. The job asks for `paper` (IPP media) and for the pages as
-// they are, not fitted to the printable area, whatever the queue's defaults. While the
-// spooler keeps the program waiting, `whileWaiting` runs every 50 ms; it returns false to
-// give up (the job is then cancelled).
+// own (kept by the spooler, not shown as its name), for cancelJob() to find it by. The job
+// asks for `paper` (IPP media) and for the pages as they are, not fitted to the printable
+// area, whatever the queue's defaults. While the spooler keeps the program waiting,
+// `whileWaiting` runs every 50 ms; it returns false to give up (the job is then cancelled).
 class Job
 {
 public:
     Job(const QString &printer, int copies, const QString &title, const QPageSize &paper,
         std::function<bool()> whileWaiting, const QByteArray &key = {});
-    ~Job(); // cancels a job whose document was not delivered
+    // Cancels a job whose document was not delivered; once the document began to go, only
+    // while the spooler has none of it (cancelJob).
+    ~Job();
     Job(const Job &) = delete;
     Job &operator=(const Job &) = delete;
 
