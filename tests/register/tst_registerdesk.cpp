@@ -235,6 +235,8 @@ void TestRegisterDesk::recordsEachJobAsPrinted()
     QVERIFY(first.delivery.jobId >= 0);
     QCOMPARE(records[0].note.numero, QStringLiteral("0043")); // the reprint shows the edited number
     QCOMPARE(records[0].firstUid, first.uid);
+    // Each job's key, journaled before the job was asked for, left with its outcome.
+    QCOMPARE(QFileInfo(m_desk->reg().config().journalFile()).size(), 0);
 
     // The print action cleared the field as always; the next number waits as its placeholder.
     QCOMPARE(Form2->numero->text(), QString());
