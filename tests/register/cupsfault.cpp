@@ -23,8 +23,7 @@ bool fault(const char *name)
     return chosen && std::strcmp(chosen, name) == 0;
 }
 
-template <typename Function>
-Function real(const char *name)
+template <typename Function> Function real(const char *name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }

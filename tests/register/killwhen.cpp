@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     Watcher watcher({arguments[2]});
     std::printf("watching\n");
     std::fflush(stdout);
-    if (!watcher.waitFor(0, QRegularExpression(arguments[3]), pid, 30000, arguments.value(5, QStringLiteral("1")).toInt()))
+    if (!watcher.waitFor(0, QRegularExpression(arguments[3]), pid, 30000,
+                         arguments.value(5, QStringLiteral("1")).toInt()))
         return 1;
     sleepMicroseconds(arguments[4].toInt());
     return ::kill(pid, SIGKILL) == 0 ? 0 : 1;

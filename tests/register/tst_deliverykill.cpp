@@ -3,7 +3,9 @@
 // test's own. After the next start the register holds exactly the notes that left, each once:
 // every note of a PDF that is in place and of a job the spooler printed, none of a PDF that
 // never appeared; no job is left held at the spooler without its document; and the journals
-// hold nothing more.
+// hold nothing more. The spooler's faults at one exact moment come from cupsfault.cpp,
+// preloaded: the program killed as its Create-Job is answered, the answer to a whole document
+// lost.
 #include "codec.h"
 #include "journal.h"
 #include "killwatch.h"

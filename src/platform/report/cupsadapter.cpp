@@ -225,7 +225,8 @@ void cancelJob(const QString &printer, int id, const QByteArray &key)
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         static const char *const wanted[] = {"job-state", "number-of-documents"};
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                      wanted);
         if (ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
             JobState job;
             for (ipp_attribute_t *attribute = ippFirstAttribute(response); attribute;
