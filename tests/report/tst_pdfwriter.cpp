@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -144,7 +143,8 @@ private:
 
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
 // payee and one maker with a character only a fallback face has, one maker typed decomposed,
-// one payee in characters no font draws and a maker with a mark no letter composes with.
+// one payee in characters no font draws, a maker with a mark no letter composes with and a
+// payee with a mark that only a fallback face has.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
@@ -159,8 +159,11 @@ std::vector<note::Note> notesWithWords(TForm1 &form)
     notes[4].emitente = QStringLiteral("Jose\u0301 Ma\u0304ria da Conceic\u0327a\u0303o");
     // A payee that no installed font draws (the tests' machine has no CJK font): read all the same.
     notes[5].emissor = QStringLiteral("東京商事株式会社");
-    // A letter and a mark that compose to no character: one word all the same.
+    // A letter and a mark that compose to no character: one word all the same, also where
+    // the mark is in a fallback face only (the note's font without Liberation Sans lacks
+    // U+0307; none of the note's fonts has U+20D7).
     notes[5].emitente = QStringLiteral("Q\u0307x Souza");
+    notes[4].emissor = QStringLiteral("Vetor A\u20D7B Engenharia");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
@@ -396,7 +399,6 @@ void tst_PdfWriter::readersSeeEveryWord()
 
     const QStringList pages = pdfPageTexts(fileName, reader);
     QCOMPARE(pages.size(), int(notes.size()));
-    const bool liberation = QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family() == u"Liberation Sans";
     for (qsizetype page = 0; page < pages.size(); ++page) {
         const note::Note &note = notes[size_t(page)];
         const QStringList words = {QStringLiteral("Nota Promissória"),
@@ -413,9 +415,6 @@ void tst_PdfWriter::readersSeeEveryWord()
         // Each a whole word or words: a blank or the page's end on either side.
         const QString text = u' ' + pages[page] + u' ';
         for (const QString &said : words) {
-            // A mark from a fallback face, its letter from another: pdf.js still splits them.
-            if (reader == PdfReader::Pdfjs && said.contains(QChar(0x0307)) && !liberation)
-                QEXPECT_FAIL("", "pdf.js splits a letter and a mark drawn from two faces", Continue);
             QVERIFY2(
                 text.contains(u' ' + said + u' '),
                 qPrintable(QStringLiteral("page %1 lacks \"%2\": %3").arg(page + 1).arg(said, pages[page])));

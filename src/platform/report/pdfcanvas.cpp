@@ -337,6 +337,10 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         face->learnNames(text);
         unnamed = anyUnnamed();
     }
+    if (unnamed && !text.isEmpty()) {
+        face->nameSubstitutes(glyphs, text);
+        unnamed = anyUnnamed();
+    }
     const bool actualText = unnamed && !text.isEmpty();
     const bool twoBytes = face->twoByteCodes();
     const double blankGap = face->blank() ? kWordGap * face->blankWidth() / 1000 : 0;

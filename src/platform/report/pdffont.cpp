@@ -174,6 +174,35 @@ void Face::learnNames(const QString &text)
     }
 }
 
+void Face::nameSubstitutes(const QList<quint32> &glyphs, const QString &text)
+{
+    QList<quint32> unnamed;
+    for (quint32 gid : glyphs) {
+        if (gid != 0 && !names(gid) && !unnamed.contains(gid))
+            unnamed.append(gid);
+    }
+    if (unnamed.isEmpty())
+        return;
+    QStringList replaced;
+    for (uint c : text.toUcs4()) {
+        if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format)
+            continue;
+        const QString said = characterText(c);
+        const QList<quint32> own =
+            m_font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1));
+        if (!said.isEmpty() && own.size() == 1 && own.front() != 0 && !glyphs.contains(own.front()))
+            replaced.append(said);
+    }
+    if (replaced.size() != unnamed.size())
+        return;
+    for (qsizetype i = 0; i < unnamed.size(); ++i) {
+        if (m_kind == Kind::Outlines)
+            m_learnt.insert(unnamed[i], replaced[i]);
+        else if (unnamed[i] < m_unicode.size())
+            m_unicode[unnamed[i]] = replaced[i];
+    }
+}
+
 void Face::write() const
 {
     if (m_kind == Kind::Outlines)

@@ -58,6 +58,10 @@ public:
     // For a face without a character map: learns its glyphs' characters from `text`, drawn
     // with it.
     void learnNames(const QString &text);
+    // Names the glyphs of `glyphs`, drawn for `text`, that the shaper put in place of the
+    // face's own glyphs for some of its characters (a mark's form for a capital): paired in
+    // order with those characters, when there are as many of each.
+    void nameSubstitutes(const QList<quint32> &glyphs, const QString &text);
 
     // Writes the face's fonts: their dictionaries, widths, font files and character maps.
     void write() const;

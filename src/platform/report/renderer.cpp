@@ -1,5 +1,6 @@
 #include "renderer.h"
 
+#include "clusterfaces.h"
 #include "pagelayout.h"
 #include "pdfcanvas.h"
 #include "quickrep.h"
@@ -149,6 +150,7 @@ Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool 
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(design);
     layout.setTextOption(option);
+    layout.setFormats(clusterFaces(line, font, device));
     layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
