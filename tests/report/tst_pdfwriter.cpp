@@ -5,6 +5,7 @@
 #include "report/pdfcanvas.h"
 #include "report/pdfwriter.h"
 #include "report/quickrep.h"
+#include "report/renderer.h"
 #include "samplenote.h"
 #include "unit1.h"
 
@@ -141,6 +142,33 @@ private:
     QString m_text;
 };
 
+// Two labels on one line, the second a gap of `gap` design pixels after the first's text.
+class SideBySide : public report::PageSource
+{
+public:
+    SideBySide(const QString &first, const QString &second, double gap)
+    {
+        m_report.Margins = {100, 100, 100, 100};
+        auto *band = new TQRBand(&m_report);
+        band->Height = report::pixelsToTenths(100);
+        const auto label = [&](double left, const QString &text) {
+            auto *label = new TQRLabel(band);
+            label->Left = report::pixelsToTenths(left);
+            label->Top = report::pixelsToTenths(20);
+            label->Height = report::pixelsToTenths(17);
+            label->setCaption(text);
+            return label;
+        };
+        const TQRLabel *before = label(20, first);
+        label(20 + before->measuredTextWidth() + gap, second);
+    }
+    int pageCount() const override { return 1; }
+    void drawPage(int, QPainter &painter, double dpi) override { report::renderPage(m_report, painter, dpi); }
+
+private:
+    TQuickRep m_report;
+};
+
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
 // payee and one maker with a character only a fallback face has, one maker typed decomposed,
 // one payee in characters no font draws, a maker with a mark no letter composes with and a
@@ -220,6 +248,8 @@ private slots:
     void manyPagesInTheTree();
     void readersSeeEveryWord_data();
     void readersSeeEveryWord();
+    void twoTextsTwoWords_data();
+    void twoTextsTwoWords();
     void textStaysTextInAnyFace_data();
     void textStaysTextInAnyFace();
 };
@@ -420,6 +450,38 @@ void tst_PdfWriter::readersSeeEveryWord()
                 qPrintable(QStringLiteral("page %1 lacks \"%2\": %3").arg(page + 1).arg(said, pages[page])));
         }
     }
+}
+
+void tst_PdfWriter::twoTextsTwoWords_data()
+{
+    QTest::addColumn<PdfReader>("reader");
+    QTest::addColumn<double>("gap");
+    const struct
+    {
+        const char *name;
+        PdfReader reader;
+    } readers[] = {{"pdftotext", PdfReader::Poppler},
+                   {"mutool", PdfReader::Mupdf},
+                   {"pdf2txt", PdfReader::Pdfminer},
+                   {"pdf.js", PdfReader::Pdfjs},
+                   {"pypdf", PdfReader::Pypdf}};
+    // A blank of the note's font is 3.7 design pixels wide: an eighth to two fifths of one.
+    for (const auto &reader : readers) {
+        for (const double gap : {0.5, 1.0, 1.5})
+            QTest::addRow("%s, %.1f px apart", reader.name, gap) << reader.reader << gap;
+    }
+}
+
+// A label and the data beside it, closer than half a blank: two words all the same.
+void tst_PdfWriter::twoTextsTwoWords()
+{
+    QFETCH(PdfReader, reader);
+    QFETCH(double, gap);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("apart.pdf"));
+    SideBySide page(QStringLiteral("CPF / CNPJ:"), QStringLiteral("529.982.247-25"), gap);
+    QVERIFY(report::writePdf(page, fileName, nullptr));
+    QCOMPARE(pdfPageTexts(fileName, reader), QStringList{QStringLiteral("CPF / CNPJ: 529.982.247-25")});
 }
 
 void tst_PdfWriter::textStaysTextInAnyFace_data()

@@ -74,6 +74,8 @@ public:
         double size = 0;
     };
     std::optional<StringEnd> lastEnd;
+    // The next string starts another text (newText).
+    bool newText = false;
 
     // The current page names `font` among its resources.
     void use(const pdf::Face::Font &font)
@@ -191,6 +193,11 @@ PdfCanvas::PdfCanvas(QIODevice &output, const QSizeF &pagePoints, int dpi, const
 }
 
 PdfCanvas::~PdfCanvas() = default;
+
+void PdfCanvas::newText()
+{
+    m_writer->newText = true;
+}
 
 void PdfCanvas::newPage()
 {
@@ -386,7 +393,10 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         const bool canBlank = blankGap > 0 && last && em > 0 && transform.m12() == 0 && transform.m21() == 0 &&
                               face->glyph(face->blank()).font == current && glyphs[start] != face->blank();
         const bool sameLine = canBlank && std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size);
-        const bool blankFirst = canBlank && (!sameLine || (at.x() - last->at.x()) / em >= blankGap);
+        const double gap = canBlank ? (at.x() - last->at.x()) / em : 0;
+        const bool blankFirst =
+            canBlank && (!sameLine || gap >= blankGap || (m_writer->newText && gap >= 0));
+        m_writer->newText = false;
         const QPointF place = !blankFirst ? at
                               : sameLine  ? QPointF(last->at.x(), at.y())
                                           : QPointF(at.x() - face->blankWidth() / 1000 * em, at.y());

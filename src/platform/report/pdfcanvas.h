@@ -54,6 +54,11 @@ public:
     void drawGlyphRun(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
                       const QColor &color, const QString &text = QString());
 
+    // What is drawn next is another text than what was drawn before: where it starts on the
+    // line of the last string, at or past its end, a blank stands between the two however
+    // narrow the gap, as two texts are two words to the readers.
+    void newText();
+
     // What each of `runs`, the glyph runs of `line` (a line laid out from `text`), says: the
     // characters whose glyphs it holds, in their order. A run of a line in several fonts
     // holds only the characters of its font.
