@@ -45,25 +45,36 @@ QList<Character> characters(const QString &text, qsizetype start, qsizetype end)
 
 bool drawsAll(const QRawFont &face, const QList<Character> &cluster)
 {
-    return std::all_of(cluster.cbegin(), cluster.cend(), [&](const Character &c) { return face.supportsCharacter(uint(c.code)); });
+    return std::all_of(cluster.cbegin(), cluster.cend(),
+                       [&](const Character &c) { return face.supportsCharacter(uint(c.code)); });
 }
 
 } // namespace
 
-QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &font, const QPaintDevice *device)
+QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &font,
+                                             const QPaintDevice *device)
 {
     QList<QTextLayout::FormatRange> ranges;
     // The clusters with a mark that the font's own face cannot draw whole.
     QList<std::pair<qsizetype, qsizetype>> clusters;
-    const QList<Character> all = characters(line, 0, line.size());
-    if (std::none_of(all.cbegin(), all.cend(), [](const Character &c) { return isMark(c.code); }))
+    bool marks = false;
+    for (qsizetype i = 0; i < line.size() && !marks; ++i) {
+        const QChar c = line.at(i);
+        if (c.isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate())
+            marks = isMark(QChar::surrogateToUcs4(c, line.at(++i)));
+        else
+            marks = isMark(c.unicode());
+    }
+    if (!marks)
         return ranges;
     const QRawFont own = QRawFont::fromFont(font);
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, line);
     for (qsizetype start = 0, end = boundaries.toNextBoundary(); end > start;
          start = end, end = boundaries.toNextBoundary()) {
         const QList<Character> cluster = characters(line, start, end);
-        if (cluster.size() > 1 && std::any_of(cluster.cbegin(), cluster.cend(), [](const Character &c) { return isMark(c.code); }) &&
+        if (cluster.size() > 1 &&
+            std::any_of(cluster.cbegin(), cluster.cend(),
+                        [](const Character &c) { return isMark(c.code); }) &&
             !drawsAll(own, cluster))
             clusters.append({start, end});
     }
@@ -91,7 +102,8 @@ QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &f
         }
         if (faces.size() < 2)
             continue;
-        const auto whole = std::find_if(faces.cbegin(), faces.cend(), [&](const QRawFont &face) { return drawsAll(face, cluster); });
+        const auto whole = std::find_if(faces.cbegin(), faces.cend(),
+                                        [&](const QRawFont &face) { return drawsAll(face, cluster); });
         if (whole == faces.cend())
             continue;
         QTextLayout::FormatRange range;

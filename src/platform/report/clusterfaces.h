@@ -17,6 +17,7 @@ namespace report {
 
 // The format ranges that set each such cluster of `line`, in `font` on `device`, in one
 // face; empty where there is none, which a line without a mark the font lacks tells at once.
-QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &font, const QPaintDevice *device);
+QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &font,
+                                             const QPaintDevice *device);
 
 } // namespace report

@@ -394,8 +394,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
                               face->glyph(face->blank()).font == current && glyphs[start] != face->blank();
         const bool sameLine = canBlank && std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size);
         const double gap = canBlank ? (at.x() - last->at.x()) / em : 0;
-        const bool blankFirst =
-            canBlank && (!sameLine || gap >= blankGap || (m_writer->newText && gap >= 0));
+        const bool blankFirst = canBlank && (!sameLine || gap >= blankGap || (m_writer->newText && gap >= 0));
         m_writer->newText = false;
         const QPointF place = !blankFirst ? at
                               : sameLine  ? QPointF(last->at.x(), at.y())
