@@ -176,21 +176,30 @@ void Face::learnNames(const QString &text)
 
 void Face::nameSubstitutes(const QList<quint32> &glyphs, const QString &text)
 {
+    // A mark's form has no advance, as the mark has none: a ligature or a conjunct, which
+    // stands for letters, is never taken for one.
+    const auto advanceless = [&](quint32 gid) {
+        if (m_kind == Kind::Outlines)
+            return outlineWidth(gid) == 0;
+        return gid < m_widths.size() && m_widths[gid] == 0;
+    };
     QList<quint32> unnamed;
     for (quint32 gid : glyphs) {
-        if (gid != 0 && !names(gid) && !unnamed.contains(gid))
+        if (gid != 0 && !names(gid) && !unnamed.contains(gid) && advanceless(gid))
             unnamed.append(gid);
     }
     if (unnamed.isEmpty())
         return;
     QStringList replaced;
     for (uint c : text.toUcs4()) {
-        if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format)
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
             continue;
         const QString said = characterText(c);
         const QList<quint32> own =
             m_font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1));
-        if (!said.isEmpty() && own.size() == 1 && own.front() != 0 && !glyphs.contains(own.front()))
+        if (!said.isEmpty() && !replaced.contains(said) && own.size() == 1 && own.front() != 0 &&
+            !glyphs.contains(own.front()) && advanceless(own.front()))
             replaced.append(said);
     }
     if (replaced.size() != unnamed.size())

@@ -59,8 +59,9 @@ public:
     // with it.
     void learnNames(const QString &text);
     // Names the glyphs of `glyphs`, drawn for `text`, that the shaper put in place of the
-    // face's own glyphs for some of its characters (a mark's form for a capital): paired in
-    // order with those characters, when there are as many of each.
+    // face's own glyphs for its marks (a mark's form over a capital): the unnamed glyphs
+    // without an advance paired in order with the marks whose own glyphs are not drawn,
+    // when there are as many of each.
     void nameSubstitutes(const QList<quint32> &glyphs, const QString &text);
 
     // Writes the face's fonts: their dictionaries, widths, font files and character maps.
