@@ -171,8 +171,8 @@ private:
 
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
 // payee and one maker with a character only a fallback face has, one maker typed decomposed,
-// one payee in characters no font draws, a maker with a mark no letter composes with and a
-// payee with a mark that only a fallback face has.
+// one payee in characters no font draws, a maker with a mark no letter composes with, a
+// payee with a mark that only a fallback face has and one with a fallback face mid-word.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
@@ -192,6 +192,9 @@ std::vector<note::Note> notesWithWords(TForm1 &form)
     // U+0307; none of the note's fonts has U+20D7).
     notes[5].emitente = QStringLiteral("Q\u0307x Souza");
     notes[4].emissor = QStringLiteral("Vetor A\u20D7B Engenharia");
+    // A letter and its mark in a fallback face in the middle of a long word (without Liberation
+    // Sans, the note's font has neither).
+    notes[2].emissor = QStringLiteral("Tunde Ad\u00E9b\u00E1y\u1ECD\u0300 Com\u00E9rcio");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");

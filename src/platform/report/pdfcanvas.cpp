@@ -43,6 +43,9 @@ constexpr double kSqueezeStep = 0.01;
 // A gap of this many blanks or more between two glyphs of a string is where two words stand
 // apart: a blank glyph goes there, so that every reader sees the words' boundary.
 constexpr double kWordGap = 0.5;
+// The step, in ems, between the places that lead a word's string to where it goes on.
+constexpr double kPlaceStep = 1;
+constexpr int kPlaceSteps = 64; // at most: past them, the blank it reads
 
 } // namespace
 
@@ -72,6 +75,7 @@ public:
     {
         QPointF at;
         double size = 0;
+        double start = 0; // where the string was placed along its line
     };
     std::optional<StringEnd> lastEnd;
     // The next string starts another text (newText).
@@ -399,6 +403,17 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         const QPointF place = !blankFirst ? at
                               : sameLine  ? QPointF(last->at.x(), at.y())
                                           : QPointF(at.x() - face->blankWidth() / 1000 * em, at.y());
+        // A reader that joins strings by where each is placed (pypdf) reads a blank where one
+        // starts more than about two ems after the last one on its line: where a word goes on
+        // in another string, places a step apart lead there, with no text.
+        const bool wordGoesOn = !blankFirst && last && transform.m12() == 0 && transform.m21() == 0 &&
+                                std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size) &&
+                                at.x() - last->at.x() < blankGap * em &&
+                                place.x() - last->start < kPlaceSteps * kPlaceStep * em;
+        for (double x = last ? last->start + kPlaceStep * em : 0; wordGoesOn && x < place.x(); x += kPlaceStep * em) {
+            pdf::putNumbers(out, {squeezed * size, 0, 0, -transform.m22() * size, x, place.y()});
+            out += "Tm\n";
+        }
         pdf::putNumbers(out, {squeezed * size, transform.m12() * size, -transform.m21() * size,
                               -transform.m22() * size, place.x(), place.y()});
         out += "Tm[<";
@@ -471,7 +486,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             double reached = place.x() + std::max(pen, reach) * squeezed * size;
             if (last && std::abs(last->at.y() - place.y()) < 0.2 * std::max(em, last->size))
                 reached = std::max(reached, last->at.x());
-            m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em};
+            m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em, place.x()};
         }
         start = end;
     }
