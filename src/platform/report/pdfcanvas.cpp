@@ -410,7 +410,8 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
                                 std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size) &&
                                 at.x() - last->at.x() < blankGap * em &&
                                 place.x() - last->start < kPlaceSteps * kPlaceStep * em;
-        for (double x = last ? last->start + kPlaceStep * em : 0; wordGoesOn && x < place.x(); x += kPlaceStep * em) {
+        for (double x = last ? last->start + kPlaceStep * em : 0; wordGoesOn && x < place.x();
+             x += kPlaceStep * em) {
             pdf::putNumbers(out, {squeezed * size, 0, 0, -transform.m22() * size, x, place.y()});
             out += "Tm\n";
         }
