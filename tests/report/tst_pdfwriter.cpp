@@ -172,7 +172,8 @@ private:
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
 // payee and one maker with a character only a fallback face has, one maker typed decomposed,
 // one payee in characters no font draws, a maker with a mark no letter composes with, a
-// payee with a mark that only a fallback face has and one with a fallback face mid-word.
+// payee with a mark that only a fallback face has, one with a fallback face mid-word and one
+// with a letter and a mark that no one face draws.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
@@ -195,6 +196,9 @@ std::vector<note::Note> notesWithWords(TForm1 &form)
     // A letter and its mark in a fallback face in the middle of a long word (without Liberation
     // Sans, the note's font has neither).
     notes[2].emissor = QStringLiteral("Tunde Ad\u00E9b\u00E1y\u1ECD\u0300 Com\u00E9rcio");
+    // A letter that only the note's font has (U+1D79) under a mark that only a fallback face
+    // has: no face draws the two.
+    notes[1].emissor = QStringLiteral("Ma\u1D79\u20D7ria Souza");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");

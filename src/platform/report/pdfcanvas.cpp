@@ -76,6 +76,10 @@ public:
         QPointF at;
         double size = 0;
         double start = 0; // where the string was placed along its line
+        // The string's face and font, and the size of the page's content where it ends.
+        pdf::Face *face = nullptr;
+        QRawFont font;
+        qsizetype bytes = 0;
     };
     std::optional<StringEnd> lastEnd;
     // The next string starts another text (newText).
@@ -297,12 +301,75 @@ QStringList PdfCanvas::runTexts(const QTextLine &line, const QString &text, cons
     return texts;
 }
 
+bool PdfCanvas::marksOverLastString(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
+                                    const QColor &color, const QString &text)
+{
+    // The last string is the last thing drawn, its text object open, in a face that lacks
+    // the marks.
+    const auto &last = m_writer->lastEnd;
+    if (!last || !last->face || text.isEmpty() || transform.m12() != 0 || transform.m21() != 0 ||
+        last->bytes != m_writer->content().bytes.size())
+        return false;
+    const QList<uint> marks = text.toUcs4();
+    if (!std::all_of(marks.cbegin(), marks.cend(), [&](uint c) {
+            const QChar::Category category = QChar::category(c);
+            return (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) &&
+                   !last->font.supportsCharacter(c);
+        }))
+        return false;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty() || positions.size() != glyphs.size())
+        return false;
+    // The marks stand where the string's pen stands.
+    const QPointF at = transform.map(origin + positions.front());
+    const double em = std::abs(transform.m11() * run.rawFont().pixelSize());
+    if (em <= 0 || std::abs(last->at.y() - at.y()) >= 0.2 * std::max(em, last->size) ||
+        std::abs(at.x() - last->at.x()) >= 0.1 * em)
+        return false;
+    std::vector<pdf::Face::Glyph> unseen;
+    for (uint c : marks) {
+        unseen.push_back(last->face->unseen(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1)));
+        if (unseen.back().font < 0)
+            return false;
+    }
+    // They go on in the string, unseen, as a mark of its own face does; their outlines are
+    // drawn where the shaper put them.
+    pdf::PageContent &page = m_writer->content();
+    QByteArray &out = page.bytes;
+    out += "3 Tr\n";
+    for (const pdf::Face::Glyph &glyph : unseen) {
+        const pdf::Face::Font &font = last->face->fonts()[size_t(glyph.font)];
+        m_writer->use(font);
+        page.setFont(font.resource);
+        out += "[<";
+        if (last->face->twoByteCodes())
+            pdf::putHex4(out, glyph.code);
+        else
+            pdf::putHex2(out, glyph.code);
+        out += ">]TJ\n";
+    }
+    out += "0 Tr\n";
+    page.endText();
+    page.setFill(color);
+    const QRawFont font = run.rawFont();
+    QPainterPath path;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        path.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+    path.setFillRule(Qt::WindingFill);
+    pdf::putPath(out, transform.map(path));
+    out += "f\n";
+    return true;
+}
+
 void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
                              const QColor &color, const QString &text)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     if (glyphs.isEmpty() || positions.size() != glyphs.size())
+        return;
+    if (marksOverLastString(transform, origin, run, color, text))
         return;
     const QRawFont font = run.rawFont();
     const double size = font.pixelSize();
@@ -487,7 +554,8 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             double reached = place.x() + std::max(pen, reach) * squeezed * size;
             if (last && std::abs(last->at.y() - place.y()) < 0.2 * std::max(em, last->size))
                 reached = std::max(reached, last->at.x());
-            m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em, place.x()};
+            m_writer->lastEnd =
+                Writer::StringEnd{QPointF(reached, at.y()), em, place.x(), face, font, out.size()};
         }
         start = end;
     }

@@ -73,6 +73,14 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 
 private:
+    // A run of marks only, from another face than the last string's and where that string's
+    // pen stands (marks that only a fallback face has, over a letter that it lacks): the marks
+    // go on in the string unseen, as codes of its face, and are drawn as outlines. False: not
+    // such a run.
+    bool marksOverLastString(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
+                             const QColor &color, const QString &text);
+
+private:
     class Writer;
     std::unique_ptr<Writer> m_writer;
     std::unique_ptr<pdf::PaintEngine> m_engine;
