@@ -2,12 +2,11 @@
 
 #include "pdffont.h"
 #include "pdfobjects.h"
+#include "pdfpages.h"
 #include "pdfpaint.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -16,20 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace report {
 
 namespace {
-
-// Fixed objects; fonts, pages and their contents follow.
-constexpr int kCatalog = 1;
-constexpr int kPages = 2;
-constexpr int kInfo = 3;
-constexpr int kFixed = 3;
-// Pages per node of the page tree: within the size of arrays that readers must accept.
-constexpr int kPagesPerNode = 4096;
 
 // How far, in thousandths of the em, a glyph may stand from where the shaper put it before
 // the string says where it goes: at the start of a word, and within one.
@@ -49,150 +39,6 @@ constexpr int kPlaceSteps = 64; // at most: past them, the blank it reads
 
 } // namespace
 
-// The file's pages: each page's content and the fonts it names, the page tree at the end.
-class PdfCanvas::Writer
-{
-public:
-    Writer(QIODevice &output, const QSizeF &pagePoints, int dpi, const QString &creator)
-        : m_file(output, kFixed)
-        , m_fonts(m_file)
-        , m_page(pagePoints)
-        , m_dpi(dpi)
-        , m_creator(creator)
-    {
-        startPage();
-    }
-
-    pdf::PageContent &content() { return m_content; }
-    pdf::Fonts &fonts() { return m_fonts; }
-    const QSizeF &page() const { return m_page; }
-    int dpi() const { return m_dpi; }
-
-    // Where the last string drawn ends on the page (device pixels), and its font's size: a
-    // string that starts a word's gap further along the same line, in another run or face,
-    // begins with a blank, so that a reader that only reads glyphs sees the words apart.
-    struct StringEnd
-    {
-        QPointF at;
-        double size = 0;
-        double start = 0; // where the string was placed along its line
-        // The string's face and font, and the size of the page's content where it ends.
-        pdf::Face *face = nullptr;
-        QRawFont font;
-        qsizetype bytes = 0;
-    };
-    std::optional<StringEnd> lastEnd;
-    // The next string starts another text (newText).
-    bool newText = false;
-
-    // The current page names `font` among its resources.
-    void use(const pdf::Face::Font &font)
-    {
-        for (const pdf::Face::Font &named : m_pageFonts) {
-            if (named.object == font.object)
-                return;
-        }
-        m_pageFonts.push_back(font);
-    }
-
-    void newPage()
-    {
-        endPage();
-        startPage();
-    }
-
-    bool finish()
-    {
-        endPage();
-        m_fonts.write();
-
-        // The page tree: the root, and a node for each run of pages.
-        const qsizetype count = qsizetype(m_pageObjects.size());
-        QByteArray root = "<</Type/Pages/MediaBox[0 0 ";
-        pdf::putNumbers(root, {m_page.width(), m_page.height()});
-        root.chop(1);
-        root += "]/Count " + QByteArray::number(count) + "/Kids[";
-        for (size_t node = 0; node < m_nodes.size(); ++node) {
-            root += QByteArray::number(m_nodes[node]) + " 0 R ";
-            const qsizetype first = qsizetype(node) * kPagesPerNode;
-            const qsizetype last = std::min(count, first + kPagesPerNode);
-            QByteArray kids =
-                "<</Type/Pages/Parent 2 0 R/Count " + QByteArray::number(last - first) + "/Kids[";
-            for (qsizetype page = first; page < last; ++page)
-                kids += QByteArray::number(m_pageObjects[size_t(page)]) + " 0 R ";
-            kids += "]>>";
-            m_file.object(m_nodes[node], kids);
-        }
-        root += "]>>";
-        m_file.object(kPages, root);
-        m_file.object(kCatalog, "<</Type/Catalog/Pages 2 0 R>>");
-        const QString date = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
-        m_file.object(kInfo, "<</Creator " + pdf::textString(m_creator) +
-                                 "/CreationDate (D:" + date.toLatin1() + "Z)>>");
-        return m_file.finish(kCatalog, kInfo);
-    }
-
-private:
-    void startPage()
-    {
-        m_content.clear();
-        m_pageFonts.clear();
-        lastEnd.reset();
-        // Device pixels from the top-left corner, downwards, as the painter draws.
-        const double scale = 72.0 / m_dpi;
-        pdf::putNumbers(m_content.bytes, {scale, 0, 0, -scale, 0, m_page.height()});
-        m_content.bytes += "cm\n";
-    }
-
-    void endPage()
-    {
-        m_content.endText();
-        const int contents = m_file.reserve();
-        m_file.stream(contents, m_content.bytes, {}, pdf::ObjectFile::Packing::Fastest);
-        if (m_pageObjects.size() % kPagesPerNode == 0)
-            m_nodes.push_back(m_file.reserve());
-        const int page = m_file.reserve();
-        m_file.object(page, "<</Type/Page/Parent " + QByteArray::number(m_nodes.back()) + " 0 R/Resources " +
-                                QByteArray::number(resources()) + " 0 R/Contents " +
-                                QByteArray::number(contents) + " 0 R>>");
-        m_pageObjects.push_back(page);
-        m_content.clear();
-    }
-
-    // The resources of the page ending: the fonts it uses, written once for all pages that
-    // use the same ones.
-    int resources()
-    {
-        std::sort(m_pageFonts.begin(), m_pageFonts.end(),
-                  [](const pdf::Face::Font &a, const pdf::Face::Font &b) { return a.object < b.object; });
-        QByteArray body = "<<";
-        if (!m_pageFonts.empty()) {
-            body += "/Font<<";
-            for (const pdf::Face::Font &font : m_pageFonts)
-                body += '/' + font.resource + ' ' + QByteArray::number(font.object) + " 0 R";
-            body += ">>";
-        }
-        body += ">>";
-        auto it = m_resources.constFind(body);
-        if (it != m_resources.cend())
-            return it.value();
-        const int object = m_file.reserve();
-        m_file.object(object, body);
-        m_resources.insert(body, object);
-        return object;
-    }
-
-    pdf::ObjectFile m_file;
-    pdf::Fonts m_fonts;
-    QSizeF m_page;
-    int m_dpi;
-    QString m_creator;
-    std::vector<int> m_pageObjects;
-    std::vector<int> m_nodes; // of the page tree, one per kPagesPerNode pages
-    pdf::PageContent m_content;
-    std::vector<pdf::Face::Font> m_pageFonts;
-    QHash<QByteArray, int> m_resources;
-};
 
 PdfCanvas::PdfCanvas(QIODevice &output, const QSizeF &pagePoints, int dpi, const QString &creator)
     : m_writer(std::make_unique<Writer>(output, pagePoints, dpi, creator))

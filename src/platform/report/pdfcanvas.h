@@ -9,7 +9,7 @@
 // drawn as outlines.
 // Inside: pdfobjects (numbers, strings, the file of objects), pdffontfile (a font's own
 // tables and subsets), pdffont (the PDF fonts of the faces drawn), pdfpaint (the paint
-// engine) and this file (pages and text).
+// engine), pdfpages (the file's pages) and this file (text).
 #include <QList>
 #include <QPaintDevice>
 #include <QSizeF>
