@@ -5,12 +5,12 @@
 #include "report/pdfcanvas.h"
 #include "report/pdfwriter.h"
 #include "report/quickrep.h"
+#include "report/renderer.h"
 #include "samplenote.h"
 #include "unit1.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -142,9 +142,38 @@ private:
     QString m_text;
 };
 
+// Two labels on one line, the second a gap of `gap` design pixels after the first's text.
+class SideBySide : public report::PageSource
+{
+public:
+    SideBySide(const QString &first, const QString &second, double gap)
+    {
+        m_report.Margins = {100, 100, 100, 100};
+        auto *band = new TQRBand(&m_report);
+        band->Height = report::pixelsToTenths(100);
+        const auto label = [&](double left, const QString &text) {
+            auto *label = new TQRLabel(band);
+            label->Left = report::pixelsToTenths(left);
+            label->Top = report::pixelsToTenths(20);
+            label->Height = report::pixelsToTenths(17);
+            label->setCaption(text);
+            return label;
+        };
+        const TQRLabel *before = label(20, first);
+        label(20 + before->measuredTextWidth() + gap, second);
+    }
+    int pageCount() const override { return 1; }
+    void drawPage(int, QPainter &painter, double dpi) override { report::renderPage(m_report, painter, dpi); }
+
+private:
+    TQuickRep m_report;
+};
+
 // Notes whose data have blanks, one maker with a ligature that the note's font lacks, one
 // payee and one maker with a character only a fallback face has, one maker typed decomposed,
-// one payee in characters no font draws and a maker with a mark no letter composes with.
+// one payee in characters no font draws, a maker with a mark no letter composes with, a
+// payee with a mark that only a fallback face has, one with a fallback face mid-word and one
+// with a letter and a mark that no one face draws.
 std::vector<note::Note> notesWithWords(TForm1 &form)
 {
     samplenote::fill(form);
@@ -159,8 +188,17 @@ std::vector<note::Note> notesWithWords(TForm1 &form)
     notes[4].emitente = QStringLiteral("Jose\u0301 Ma\u0304ria da Conceic\u0327a\u0303o");
     // A payee that no installed font draws (the tests' machine has no CJK font): read all the same.
     notes[5].emissor = QStringLiteral("東京商事株式会社");
-    // A letter and a mark that compose to no character: one word all the same.
+    // A letter and a mark that compose to no character: one word all the same, also where
+    // the mark is in a fallback face only (the note's font without Liberation Sans lacks
+    // U+0307; none of the note's fonts has U+20D7).
     notes[5].emitente = QStringLiteral("Q\u0307x Souza");
+    notes[4].emissor = QStringLiteral("Vetor A\u20D7B Engenharia");
+    // A letter and its mark in a fallback face in the middle of a long word (without Liberation
+    // Sans, the note's font has neither).
+    notes[2].emissor = QStringLiteral("Tunde Ad\u00E9b\u00E1y\u1ECD\u0300 Com\u00E9rcio");
+    // A letter that only the note's font has (U+1D79) under a mark that only a fallback face
+    // has: no face draws the two.
+    notes[1].emissor = QStringLiteral("Ma\u1D79\u20D7ria Souza");
     for (size_t i = 0; i < notes.size(); ++i) {
         notes[i].numero = QStringLiteral("N-%1").arg(i + 1);
         notes[i].cidade = notes[i].cidade2 = QStringLiteral("São José do Rio Preto");
@@ -217,6 +255,8 @@ private slots:
     void manyPagesInTheTree();
     void readersSeeEveryWord_data();
     void readersSeeEveryWord();
+    void twoTextsTwoWords_data();
+    void twoTextsTwoWords();
     void textStaysTextInAnyFace_data();
     void textStaysTextInAnyFace();
 };
@@ -396,7 +436,6 @@ void tst_PdfWriter::readersSeeEveryWord()
 
     const QStringList pages = pdfPageTexts(fileName, reader);
     QCOMPARE(pages.size(), int(notes.size()));
-    const bool liberation = QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family() == u"Liberation Sans";
     for (qsizetype page = 0; page < pages.size(); ++page) {
         const note::Note &note = notes[size_t(page)];
         const QStringList words = {QStringLiteral("Nota Promissória"),
@@ -413,14 +452,43 @@ void tst_PdfWriter::readersSeeEveryWord()
         // Each a whole word or words: a blank or the page's end on either side.
         const QString text = u' ' + pages[page] + u' ';
         for (const QString &said : words) {
-            // A mark from a fallback face, its letter from another: pdf.js still splits them.
-            if (reader == PdfReader::Pdfjs && said.contains(QChar(0x0307)) && !liberation)
-                QEXPECT_FAIL("", "pdf.js splits a letter and a mark drawn from two faces", Continue);
             QVERIFY2(
                 text.contains(u' ' + said + u' '),
                 qPrintable(QStringLiteral("page %1 lacks \"%2\": %3").arg(page + 1).arg(said, pages[page])));
         }
     }
+}
+
+void tst_PdfWriter::twoTextsTwoWords_data()
+{
+    QTest::addColumn<PdfReader>("reader");
+    QTest::addColumn<double>("gap");
+    const struct
+    {
+        const char *name;
+        PdfReader reader;
+    } readers[] = {{"pdftotext", PdfReader::Poppler},
+                   {"mutool", PdfReader::Mupdf},
+                   {"pdf2txt", PdfReader::Pdfminer},
+                   {"pdf.js", PdfReader::Pdfjs},
+                   {"pypdf", PdfReader::Pypdf}};
+    // A blank of the note's font is 3.7 design pixels wide: an eighth to two fifths of one.
+    for (const auto &reader : readers) {
+        for (const double gap : {0.5, 1.0, 1.5})
+            QTest::addRow("%s, %.1f px apart", reader.name, gap) << reader.reader << gap;
+    }
+}
+
+// A label and the data beside it, closer than half a blank: two words all the same.
+void tst_PdfWriter::twoTextsTwoWords()
+{
+    QFETCH(PdfReader, reader);
+    QFETCH(double, gap);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("apart.pdf"));
+    SideBySide page(QStringLiteral("CPF / CNPJ:"), QStringLiteral("529.982.247-25"), gap);
+    QVERIFY(report::writePdf(page, fileName, nullptr));
+    QCOMPARE(pdfPageTexts(fileName, reader), QStringList{QStringLiteral("CPF / CNPJ: 529.982.247-25")});
 }
 
 void tst_PdfWriter::textStaysTextInAnyFace_data()

@@ -2,12 +2,11 @@
 
 #include "pdffont.h"
 #include "pdfobjects.h"
+#include "pdfpages.h"
 #include "pdfpaint.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -16,20 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace report {
 
 namespace {
-
-// Fixed objects; fonts, pages and their contents follow.
-constexpr int kCatalog = 1;
-constexpr int kPages = 2;
-constexpr int kInfo = 3;
-constexpr int kFixed = 3;
-// Pages per node of the page tree: within the size of arrays that readers must accept.
-constexpr int kPagesPerNode = 4096;
 
 // How far, in thousandths of the em, a glyph may stand from where the shaper put it before
 // the string says where it goes: at the start of a word, and within one.
@@ -43,146 +33,12 @@ constexpr double kSqueezeStep = 0.01;
 // A gap of this many blanks or more between two glyphs of a string is where two words stand
 // apart: a blank glyph goes there, so that every reader sees the words' boundary.
 constexpr double kWordGap = 0.5;
+// The step, in ems, between the places that lead a word's string to where it goes on.
+constexpr double kPlaceStep = 1;
+constexpr int kPlaceSteps = 64; // at most: past them, the blank it reads
 
 } // namespace
 
-// The file's pages: each page's content and the fonts it names, the page tree at the end.
-class PdfCanvas::Writer
-{
-public:
-    Writer(QIODevice &output, const QSizeF &pagePoints, int dpi, const QString &creator)
-        : m_file(output, kFixed)
-        , m_fonts(m_file)
-        , m_page(pagePoints)
-        , m_dpi(dpi)
-        , m_creator(creator)
-    {
-        startPage();
-    }
-
-    pdf::PageContent &content() { return m_content; }
-    pdf::Fonts &fonts() { return m_fonts; }
-    const QSizeF &page() const { return m_page; }
-    int dpi() const { return m_dpi; }
-
-    // Where the last string drawn ends on the page (device pixels), and its font's size: a
-    // string that starts a word's gap further along the same line, in another run or face,
-    // begins with a blank, so that a reader that only reads glyphs sees the words apart.
-    struct StringEnd
-    {
-        QPointF at;
-        double size = 0;
-    };
-    std::optional<StringEnd> lastEnd;
-
-    // The current page names `font` among its resources.
-    void use(const pdf::Face::Font &font)
-    {
-        for (const pdf::Face::Font &named : m_pageFonts) {
-            if (named.object == font.object)
-                return;
-        }
-        m_pageFonts.push_back(font);
-    }
-
-    void newPage()
-    {
-        endPage();
-        startPage();
-    }
-
-    bool finish()
-    {
-        endPage();
-        m_fonts.write();
-
-        // The page tree: the root, and a node for each run of pages.
-        const qsizetype count = qsizetype(m_pageObjects.size());
-        QByteArray root = "<</Type/Pages/MediaBox[0 0 ";
-        pdf::putNumbers(root, {m_page.width(), m_page.height()});
-        root.chop(1);
-        root += "]/Count " + QByteArray::number(count) + "/Kids[";
-        for (size_t node = 0; node < m_nodes.size(); ++node) {
-            root += QByteArray::number(m_nodes[node]) + " 0 R ";
-            const qsizetype first = qsizetype(node) * kPagesPerNode;
-            const qsizetype last = std::min(count, first + kPagesPerNode);
-            QByteArray kids =
-                "<</Type/Pages/Parent 2 0 R/Count " + QByteArray::number(last - first) + "/Kids[";
-            for (qsizetype page = first; page < last; ++page)
-                kids += QByteArray::number(m_pageObjects[size_t(page)]) + " 0 R ";
-            kids += "]>>";
-            m_file.object(m_nodes[node], kids);
-        }
-        root += "]>>";
-        m_file.object(kPages, root);
-        m_file.object(kCatalog, "<</Type/Catalog/Pages 2 0 R>>");
-        const QString date = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
-        m_file.object(kInfo, "<</Creator " + pdf::textString(m_creator) +
-                                 "/CreationDate (D:" + date.toLatin1() + "Z)>>");
-        return m_file.finish(kCatalog, kInfo);
-    }
-
-private:
-    void startPage()
-    {
-        m_content.clear();
-        m_pageFonts.clear();
-        lastEnd.reset();
-        // Device pixels from the top-left corner, downwards, as the painter draws.
-        const double scale = 72.0 / m_dpi;
-        pdf::putNumbers(m_content.bytes, {scale, 0, 0, -scale, 0, m_page.height()});
-        m_content.bytes += "cm\n";
-    }
-
-    void endPage()
-    {
-        m_content.endText();
-        const int contents = m_file.reserve();
-        m_file.stream(contents, m_content.bytes, {}, pdf::ObjectFile::Packing::Fastest);
-        if (m_pageObjects.size() % kPagesPerNode == 0)
-            m_nodes.push_back(m_file.reserve());
-        const int page = m_file.reserve();
-        m_file.object(page, "<</Type/Page/Parent " + QByteArray::number(m_nodes.back()) + " 0 R/Resources " +
-                                QByteArray::number(resources()) + " 0 R/Contents " +
-                                QByteArray::number(contents) + " 0 R>>");
-        m_pageObjects.push_back(page);
-        m_content.clear();
-    }
-
-    // The resources of the page ending: the fonts it uses, written once for all pages that
-    // use the same ones.
-    int resources()
-    {
-        std::sort(m_pageFonts.begin(), m_pageFonts.end(),
-                  [](const pdf::Face::Font &a, const pdf::Face::Font &b) { return a.object < b.object; });
-        QByteArray body = "<<";
-        if (!m_pageFonts.empty()) {
-            body += "/Font<<";
-            for (const pdf::Face::Font &font : m_pageFonts)
-                body += '/' + font.resource + ' ' + QByteArray::number(font.object) + " 0 R";
-            body += ">>";
-        }
-        body += ">>";
-        auto it = m_resources.constFind(body);
-        if (it != m_resources.cend())
-            return it.value();
-        const int object = m_file.reserve();
-        m_file.object(object, body);
-        m_resources.insert(body, object);
-        return object;
-    }
-
-    pdf::ObjectFile m_file;
-    pdf::Fonts m_fonts;
-    QSizeF m_page;
-    int m_dpi;
-    QString m_creator;
-    std::vector<int> m_pageObjects;
-    std::vector<int> m_nodes; // of the page tree, one per kPagesPerNode pages
-    pdf::PageContent m_content;
-    std::vector<pdf::Face::Font> m_pageFonts;
-    QHash<QByteArray, int> m_resources;
-};
 
 PdfCanvas::PdfCanvas(QIODevice &output, const QSizeF &pagePoints, int dpi, const QString &creator)
     : m_writer(std::make_unique<Writer>(output, pagePoints, dpi, creator))
@@ -191,6 +47,11 @@ PdfCanvas::PdfCanvas(QIODevice &output, const QSizeF &pagePoints, int dpi, const
 }
 
 PdfCanvas::~PdfCanvas() = default;
+
+void PdfCanvas::newText()
+{
+    m_writer->newText = true;
+}
 
 void PdfCanvas::newPage()
 {
@@ -286,12 +147,75 @@ QStringList PdfCanvas::runTexts(const QTextLine &line, const QString &text, cons
     return texts;
 }
 
+bool PdfCanvas::marksOverLastString(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
+                                    const QColor &color, const QString &text)
+{
+    // The last string is the last thing drawn, its text object open, in a face that lacks
+    // the marks.
+    const auto &last = m_writer->lastEnd;
+    if (!last || !last->face || text.isEmpty() || transform.m12() != 0 || transform.m21() != 0 ||
+        last->bytes != m_writer->content().bytes.size())
+        return false;
+    const QList<uint> marks = text.toUcs4();
+    if (!std::all_of(marks.cbegin(), marks.cend(), [&](uint c) {
+            const QChar::Category category = QChar::category(c);
+            return (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) &&
+                   !last->font.supportsCharacter(c);
+        }))
+        return false;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty() || positions.size() != glyphs.size())
+        return false;
+    // The marks stand where the string's pen stands.
+    const QPointF at = transform.map(origin + positions.front());
+    const double em = std::abs(transform.m11() * run.rawFont().pixelSize());
+    if (em <= 0 || std::abs(last->at.y() - at.y()) >= 0.2 * std::max(em, last->size) ||
+        std::abs(at.x() - last->at.x()) >= 0.1 * em)
+        return false;
+    std::vector<pdf::Face::Glyph> unseen;
+    for (uint c : marks) {
+        unseen.push_back(last->face->unseen(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1)));
+        if (unseen.back().font < 0)
+            return false;
+    }
+    // They go on in the string, unseen, as a mark of its own face does; their outlines are
+    // drawn where the shaper put them.
+    pdf::PageContent &page = m_writer->content();
+    QByteArray &out = page.bytes;
+    out += "3 Tr\n";
+    for (const pdf::Face::Glyph &glyph : unseen) {
+        const pdf::Face::Font &font = last->face->fonts()[size_t(glyph.font)];
+        m_writer->use(font);
+        page.setFont(font.resource);
+        out += "[<";
+        if (last->face->twoByteCodes())
+            pdf::putHex4(out, glyph.code);
+        else
+            pdf::putHex2(out, glyph.code);
+        out += ">]TJ\n";
+    }
+    out += "0 Tr\n";
+    page.endText();
+    page.setFill(color);
+    const QRawFont font = run.rawFont();
+    QPainterPath path;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        path.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+    path.setFillRule(Qt::WindingFill);
+    pdf::putPath(out, transform.map(path));
+    out += "f\n";
+    return true;
+}
+
 void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
                              const QColor &color, const QString &text)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     if (glyphs.isEmpty() || positions.size() != glyphs.size())
+        return;
+    if (marksOverLastString(transform, origin, run, color, text))
         return;
     const QRawFont font = run.rawFont();
     const double size = font.pixelSize();
@@ -335,6 +259,10 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
     bool unnamed = anyUnnamed();
     if (unnamed && face->kind() == pdf::Face::Kind::Outlines && !text.isEmpty()) {
         face->learnNames(text);
+        unnamed = anyUnnamed();
+    }
+    if (unnamed && !text.isEmpty()) {
+        face->nameSubstitutes(glyphs, text);
         unnamed = anyUnnamed();
     }
     const bool actualText = unnamed && !text.isEmpty();
@@ -382,10 +310,24 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
         const bool canBlank = blankGap > 0 && last && em > 0 && transform.m12() == 0 && transform.m21() == 0 &&
                               face->glyph(face->blank()).font == current && glyphs[start] != face->blank();
         const bool sameLine = canBlank && std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size);
-        const bool blankFirst = canBlank && (!sameLine || (at.x() - last->at.x()) / em >= blankGap);
+        const double gap = canBlank ? (at.x() - last->at.x()) / em : 0;
+        const bool blankFirst = canBlank && (!sameLine || gap >= blankGap || (m_writer->newText && gap >= 0));
+        m_writer->newText = false;
         const QPointF place = !blankFirst ? at
                               : sameLine  ? QPointF(last->at.x(), at.y())
                                           : QPointF(at.x() - face->blankWidth() / 1000 * em, at.y());
+        // A reader that joins strings by where each is placed (pypdf) reads a blank where one
+        // starts more than about two ems after the last one on its line: where a word goes on
+        // in another string, places a step apart lead there, with no text.
+        const bool wordGoesOn = !blankFirst && last && transform.m12() == 0 && transform.m21() == 0 &&
+                                std::abs(last->at.y() - at.y()) < 0.2 * std::max(em, last->size) &&
+                                at.x() - last->at.x() < blankGap * em &&
+                                place.x() - last->start < kPlaceSteps * kPlaceStep * em;
+        for (double x = last ? last->start + kPlaceStep * em : 0; wordGoesOn && x < place.x();
+             x += kPlaceStep * em) {
+            pdf::putNumbers(out, {squeezed * size, 0, 0, -transform.m22() * size, x, place.y()});
+            out += "Tm\n";
+        }
         pdf::putNumbers(out, {squeezed * size, transform.m12() * size, -transform.m21() * size,
                               -transform.m22() * size, place.x(), place.y()});
         out += "Tm[<";
@@ -458,7 +400,8 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
             double reached = place.x() + std::max(pen, reach) * squeezed * size;
             if (last && std::abs(last->at.y() - place.y()) < 0.2 * std::max(em, last->size))
                 reached = std::max(reached, last->at.x());
-            m_writer->lastEnd = Writer::StringEnd{QPointF(reached, at.y()), em};
+            m_writer->lastEnd =
+                Writer::StringEnd{QPointF(reached, at.y()), em, place.x(), face, font, out.size()};
         }
         start = end;
     }

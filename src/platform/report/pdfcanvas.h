@@ -9,7 +9,7 @@
 // drawn as outlines.
 // Inside: pdfobjects (numbers, strings, the file of objects), pdffontfile (a font's own
 // tables and subsets), pdffont (the PDF fonts of the faces drawn), pdfpaint (the paint
-// engine) and this file (pages and text).
+// engine), pdfpages (the file's pages) and this file (text).
 #include <QList>
 #include <QPaintDevice>
 #include <QSizeF>
@@ -54,6 +54,11 @@ public:
     void drawGlyphRun(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
                       const QColor &color, const QString &text = QString());
 
+    // What is drawn next is another text than what was drawn before: where it starts on the
+    // line of the last string, at or past its end, a blank stands between the two however
+    // narrow the gap, as two texts are two words to the readers.
+    void newText();
+
     // What each of `runs`, the glyph runs of `line` (a line laid out from `text`), says: the
     // characters whose glyphs it holds, in their order. A run of a line in several fonts
     // holds only the characters of its font.
@@ -66,6 +71,14 @@ public:
 
 protected:
     int metric(PaintDeviceMetric metric) const override;
+
+private:
+    // A run of marks only, from another face than the last string's and where that string's
+    // pen stands (marks that only a fallback face has, over a letter that it lacks): the marks
+    // go on in the string unseen, as codes of its face, and are drawn as outlines. False: not
+    // such a run.
+    bool marksOverLastString(const QTransform &transform, const QPointF &origin, const QGlyphRun &run,
+                             const QColor &color, const QString &text);
 
 private:
     class Writer;

@@ -139,9 +139,38 @@ Face::Glyph Face::undrawable(const QString &said)
             return {-1, 0, 0};
         m_used[0] = true;
         m_undrawable.push_back(said);
+        m_unseen.push_back(false);
         glyph = {0, unsigned(code), m_widths[0]};
     }
     m_undrawableCodes.insert(said, glyph);
+    return glyph;
+}
+
+Face::Glyph Face::unseen(const QString &said)
+{
+    if (auto it = m_unseenCodes.constFind(said); it != m_unseenCodes.cend())
+        return it.value();
+    Glyph glyph;
+    if (m_kind == Kind::Outlines) {
+        m_undrawableNames.insert(m_codes.size(), said);
+        m_unseenIndexes.insert(m_codes.size());
+        glyph = newOutlineCode(0);
+        glyph.width = m_codeWidths.back() = 0;
+    } else {
+        for (quint32 gid = 1; !m_markGlyphSought && gid < m_widths.size() && m_markGlyph == 0; ++gid) {
+            if (m_widths[gid] == 0 && !m_font.pathForGlyph(gid).isEmpty())
+                m_markGlyph = gid;
+        }
+        m_markGlyphSought = true;
+        const size_t code = m_widths.size() + m_undrawable.size();
+        if (m_markGlyph == 0 || code > 0xFFFF || m_kind == Kind::Cff)
+            return {-1, 0, 0};
+        m_used[m_markGlyph] = true;
+        m_undrawable.push_back(said);
+        m_unseen.push_back(true);
+        glyph = {0, unsigned(code), 0};
+    }
+    m_unseenCodes.insert(said, glyph);
     return glyph;
 }
 
@@ -171,6 +200,44 @@ void Face::learnNames(const QString &text)
             m_font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1));
         if (glyphs.size() == 1 && glyphs.front() != 0 && !m_learnt.contains(glyphs.front()))
             m_learnt.insert(glyphs.front(), said);
+    }
+}
+
+void Face::nameSubstitutes(const QList<quint32> &glyphs, const QString &text)
+{
+    // A mark's form has no advance, as the mark has none: a ligature or a conjunct, which
+    // stands for letters, is never taken for one.
+    const auto advanceless = [&](quint32 gid) {
+        if (m_kind == Kind::Outlines)
+            return outlineWidth(gid) == 0;
+        return gid < m_widths.size() && m_widths[gid] == 0;
+    };
+    QList<quint32> unnamed;
+    for (quint32 gid : glyphs) {
+        if (gid != 0 && !names(gid) && !unnamed.contains(gid) && advanceless(gid))
+            unnamed.append(gid);
+    }
+    if (unnamed.isEmpty())
+        return;
+    QStringList replaced;
+    for (uint c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
+            continue;
+        const QString said = characterText(c);
+        const QList<quint32> own =
+            m_font.glyphIndexesForString(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1));
+        if (!said.isEmpty() && !replaced.contains(said) && own.size() == 1 && own.front() != 0 &&
+            !glyphs.contains(own.front()) && advanceless(own.front()))
+            replaced.append(said);
+    }
+    if (replaced.size() != unnamed.size())
+        return;
+    for (qsizetype i = 0; i < unnamed.size(); ++i) {
+        if (m_kind == Kind::Outlines)
+            m_learnt.insert(unnamed[i], replaced[i]);
+        else if (unnamed[i] < m_unicode.size())
+            m_unicode[unnamed[i]] = replaced[i];
     }
 }
 
@@ -229,9 +296,13 @@ void Face::writeEmbedded() const
         i = j;
     }
     if (!m_undrawable.empty()) {
-        widths += QByteArray::number(qsizetype(m_widths.size())) + ' ' +
-                  QByteArray::number(qsizetype(m_widths.size() + m_undrawable.size() - 1)) + ' ';
-        putNumber(widths, m_widths.empty() ? 0 : m_widths[0]);
+        widths += QByteArray::number(qsizetype(m_widths.size())) + '[';
+        for (size_t i = 0; i < m_undrawable.size(); ++i) {
+            putNumber(widths, m_unseen[i] || m_widths.empty() ? 0 : m_widths[0]);
+            widths += ' ';
+        }
+        widths.chop(1);
+        widths += ']';
     }
     widths += ']';
     // Identity, but for the codes of undrawable characters, which show glyph 0. A CFF font
@@ -243,6 +314,12 @@ void Face::writeEmbedded() const
         for (size_t gid = 0; gid < m_widths.size(); ++gid) {
             gids[qsizetype(2 * gid)] = char(gid >> 8);
             gids[qsizetype(2 * gid + 1)] = char(gid & 0xFF);
+        }
+        for (size_t i = 0; i < m_undrawable.size(); ++i) {
+            if (m_unseen[i]) {
+                gids[qsizetype(2 * (m_widths.size() + i))] = char(m_markGlyph >> 8);
+                gids[qsizetype(2 * (m_widths.size() + i) + 1)] = char(m_markGlyph & 0xFF);
+            }
         }
         m_file.stream(map, gids);
         cidToGid = "/CIDToGIDMap " + QByteArray::number(map) + " 0 R";
@@ -312,7 +389,8 @@ void Face::writeOutlines() const
         std::vector<std::pair<unsigned, QString>> named;
         for (size_t index = first; index < last; ++index) {
             const quint32 gid = m_codes[index];
-            const QPainterPath path = toGlyphSpace.map(m_font.pathForGlyph(gid));
+            const QPainterPath path =
+                m_unseenIndexes.contains(index) ? QPainterPath() : toGlyphSpace.map(m_font.pathForGlyph(gid));
             const QRectF glyphBox = path.boundingRect();
             box = box.united(glyphBox);
             QByteArray proc;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRawFont>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -55,9 +56,19 @@ public:
     // face's glyph 0 and named `said` in the character map, so that every reader reads it.
     // The same character has the same code; none (font -1) when the codes run out.
     Glyph undrawable(const QString &said);
+    // A code of its own for `said`, a mark drawn from another face over a letter of this one,
+    // for the letter's string to carry unseen: no advance, named `said`, shown as a glyph of
+    // the face without an advance (one of its own marks: readers keep the text of a glyph with
+    // ink). None (font -1) when the codes run out, or in a CFF face or one without such a glyph.
+    Glyph unseen(const QString &said);
     // For a face without a character map: learns its glyphs' characters from `text`, drawn
     // with it.
     void learnNames(const QString &text);
+    // Names the glyphs of `glyphs`, drawn for `text`, that the shaper put in place of the
+    // face's own glyphs for its marks (a mark's form over a capital): the unnamed glyphs
+    // without an advance paired in order with the marks whose own glyphs are not drawn,
+    // when there are as many of each.
+    void nameSubstitutes(const QList<quint32> &glyphs, const QString &text);
 
     // Writes the face's fonts: their dictionaries, widths, font files and character maps.
     void write() const;
@@ -81,7 +92,11 @@ private:
     std::vector<QString> m_unicode;
     // Embedded faces: the characters drawn as glyph 0, by code from the glyph count on.
     std::vector<QString> m_undrawable;
+    std::vector<bool> m_unseen; // of the same codes: no advance, shown as m_markGlyph
+    quint32 m_markGlyph = 0;    // a glyph without an advance, with ink; 0: none
+    bool m_markGlyphSought = false;
     QHash<QString, Glyph> m_undrawableCodes;
+    QHash<QString, Glyph> m_unseenCodes;
     // Outlines: each glyph used, in order of first use (255 to a font, codes from 1), and its
     // characters when learnt.
     std::vector<quint32> m_codes;
@@ -89,6 +104,7 @@ private:
     QHash<quint32, Glyph> m_outlineGlyphs;
     QHash<quint32, QString> m_learnt;
     QHash<size_t, QString> m_undrawableNames; // outlines: by index into m_codes
+    QSet<size_t> m_unseenIndexes;             // outlines: of those, the unseen ones
 };
 
 // The faces of one file.

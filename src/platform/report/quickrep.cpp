@@ -1,5 +1,6 @@
 #include "quickrep.h"
 
+#include "clusterfaces.h"
 #include "simpleshaping.h"
 
 #include "rtl/clock.h"
@@ -9,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -117,12 +119,33 @@ ReferenceMetrics &referenceMetrics(const QFont &font)
     return cache.fonts.back();
 }
 
+// The advance of a line with a letter whose mark the font lacks, as it is drawn (each such
+// cluster from one face); negative for any other line.
+double clusteredAdvance(const QFont &font, const QString &line)
+{
+    const QImage &device = referenceDevice();
+    const QList<QTextLayout::FormatRange> faces = clusterFaces(line, font, &device);
+    if (faces.isEmpty())
+        return -1;
+    QTextLayout layout(line, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setFormats(faces);
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    return textLine.isValid() ? textLine.horizontalAdvance() : -1;
+}
+
 double advance(ReferenceMetrics &entry, const QString &line)
 {
     const auto it = entry.widths.constFind(line);
     if (it != entry.widths.constEnd())
         return *it;
     double width = entry.simple->advance(line);
+    if (width < 0)
+        width = clusteredAdvance(referenceFont(entry.font), line);
     if (width < 0)
         width = entry.metrics.horizontalAdvance(line);
     MetricsCache &cache = metricsCache();

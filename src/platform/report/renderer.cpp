@@ -1,5 +1,6 @@
 #include "renderer.h"
 
+#include "clusterfaces.h"
 #include "pagelayout.h"
 #include "pdfcanvas.h"
 #include "quickrep.h"
@@ -149,6 +150,7 @@ Shaped shape(const QString &line, const QFont &font, QPaintDevice *device, bool 
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(design);
     layout.setTextOption(option);
+    layout.setFormats(clusterFaces(line, font, device));
     layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
@@ -276,9 +278,11 @@ void drawShaped(QPainter &painter, const Shaped &shaped, const QPointF &baseline
         return;
     const QTransform base = painter.transform();
     const QTransform line = QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * base;
-    // A PDF of the project's own takes each run whole, as one string.
+    // A PDF of the project's own takes each run whole, as one string, each text apart from
+    // the last.
     if (PdfCanvas *pdf = PdfCanvas::of(painter)) {
         const QTransform device = QTransform(factor, 0, 0, 1, baseline.x(), baseline.y()) * painter.combinedTransform();
+        pdf->newText();
         for (qsizetype i = 0; i < shaped.runs.size(); ++i) {
             if (!shaped.runs[i].glyphIndexes().isEmpty())
                 pdf->drawGlyphRun(device, QPointF(0, -shaped.ascent), shaped.runs[i], painter.pen().color(),
