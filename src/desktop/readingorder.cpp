@@ -30,7 +30,8 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         const QList<QWidget *> kids = children();
-        return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids.at(index)) : nullptr;
+        return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids.at(index))
+                                                 : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override

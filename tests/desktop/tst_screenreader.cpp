@@ -103,7 +103,8 @@ void tst_ScreenReader::framesInReadingOrder()
     QCOMPARE(met, children);
     if (name.startsWith(QStringLiteral("GroupBox"))) {
         QCOMPARE(frame->role(), QAccessible::Grouping);
-        QCOMPARE(frame->text(QAccessible::Name), name == QStringLiteral("GroupBox5") ? QStringLiteral("Endereço:") : QString());
+        QCOMPARE(frame->text(QAccessible::Name),
+                 name == QStringLiteral("GroupBox5") ? QStringLiteral("Endereço:") : QString());
     }
 }
 
@@ -112,18 +113,18 @@ void tst_ScreenReader::readingOrder_data()
     // Widgets of one parent, each "name x y width height", in the order created.
     QTest::addColumn<QStringList>("created");
     QTest::addColumn<QStringList>("read");
-    QTest::newRow("a row made right to left") << QStringList{"field 88 16 401 22", "label 14 19 61 16"}
-                                               << QStringList{"label", "field"};
+    QTest::newRow("a row made right to left")
+        << QStringList{"field 88 16 401 22", "label 14 19 61 16"} << QStringList{"label", "field"};
     QTest::newRow("a label a little above its field's middle, to its left")
         << QStringList{"field 88 10 100 36", "label 10 14 60 16"} << QStringList{"label", "field"};
     QTest::newRow("rows made from the bottom")
         << QStringList{"second 88 48 401 22", "first 88 16 401 22"} << QStringList{"first", "second"};
-    // Two fields one above the other beside a taller one between them: three rows.
+    // Beside two fields one above the other, one halfway between them: three rows.
     QTest::newRow("a column beside one field")
         << QStringList{"left 88 40 105 21", "upper 264 24 225 22", "lower 264 56 225 22"}
         << QStringList{"upper", "left", "lower"};
-    QTest::newRow("one place: as created") << QStringList{"one 0 0 10 10", "two 0 0 10 10"}
-                                           << QStringList{"one", "two"};
+    QTest::newRow("one place: as created")
+        << QStringList{"one 0 0 10 10", "two 0 0 10 10"} << QStringList{"one", "two"};
 }
 
 void tst_ScreenReader::readingOrder()
@@ -220,12 +221,13 @@ void tst_ScreenReader::namesDrawNothing()
         built.save(QStringLiteral("namesDrawNothing-built.png"));
         bare.save(QStringLiteral("namesDrawNothing-plain.png"));
     }
-    QVERIFY2(changed == 0, qPrintable(QStringLiteral("%1 pixels differ within %2,%3 %4x%5 (pictures in the test's folder)")
-                                          .arg(changed)
-                                          .arg(where.x())
-                                          .arg(where.y())
-                                          .arg(where.width())
-                                          .arg(where.height())));
+    QVERIFY2(changed == 0,
+             qPrintable(QStringLiteral("%1 pixels differ within %2,%3 %4x%5 (pictures in the test's folder)")
+                            .arg(changed)
+                            .arg(where.x())
+                            .arg(where.y())
+                            .arg(where.width())
+                            .arg(where.height())));
 }
 
 QTEST_MAIN(tst_ScreenReader)
