@@ -45,8 +45,9 @@ entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
 wait_idle
 # The title bar offers close and the system menu only. The Motif hints ask for no minimise and
-# no maximise, function or button; openbox honours the maximise (the window's size is fixed)
-# but keeps minimise whatever a normal window asks.
+# no maximise, function or button. openbox reads no Motif function but move and resize, by
+# design: it offers no maximise because the window's size is fixed (its button stays drawn,
+# inert) and keeps minimise for every normal window; icewm, below, honours them.
 read -r mwm_flags mwm_functions mwm_decorations _ < <(xprop -id "$entry" _MOTIF_WM_HINTS | sed -n 's/.*= //; s/,/ /gp')
 [ $((mwm_flags & 3)) -eq 3 ] || fail "no Motif functions and decorations: $mwm_flags"
 # Functions: all 1, minimise 8, maximise 16, close 32. Decorations: all 1, title 8, menu 16,
