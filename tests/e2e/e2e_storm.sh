@@ -176,9 +176,11 @@ xdotool windowactivate --sync "$entry" 2>/dev/null || true
 xdotool key alt+F4
 for ((i = 0; i < 200; i++)); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$app" 2>/dev/null; then
-  # A dialog left open by the storm (Escape does not close them all) holds the window: the
-  # program is ended instead, which is no fault of its own.
-  did "stopped by TERM"
+  # Only a window of its own still open (a dialog Escape does not close) may hold it; the
+  # program is ended then, which is no fault of its own. Else it no longer answers.
+  others=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$entry" || true)
+  [ -n "$others" ] || storm_fail "the program does not close on Alt+F4 with no other window open"
+  did "stopped by TERM: $(for w in $others; do xdotool getwindowname "$w" 2>/dev/null; done | tr '\n' ' ')"
   kill "$app"
   wait "$app" 2>/dev/null || true
 else
