@@ -63,6 +63,7 @@ check() {
 }
 
 # clipboard KIND: who holds the clipboard and the selection now.
+# shellcheck disable=SC2034 # the lists are read through pick's name reference (below)
 kinds=("text 20" "text 3000" "text 100000" "html" "image" "empty" "left")
 clipboard() {
   stop_owner
@@ -85,14 +86,20 @@ pick() {
   local -n list=$1
   picked=${list[RANDOM % ${#list[@]}]}
 }
-words=("4711" "Inhumas" "Goiás" "15/03/2031" "31/02/2030" "1.000,001000" "12,50" "-3" "abc" "0" "999999999999,99"
+# Dates from today: a due date next year, a day no February has, yesterday.
+# shellcheck disable=SC2034
+words=("4711" "Inhumas" "Goiás" "$(date -d '+400 days' +%d%m%Y)" "3102$(($(date +%Y) + 1))"
+  "$(date -d yesterday +%d/%m/%Y)" "1.000,001000" "12,50" "-3" "abc" "0" "999999999999,99"
   "Comercial Araújo Ltda" "Maria da Silva" "12.345.678/0001-95" "123.456.789-09" "Rua das Flores, 100"
   "São João" "ação" "Ü" "& < > \" ' %" "                    " "a")
+# shellcheck disable=SC2034
 keys=(Tab shift+Tab Return Escape BackSpace Delete Left Right Up Down Home End Page_Up Page_Down space
   ctrl+a ctrl+c ctrl+x ctrl+z ctrl+shift+z ctrl+v shift+Insert ctrl+Insert shift+Delete alt+Down F1 F10
   ctrl+p ctrl+shift+a ctrl+s alt+n alt+r alt+j alt+s alt+i alt+c alt+o alt+F4 ctrl+q Menu
   a b n s c i o 1 2 0 comma period slash minus)
+# shellcheck disable=SC2034
 held=(ctrl+p Return space a BackSpace Tab ctrl+v Escape)
+# shellcheck disable=SC2034
 pastes=(ctrl+v shift+Insert middle)
 
 # A click of BUTTON (1 to 3, twice now and then) at a random place of the active window.

@@ -238,8 +238,9 @@ key alt+r; key n
 issued=$(wait_window "Notas emitidas")
 for ((i = 0; i < 100; i++)); do xprop -id "$issued" _NET_FRAME_EXTENTS | grep -q = && break; sleep 0.05; done
 actions=$(xprop -id "$issued" _NET_WM_ALLOWED_ACTIONS)
-grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" && grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions" ||
+if ! grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" || ! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions"; then
   fail "icewm: 'Notas emitidas' may not be minimised and maximised, the check proves nothing: $actions"
+fi
 stop_program
 grep -E 'ERROR|runtime error' "$work/motif/program.log" && fail "sanitizer report"
 echo "e2e window: 1 passed, 0 failed"
