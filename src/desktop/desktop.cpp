@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "appsettings.h"
+#include "readingorder.h"
 #include "rtl/dialogs.h"
 #include "texts.h"
 
@@ -127,6 +128,8 @@ void startUp(QWidget &mainWindow, QAction &about)
     // into ~/.config/QtProject.conf.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QFileInfo(appsettings::fileName()).absolutePath());
+
+    readFramesInReadingOrder(mainWindow);
 
     QWidget *window = &mainWindow; // the connection ends with the window
     QObject::connect(&about, &QAction::triggered, window, [window] { showAbout(window); });

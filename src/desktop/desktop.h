@@ -1,7 +1,8 @@
 #pragma once
 // The program at home on a desktop. startUp() is called once the entry window exists: it
 // loads Qt's own translations for the desktop's language, sets the damaged settings file
-// aside, connects "Ajuda > Sobre…", and once the event loop runs (the entry window shown)
+// aside, connects "Ajuda > Sobre…", gives a screen reader the window's frames in reading order
+// (readingorder.h), and once the event loop runs (the entry window shown)
 // reports, each once, a settings file that had to be replaced and a missing note font.
 #include <QLocale>
 #include <QString>

@@ -53,6 +53,8 @@ TForm2::TForm2(QWidget *parent)
     for (QAction *action : {actionIssuedNotes, actionRegisterSettings, actionAbout})
         action->setEnabled(false);
     setMenuBar(bar);
+    // First for a screen reader too, which meets the window's children in this order.
+    bar->stackUnder(GroupBox1);
     // As a click on the button: the focus moves there first, so leaving VALOR comes first.
     connect(actionPrint, &QAction::triggered, BitBtn1, [this] {
         BitBtn1->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 # The entry window as a screen reader meets it: the real program under Xvfb on a private
 # session bus with the accessibility bus (AT-SPI), Tab pressed from the first field round to
 # it again; at every focus stop the control's name is its label's text, in the window's order.
+# The window's accessibility tree reads as the window shows it.
 # Then the preview: it opens with the page focused, and Tab reaches every toolbar button.
 # Usage: e2e_access.sh PROGRAM WORKDIR
 set -euo pipefail
@@ -19,6 +20,20 @@ start_entry "$work/program.log"
 expected=("text	Nota Promissória:" "text	Cidade:" "text	Estado:" "text	Vencimento:" "text	Emissor:"
   "text	Cnpj:" "text	Emitente:" "text	Cpf / Cnpj:" "text	Valor:" "text	Extenso:" "text	Endereço:"
   "push button	Imprimir..." "text	Nota Promissória:")
+# The accessibility tree in reading order: top to bottom, left to right, each label just before
+# its field; every Tab stop in it. (The window reaches the bus a moment after it shows.)
+for ((i = 0; i < 40; i++)); do
+  status=0
+  tree=$("$here/atspi_order.py" notapromissoria "Emissão Nota Promissória" 2>"$work/order.err") || status=$?
+  [ "$status" -ne 2 ] && break
+  sleep 0.1
+done
+[ "$status" -eq 0 ] ||
+  fail "the entry window's accessibility tree is not in reading order: $(cat "$work/order.err")$(printf '\n%s' "$tree")"
+for want in "${expected[@]}" "label	Nota Promissória:" "label	Vencimento:" "panel	Endereço:" \
+  "push button	Calendário" "menu bar	"; do
+  cut -f1,2 <<<"$tree" | grep -qxF "$want" || fail "the accessibility tree lacks '$want': $(printf '\n%s' "$tree")"
+done
 for want in "${expected[@]}"; do
   said=
   for ((i = 0; i < 40; i++)); do

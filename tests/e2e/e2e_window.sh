@@ -9,7 +9,8 @@
 #  - Alt+N, I with a refused figure shows the error and puts the caret back into Valor;
 #  - two clicks on the preview's print button, apart by 85 % of the desktop's double-click
 #    interval (as a Qt program on the display reads it), print one note, a later one anew;
-#  - the entry window's title bar asks for close and the system menu only;
+#  - the entry window's title bar asks for close and the system menu only, and under icewm,
+#    which honours what it asks, offers neither minimise nor maximise;
 #  - every window (the entry window, "Notas emitidas", "Configurar registro", the carnê
 #    dialog, the question before printing, the about box) opens whole, title bar included,
 #    on 800x600 and 1280x1024 screens at 150 % and 200 %, with a 32,767-character register
@@ -44,8 +45,9 @@ entry=$(wait_window "Emissão Nota Promissória")
 xdotool windowactivate --sync "$entry"
 wait_idle
 # The title bar offers close and the system menu only. The Motif hints ask for no minimise and
-# no maximise, function or button; openbox honours the maximise (the window's size is fixed)
-# but keeps minimise whatever a normal window asks.
+# no maximise, function or button. openbox reads no Motif function but move and resize, by
+# design: it offers no maximise because the window's size is fixed (its button stays drawn,
+# inert) and keeps minimise for every normal window; icewm, below, honours them.
 read -r mwm_flags mwm_functions mwm_decorations _ < <(xprop -id "$entry" _MOTIF_WM_HINTS | sed -n 's/.*= //; s/,/ /gp')
 [ $((mwm_flags & 3)) -eq 3 ] || fail "no Motif functions and decorations: $mwm_flags"
 # Functions: all 1, minimise 8, maximise 16, close 32. Decorations: all 1, title 8, menu 16,
@@ -214,4 +216,31 @@ for size in 800x600 1280x1024; do
     grep -E 'ERROR|runtime error' "$work/$name/program.log" && fail "sanitizer report"
   done
 done
+# ---- the title bar under a window manager that honours the Motif hints (icewm): the entry
+# window may be closed (and has its system menu) but neither minimised nor maximised, and stays
+# a normal window of the task bar; "Notas emitidas", which asks for nothing, may be both.
+x_cleanup
+x_pids=()
+start_x "$work/x-icewm" 1280x1024 icewm
+start_program motif
+entry=$(wait_window "Emissão Nota Promissória")
+wait_idle
+# The window manager's decision once it has framed the window.
+for ((i = 0; i < 100; i++)); do xprop -id "$entry" _NET_FRAME_EXTENTS | grep -q = && break; sleep 0.05; done
+actions=$(xprop -id "$entry" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "icewm: no close: $actions"
+grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE)' <<<"$actions" && fail "icewm: minimise or maximise offered: $actions"
+xprop -id "$entry" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_NORMAL || fail "icewm: the entry window is no normal window"
+xprop -id "$entry" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "icewm: the entry window is left out of the task bar"
+xprop -root _NET_CLIENT_LIST | grep -qiE "$(printf '0x%x' "$entry")(,|$)" || fail "icewm: the entry window is not among its windows"
+xdotool windowactivate --sync "$entry"
+key alt+r; key n
+issued=$(wait_window "Notas emitidas")
+for ((i = 0; i < 100; i++)); do xprop -id "$issued" _NET_FRAME_EXTENTS | grep -q = && break; sleep 0.05; done
+actions=$(xprop -id "$issued" _NET_WM_ALLOWED_ACTIONS)
+if ! grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" || ! grep -q _NET_WM_ACTION_MAXIMIZE <<<"$actions"; then
+  fail "icewm: 'Notas emitidas' may not be minimised and maximised, the check proves nothing: $actions"
+fi
+stop_program
+grep -E 'ERROR|runtime error' "$work/motif/program.log" && fail "sanitizer report"
 echo "e2e window: 1 passed, 0 failed"

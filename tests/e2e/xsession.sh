@@ -9,10 +9,11 @@ x_cleanup() {
   for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 
-# start_x WORKDIR [WIDTHxHEIGHT]: sets DISPLAY; Xvfb picks a free display number itself. The
-# screen is 1280x1024 unless given.
+# start_x WORKDIR [WIDTHxHEIGHT] [WM]: sets DISPLAY; Xvfb picks a free display number itself. The
+# screen is 1280x1024 unless given; the window manager openbox, or icewm, which honours the
+# Motif hints that openbox leaves aside.
 start_x() {
-  local work=$1 size=${2:-1280x1024} i
+  local work=$1 size=${2:-1280x1024} wm=${3:-openbox} i
   mkdir -p "$work"
   export XDG_RUNTIME_DIR="$work/xdg" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   rm -f "$work/display"
@@ -25,14 +26,18 @@ start_x() {
   done
   grep -qx '[0-9]\+' "$work/display" 2>/dev/null || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
   export DISPLAY=":$(head -n 1 "$work/display")"
-  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  case $wm in
+    openbox) HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 & ;;
+    icewm) HOME="$work" icewm >"$work/icewm.log" 2>&1 & ;;
+    *) echo "no window manager '$wm'"; return 1 ;;
+  esac
   x_pids+=($!)
   # The window manager is up once it owns the screen's selection.
   for ((i = 0; i < 100; i++)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { map_letters; return 0; }
     sleep 0.05
   done
-  echo "openbox did not start"; cat "$work/openbox.log"; return 1
+  echo "$wm did not start"; cat "$work/$wm.log"; return 1
 }
 
 # Puts the Portuguese letters on unused keys of the keyboard map. Without them xdotool maps
