@@ -9,8 +9,8 @@
 
 #ifdef NP_TEXTS_DEFINE
 // Built before the statics of any other file, which may read a text.
-#define NP_TEXT_OF(type, name, ...)                                                                  \
-    extern const type name;                                                                          \
+#define NP_TEXT_OF(type, name, ...)                                                                          \
+    extern const type name;                                                                                  \
     const type name __attribute__((init_priority(101))) = __VA_ARGS__
 #else
 #define NP_TEXT_OF(type, name, ...) extern const type name
