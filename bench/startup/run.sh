@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up benchmark: process start until the window is mapped, under Xvfb, for the program
-# and for a bare Qt window with as many widgets, each started once untimed (the disk's cache,
-# fontconfig's) and then in turn; prints medians, their ratio and peak resident memory. The program is the build tree's, or the one a package installs
-# when a .deb is given (extracted into a scratch root: the same files at another prefix).
+# Start-up benchmark: process start until the window is mapped (bench_shown: the X server's
+# own notification, no polling), under Xvfb, for the program and for a bare Qt window with as
+# many widgets, each started once untimed (the disk's cache, fontconfig's) and then in turn;
+# prints medians, their ratio and peak resident memory 0.2 s after the map. The program is the
+# build tree's, or the one a package installs when a .deb is given (extracted into a scratch
+# root: the same files at another prefix).
 # Usage: bench/startup/run.sh [build dir] [runs] [package.deb]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -23,21 +25,9 @@ start_x "$tmp/x"
 # The program's settings and register of the benchmark's own, empty at the start.
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
 
-measure() { # program title -> "ms kib"
-  local start end pattern
-  pattern=$(title_pattern "$2")
-  start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$tmp/rss" "$1" &
-  local pid=$!
-  local limit=$(($(date +%s) + 20))
-  until xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$limit" ] || { echo "$1 did not show its window" >&2; exit 1; }
-  done
-  end=$(date +%s%N)
-  sleep 0.2 # let the first paint settle into the peak
-  pkill -TERM -P "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$(( (end - start) / 1000 )) $(tail -n 1 "$tmp/rss")"
+measure() { # program title -> "us kib": until its window is mapped (the X server's own
+  # notification), and its peak once the first paint has settled
+  "$build/bench/startup/bench_shown" "$2" 200 "$1" || { echo "$1 did not show its window" >&2; exit 1; }
 }
 
 : >"$tmp/app"; : >"$tmp/bare"
@@ -48,9 +38,19 @@ for ((i = 0; i < runs; i++)); do
   measure "$bare" "Bare window" >>"$tmp/bare"
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-app_us=$(cut -d' ' -f1 "$tmp/app" | median); bare_us=$(cut -d' ' -f1 "$tmp/bare" | median)
-app_kib=$(cut -d' ' -f2 "$tmp/app" | median); bare_kib=$(cut -d' ' -f2 "$tmp/bare" | median)
-awk -v a="$app_us" -v b="$bare_us" -v am="$app_kib" -v bm="$bare_kib" -v n="$runs" 'BEGIN {
-  printf "start-up until shown (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f\n", n, a/1000, b/1000, a/b
-  printf "peak memory (median): program %.1f MiB, bare window %.1f MiB, ratio %.2f\n", am/1024, bm/1024, am/bm }'
+# Medians of each, and the ratio of each run to the bare window's run beside it: its median
+# and its spread (the machine's noise).
+paste -d' ' "$tmp/app" "$tmp/bare" | awk -v n="$runs" '
+  function median(x,  i, j, t) {
+    for (i = 1; i <= NR; i++) for (j = i + 1; j <= NR; j++) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
+    return x[int((NR + 1) / 2)]
+  }
+  { at[NR] = $1; am[NR] = $2; bt[NR] = $3; bm[NR] = $4; rt[NR] = $1 / $3; rm[NR] = $2 / $4 }
+  END {
+    a = median(at); b = median(bt); r = median(rt)
+    printf "start-up until shown (median of %d): program %.1f ms, bare window %.1f ms, ratio %.2f (runs %.2f to %.2f)\n",
+      n, a / 1000, b / 1000, r, rt[1], rt[NR]
+    a = median(am); b = median(bm); r = median(rm)
+    printf "peak memory (median): program %.1f MiB, bare window %.1f MiB, ratio %.2f (runs %.2f to %.2f)\n",
+      a / 1024, b / 1024, r, rm[1], rm[NR]
+  }'

@@ -1,5 +1,6 @@
 #include "project1.h"
 
+#include "appsettings.h"
 #include "batchcommand.h"
 #include "desktop.h"
 #include "forms/application.h"
@@ -80,14 +81,16 @@ void startUp(forms::TApplication &application)
     // The icon and the register's database come once the entry window is on the screen.
     new AfterFirstPaint(*Form2, [] {
         QApplication::setWindowIcon(windowIcon());
-        registryui::Desk *desk = registryui::attach(*Form1, *Form2);
+        // The settings file read once for the register and the about box.
+        const registry::Config config = registry::Config::load(*appsettings::open());
+        desktop::setRegisterLocation(registry::describeLocation(config));
+        registryui::Desk *desk = registryui::attach(*Form1, *Form2, config);
         // A carnê's pages are a document of notes: each of them is recorded.
         desk->setDocumentNotes([](report::PageSource &pages) {
             const auto *document = dynamic_cast<const note::NoteDocument *>(&pages);
             return document ? QList<note::Note>(document->notes().begin(), document->notes().end())
                             : QList<note::Note>();
         });
-        desktop::setRegisterLocation(registry::describeLocation());
     });
 }
 

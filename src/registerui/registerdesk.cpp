@@ -406,9 +406,9 @@ namespace {
 QPointer<Desk> g_desk;
 }
 
-Desk *attach(TForm1 &form1, entry::NoteEntry &entry)
+Desk *attach(TForm1 &form1, entry::NoteEntry &entry, registry::Config config)
 {
-    g_desk = new Desk(form1, entry, &entry.window());
+    g_desk = new Desk(form1, entry, std::move(config), &entry.window());
     return g_desk;
 }
 

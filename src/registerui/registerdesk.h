@@ -111,8 +111,9 @@ private:
     std::unique_ptr<registry::Intent> m_jobKey;
 };
 
-// Creates the desk's register hooks for the report form and the entry window (owned by it).
-Desk *attach(TForm1 &form1, entry::NoteEntry &entry);
+// Creates the desk's register hooks for the report form and the entry window (owned by it),
+// for the register `config` names (the settings file's, read once at start).
+Desk *attach(TForm1 &form1, entry::NoteEntry &entry, registry::Config config);
 // The desk attach() created, or null before (for capabilities that record through it).
 Desk *attached();
 
