@@ -227,6 +227,17 @@ QVariantList rowValues(int i)
                                .join(u' '))};
 }
 
+// Note i's row of note_search beyond what notes holds: uid, payee, and the rest of its search
+// text, as the register writes them.
+QVariantList partValues(int i)
+{
+    const note::Note n = sample(i);
+    return {QStringLiteral("bench-%1").arg(i), registry::fold(n.emissor),
+            registry::fold(QStringList{n.numero, n.emitente, registry::documentKey(n.cnpj),
+                                       registry::documentKey(n.cpf)}
+                               .join(u' '))};
+}
+
 // A database of the search benchmarks' own for each size: a fresh SQLite file, or a fresh
 // PostgreSQL database on the private server; never what other benchmarks left.
 registry::Config searchConfig(bool postgres, int records)
@@ -289,29 +300,40 @@ registry::Register *filled(bool postgres, int records, QString *error)
         return nullptr;
     QSqlDatabase db = reg->database();
     if (postgres)
-        QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS note_search_trgm"));
+        for (const char *index : {"note_search_trgm", "note_rest_trgm"})
+            QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index));
     const int perStatement = postgres ? 100 : 1;
     QString marks = QStringLiteral("(?") + QStringLiteral(",?").repeated(kInsertValues - 1) + u')';
     QStringList rows;
     for (int r = 0; r < perStatement; ++r)
         rows << marks;
+    QStringList parts;
+    for (int r = 0; r < perStatement; ++r)
+        parts << QStringLiteral("(?, ?, ?)");
     QSqlQuery insert(db);
+    QSqlQuery search(db);
     db.transaction();
     insert.prepare(QStringLiteral("INSERT INTO notes (") + kInsertColumns + QStringLiteral(") VALUES ") +
                    rows.join(u','));
+    search.prepare(QStringLiteral("WITH p (uid, payee, rest) AS (VALUES ") + parts.join(u',') +
+                   QStringLiteral(") INSERT INTO note_search (id, search, issue_date, cents, payee, rest) "
+                                  "SELECT n.id, n.search, n.issue_date, n.cents, p.payee, p.rest FROM notes n "
+                                  "JOIN p ON p.uid = n.uid"));
     for (int i = 0; i < records; i += perStatement) {
         int v = 0;
-        for (int r = 0; r < perStatement; ++r)
+        int w = 0;
+        for (int r = 0; r < perStatement; ++r) {
             for (const QVariant &value : rowValues(i + r))
                 insert.bindValue(v++, value);
-        if (!insert.exec()) {
-            *error = insert.lastError().text();
+            for (const QVariant &value : partValues(i + r))
+                search.bindValue(w++, value);
+        }
+        if (!insert.exec() || !search.exec()) {
+            *error = insert.lastError().text() + search.lastError().text();
             db.rollback();
             return nullptr;
         }
     }
-    QSqlQuery(db).exec(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
-                                      "SELECT id, search, issue_date, cents FROM notes"));
     db.commit();
     if (rowCount(db, QStringLiteral("notes")) != records ||
         rowCount(db, QStringLiteral("note_search")) != records) {
@@ -354,12 +376,10 @@ int listed(registry::Register &reg, const registry::Filter &filter)
     return rows;
 }
 
-// The same through the statements the trigram index replaced: every row of note_search read
-// for each word (on PostgreSQL, its trigram index left unused).
-int scanned(registry::Register &reg, const registry::Filter &filter, bool postgres)
+// The scan's condition on note_search for `filter`, and its values.
+QString scanWhere(const registry::Filter &filter, QVariantList &values)
 {
     QStringList terms;
-    QVariantList values;
     const auto like = [](const QString &word) { return u'%' + word + u'%'; };
     for (const QString &word : registry::Register::searchWords(filter.text)) {
         const QString folded = registry::fold(word);
@@ -380,8 +400,18 @@ int scanned(registry::Register &reg, const registry::Filter &filter, bool postgr
         terms << QStringLiteral("issue_date <= ?");
         values << filter.to.toString(Qt::ISODate);
     }
-    const QString where =
-        terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+const QString kScanCount =
+    QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) FROM note_search");
+
+// The same through the statements the trigram index replaced: every row of note_search read
+// for each word (on PostgreSQL, its trigram index left unused).
+int scanned(registry::Register &reg, const registry::Filter &filter, bool postgres)
+{
+    QVariantList values;
+    const QString where = scanWhere(filter, values);
     QSqlDatabase db = reg.database();
     db.transaction();
     if (postgres)
@@ -403,10 +433,7 @@ int scanned(registry::Register &reg, const registry::Filter &filter, bool postgr
     }
     if (rows == 256 && query.next()) {
         QSqlQuery count(db);
-        count.prepare(
-            QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
-                           "FROM note_search") +
-            where);
+        count.prepare(kScanCount + where);
         for (int i = 0; i < values.size(); ++i)
             count.bindValue(i, values[i]);
         if (count.exec() && count.next())
@@ -489,6 +516,20 @@ void search(benchmark::State &state, bool postgres, const registry::Filter &filt
         g_fillFailed = true;
         state.SkipWithError("the index and the scan found different rows");
         return;
+    }
+    {
+        QVariantList values;
+        QSqlQuery scan(reg->database());
+        scan.prepare(kScanCount + scanWhere(filter, values));
+        for (int i = 0; i < values.size(); ++i)
+            scan.bindValue(i, values[i]);
+        const registry::Register::Count count = reg->count(filter);
+        if (!scan.exec() || !scan.next() || scan.value(0).toLongLong() != count.records ||
+            scan.value(1).toLongLong() != count.cents) {
+            g_fillFailed = true;
+            state.SkipWithError("the register and the scan counted differently");
+            return;
+        }
     }
     double index = 0;
     double scan = 0;

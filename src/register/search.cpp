@@ -265,8 +265,53 @@ QList<Record> Register::search(const Filter &filter, int limit)
 
 namespace {
 
+// The count and total of a search for one word alone, from the payees' sums: those of the
+// payees it is in, and the rows where it is only in the rest (detail::searchParts), which the
+// rest's trigram index finds. A word is in a row's text exactly when it is in its payee or
+// its rest, so this is the count of the rows selection() finds. Empty (a query to build as
+// selection() does) for any other filter, or a word too short for the index.
+std::optional<QString> payeeCountQuery(const Filter &filter, bool postgres, QVariantList &values)
+{
+    const QStringList words = Register::searchWords(filter.text);
+    if (words.size() != 1 || filter.from.isValid() || filter.to.isValid() || filter.show != Filter::Show::All)
+        return std::nullopt;
+    const QString &word = words.constFirst();
+    QStringList forms = {fold(word)};
+    const QString key = documentKey(word);
+    if (documentLike(word) && !key.isEmpty() && key != forms.constFirst())
+        forms << key;
+    if (!std::all_of(forms.cbegin(), forms.cend(), [](const QString &form) { return form.toUcs4().size() >= 3; }))
+        return std::nullopt;
+    const auto inColumn = [&](const QString &column) {
+        QStringList alternatives;
+        for (const QString &form : std::as_const(forms)) {
+            alternatives << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            values << likePattern(form);
+        }
+        return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+    };
+    QString sql = QStringLiteral("SELECT p.records + r.records, p.cents + r.cents FROM (SELECT "
+                                 "COALESCE(SUM(records), 0) AS records, COALESCE(SUM(cents), 0) AS cents "
+                                 "FROM note_payees WHERE ") +
+                  inColumn(QStringLiteral("payee")) +
+                  QStringLiteral(") p, (SELECT COUNT(*) AS records, COALESCE(SUM(CASE WHEN s.cents >= 0 AND "
+                                 "s.reprint = 0 THEN s.cents ELSE 0 END), 0) AS cents FROM ");
+    if (postgres) {
+        sql += QStringLiteral("note_search s WHERE ") + inColumn(QStringLiteral("s.rest"));
+    } else {
+        QStringList phrases;
+        for (const QString &form : std::as_const(forms))
+            phrases << matchPhrase(form);
+        sql += QStringLiteral("note_rest_fts CROSS JOIN note_search s ON s.id = note_rest_fts.rowid "
+                              "WHERE note_rest_fts MATCH ?");
+        values << phrases.join(QStringLiteral(" OR "));
+    }
+    return sql + QStringLiteral(" AND NOT ") + inColumn(QStringLiteral("s.payee")) + QStringLiteral(") r");
+}
+
 // The count and total of `filter`'s matches through `db`.
-std::optional<Register::Count> countOn(QSqlDatabase db, bool postgres, bool trigram, const Filter &filter)
+std::optional<Register::Count> countOn(QSqlDatabase db, bool postgres, bool trigram, bool payees,
+                                       const Filter &filter)
 {
     QSqlQuery query(db);
     // PostgreSQL's planner prices the trigram index's rechecks too high for a common word and
@@ -275,11 +320,18 @@ std::optional<Register::Count> countOn(QSqlDatabase db, bool postgres, bool trig
     const bool scoped = postgres && db.transaction();
     if (scoped)
         query.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    const Selection selected = selection(filter, trigram);
-    query.prepare(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN note_search.cents >= 0 AND "
-                                 "note_search.reprint = 0 THEN note_search.cents ELSE 0 END)") +
-                  selected.from + selected.where);
-    bindAll(query, selected.values);
+    QVariantList values;
+    const std::optional<QString> summed = payees ? payeeCountQuery(filter, postgres, values) : std::nullopt;
+    if (summed) {
+        query.prepare(*summed);
+    } else {
+        const Selection selected = selection(filter, trigram);
+        query.prepare(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN note_search.cents >= 0 AND "
+                                     "note_search.reprint = 0 THEN note_search.cents ELSE 0 END)") +
+                      selected.from + selected.where);
+        values = selected.values;
+    }
+    bindAll(query, values);
     std::optional<Register::Count> count;
     if (query.exec() && query.next())
         count = Register::Count{query.value(0).toLongLong(), query.value(1).toLongLong()};
@@ -295,14 +347,16 @@ Register::Count Register::count(const Filter &filter)
 {
     if (!m_open && !connectDatabase(nullptr))
         return {};
-    return countOn(database(), m_config.backend == Config::Backend::Postgres, hasTrigramIndex(), filter)
+    return countOn(database(), m_config.backend == Config::Backend::Postgres, hasTrigramIndex(),
+                   m_version >= detail::kPayeeVersion, filter)
         .value_or(Count{});
 }
 
 std::function<std::optional<Register::Count>()> Register::countApart(const Filter &filter) const
 {
     const bool postgres = m_config.backend == Config::Backend::Postgres;
-    return [source = m_connection, postgres, trigram = hasTrigramIndex(), filter] {
+    return [source = m_connection, postgres, trigram = hasTrigramIndex(),
+            payees = m_version >= detail::kPayeeVersion, filter] {
         static std::atomic<int> serial{0};
         const QString name = source + QStringLiteral("-count-%1").arg(++serial);
         std::optional<Count> count;
@@ -313,7 +367,7 @@ std::function<std::optional<Register::Count>()> Register::countApart(const Filte
             if (!postgres)
                 db.setConnectOptions(db.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
             if (db.isValid() && db.open())
-                count = countOn(db, postgres, trigram, filter);
+                count = countOn(db, postgres, trigram, payees, filter);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

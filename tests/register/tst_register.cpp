@@ -241,11 +241,11 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 7);
+        QCOMPARE(reg.schemaVersion(), 8);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 7);
+        QCOMPARE(query.value(0).toInt(), 8);
         QCOMPARE(rows(reg), run + 1);
     }
 }
@@ -306,7 +306,7 @@ void TestRegister::olderRegisterMigrated()
 
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 7);
+    QCOMPARE(reg.schemaVersion(), 8);
     QCOMPARE(rows(reg), 3);
     QCOMPARE(reg.search({QStringLiteral("12abc34501de35"), {}, {}}).size(), 2);
     QCOMPARE(reg.search({QStringLiteral("11222333/0001-81"), {}, {}}).size(), 1);
@@ -350,7 +350,7 @@ void TestRegister::schemaThreeMigratedWithItsRecords()
     }
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 7);
+    QCOMPARE(reg.schemaVersion(), 8);
     QCOMPARE(rows(reg), 2);
     QCOMPARE(reg.byUid(uids[0])->note, sampleNote(QStringLiteral("0001")));
     QCOMPARE(reg.byUid(uids[1])->note, sampleNote(QStringLiteral("0002")));

@@ -175,7 +175,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     Register reg(config);
     QString error;
     QVERIFY2(reg.open(&error), qPrintable(error));
-    QCOMPARE(reg.schemaVersion(), 7);
+    QCOMPARE(reg.schemaVersion(), 8);
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     delivery.jobId = 99;
@@ -187,7 +187,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 7);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 8);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
@@ -312,7 +312,7 @@ void TestRegisterPg::extensionRefused()
         Register reg(config);
         QString error;
         QVERIFY2(reg.open(&error), qPrintable(error));
-        QCOMPARE(reg.schemaVersion(), 7);
+        QCOMPARE(reg.schemaVersion(), 8);
         QVERIFY(!hasTrigramIndex(reg));
         QVERIFY(reg.record(sampleNote(QStringLiteral("1")), {}).stored);
         QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 1);
@@ -325,7 +325,7 @@ void TestRegisterPg::extensionRefused()
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 7);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 8);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
