@@ -5,6 +5,7 @@
 #include "appsettings.h"
 #include "journalreplay.h"
 #include "noteregister.h"
+#include "payeecounts.h"
 
 #include "rtl/clock.h"
 
@@ -125,6 +126,8 @@ private slots:
     void numberAfterACarne();
     void search_data();
     void search();
+    void payeeCounts_data();
+    void payeeCounts();
     void duplicateNumberAnnounced();
     void completionsMostRecentFirst();
     void faults_data();
@@ -580,6 +583,38 @@ void TestRegister::search()
     const QString steps = lines.join(u'\n');
     QCOMPARE(steps.contains(QStringLiteral("VIRTUAL TABLE")), indexed);
     QVERIFY2(!indexed || !lines.contains(QStringLiteral("SCAN note_search")), qPrintable(steps));
+}
+
+void TestRegister::payeeCounts_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("as recorded") << "recorded";
+    QTest::newRow("rows changed behind it") << "changed";
+    QTest::newRow("migrated from version 7") << "migrated";
+}
+
+// A one-word search counted from the payees' sums gives the scan's count and total.
+void TestRegister::payeeCounts()
+{
+    QFETCH(QString, step);
+    const Config config = configIn(m_dir->path());
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        payeecounts::record(reg);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == u"migrated")
+            payeecounts::undoVersion8(reg, true);
+    }
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 8);
+    if (step == u"changed")
+        payeecounts::changeRows(reg);
+    if (QTest::currentTestFailed())
+        return;
+    payeecounts::compareAll(reg, step != u"changed");
 }
 
 void TestRegister::duplicateNumberAnnounced()

@@ -5,6 +5,7 @@
 // notes at once, and two desks recording 500 notes each at the same time.
 #include "journalreplay.h"
 #include "noteregister.h"
+#include "payeecounts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -98,6 +99,8 @@ private slots:
     void recordsAndFindsLikeSqlite();
     void searchWithAndWithoutIndex_data();
     void searchWithAndWithoutIndex();
+    void payeeCounts_data();
+    void payeeCounts();
     void extensionRefused();
     void refusedPassword();
     void serverStoppedMidRun();
@@ -302,6 +305,38 @@ void TestRegisterPg::searchWithAndWithoutIndex()
         QCOMPARE(apart->records, qint64(numbers.size()));
         QCOMPARE(apart->cents, cents);
     }
+}
+
+void TestRegisterPg::payeeCounts_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("as recorded") << "recorded";
+    QTest::newRow("rows changed behind it") << "changed";
+    QTest::newRow("migrated from version 7") << "migrated";
+}
+
+// A one-word search counted from the payees' sums gives the scan's count and total.
+void TestRegisterPg::payeeCounts()
+{
+    QFETCH(QString, step);
+    const Config config = freshDatabase(m_pg);
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        payeecounts::record(reg);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == u"migrated")
+            payeecounts::undoVersion8(reg, false);
+    }
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 8);
+    if (step == u"changed")
+        payeecounts::changeRows(reg);
+    if (QTest::currentTestFailed())
+        return;
+    payeecounts::compareAll(reg, step != u"changed");
 }
 
 void TestRegisterPg::extensionRefused()
