@@ -2,8 +2,9 @@
 // journaled and flushed before the job leaves, its outcome after, then one transaction and the
 // journal emptied; SQLite with synchronous=FULL, PostgreSQL over the Unix socket of a private
 // server started here), 1,000 notes of one delivery recorded at once, and the list's search
-// over 100,000 records: the text search with the rows the list's view fetches first, a
-// document's characters, a period, and the count and total of all matches when there are more.
+// over 100,000 and 1,000,000 records: the text search with the rows the list's view fetches
+// first, a document's characters, a period, a payee within a year, and the count and total of
+// all matches when there are more (checked against the scan's).
 #include "noteregister.h"
 
 #include <QCoreApplication>
@@ -554,6 +555,8 @@ const registry::Filter kPayee{QStringLiteral("araujo"), {}, {}};
 const registry::Filter kDocument{QStringLiteral("5512361"), {}, {}};
 const registry::Filter kPeriod{QString(), QDate(2023, 1, 1), QDate(2023, 1, 31)};
 const registry::Filter kNothing{QStringLiteral("zzz"), {}, {}};
+// A payee within a year: counted from every match, not from the payees' sums.
+const registry::Filter kPayeeInYear{QStringLiteral("araujo"), QDate(2023, 1, 1), QDate(2023, 12, 31)};
 
 #define SEARCH(name, postgres, filter)                                                                       \
     BENCHMARK_CAPTURE(search, name, postgres, filter)                                                        \
@@ -564,10 +567,12 @@ SEARCH(sqlite_payee, false, kPayee);
 SEARCH(sqlite_document, false, kDocument);
 SEARCH(sqlite_period, false, kPeriod);
 SEARCH(sqlite_no_match, false, kNothing);
+SEARCH(sqlite_payee_in_year, false, kPayeeInYear);
 SEARCH(postgres_payee, true, kPayee);
 SEARCH(postgres_document, true, kDocument);
 SEARCH(postgres_period, true, kPeriod);
 SEARCH(postgres_no_match, true, kNothing);
+SEARCH(postgres_payee_in_year, true, kPayeeInYear);
 
 } // namespace
 
