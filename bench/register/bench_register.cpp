@@ -314,22 +314,32 @@ registry::Register *filled(bool postgres, int records, QString *error)
     QSqlQuery insert(db);
     QSqlQuery search(db);
     db.transaction();
-    insert.prepare(QStringLiteral("INSERT INTO notes (") + kInsertColumns + QStringLiteral(") VALUES ") +
-                   rows.join(u','));
-    search.prepare(QStringLiteral("WITH p (uid, payee, rest) AS (VALUES ") + parts.join(u',') +
-                   QStringLiteral(") INSERT INTO note_search (id, search, issue_date, cents, payee, rest) "
-                                  "SELECT n.id, n.search, n.issue_date, n.cents, p.payee, p.rest FROM notes n "
-                                  "JOIN p ON p.uid = n.uid"));
+    // The parts of each row of note_search beside its row of notes; on PostgreSQL in one
+    // statement, as the register writes them, so that no statement looks among the rows
+    // written before.
+    const QString values = QStringLiteral(" VALUES ") + rows.join(u',');
+    const QString parted = QStringLiteral("p (uid, payee, rest) AS (VALUES ") + parts.join(u',') +
+                           QStringLiteral(") INSERT INTO note_search (id, search, issue_date, cents, payee, rest) "
+                                          "SELECT n.id, n.search, n.issue_date, n.cents, p.payee, p.rest FROM ");
+    if (postgres) {
+        insert.prepare(QStringLiteral("WITH n AS (INSERT INTO notes (") + kInsertColumns + u')' + values +
+                       QStringLiteral(" RETURNING id, uid, search, issue_date, cents), ") + parted +
+                       QStringLiteral("n JOIN p ON p.uid = n.uid"));
+    } else {
+        insert.prepare(QStringLiteral("INSERT INTO notes (") + kInsertColumns + u')' + values);
+        search.prepare(QStringLiteral("WITH ") + parted + QStringLiteral("notes n JOIN p ON p.uid = n.uid"));
+    }
     for (int i = 0; i < records; i += perStatement) {
         int v = 0;
-        int w = 0;
+        int w = postgres ? perStatement * kInsertValues : 0;
+        QSqlQuery &partsQuery = postgres ? insert : search;
         for (int r = 0; r < perStatement; ++r) {
             for (const QVariant &value : rowValues(i + r))
                 insert.bindValue(v++, value);
             for (const QVariant &value : partValues(i + r))
-                search.bindValue(w++, value);
+                partsQuery.bindValue(w++, value);
         }
-        if (!insert.exec() || !search.exec()) {
+        if (!insert.exec() || (!postgres && !search.exec())) {
             *error = insert.lastError().text() + search.lastError().text();
             db.rollback();
             return nullptr;
