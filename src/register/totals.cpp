@@ -29,7 +29,8 @@ std::optional<QString> payeeCountQuery(const Filter &filter, bool postgres, QVar
     if (words.size() != 1 || filter.from.isValid() || filter.to.isValid() || filter.show != Filter::Show::All)
         return std::nullopt;
     const QStringList forms = searchForms(words.constFirst());
-    if (!std::all_of(forms.cbegin(), forms.cend(), [](const QString &form) { return form.toUcs4().size() >= 3; }))
+    if (!std::all_of(forms.cbegin(), forms.cend(),
+                     [](const QString &form) { return form.toUcs4().size() >= 3; }))
         return std::nullopt;
     const auto inColumn = [&](const QString &column) {
         QStringList alternatives;
@@ -137,17 +138,21 @@ Register::Dues Register::dues(const Filter &filter, const QDate &today)
     // note due is looked up among them (far fewer than the matches of a broad filter); with
     // one, the matches are few and read first.
     const bool scan = selected.id == u"note_search.id";
-    const QString firsts = selected.from + (selected.where.isEmpty() ? QStringLiteral(" WHERE ") : selected.where + QStringLiteral(" AND ")) +
-                           QStringLiteral("note_search.reprint = 0");
+    const QString firsts =
+        selected.from +
+        (selected.where.isEmpty() ? QStringLiteral(" WHERE ") : selected.where + QStringLiteral(" AND ")) +
+        QStringLiteral("note_search.reprint = 0");
     const auto among = [&](const QString &id) {
-        return scan ? QStringLiteral("EXISTS (SELECT 1") + firsts + QStringLiteral(" AND note_search.id = ") + id + u')'
+        return scan ? QStringLiteral("EXISTS (SELECT 1") + firsts + QStringLiteral(" AND note_search.id = ") +
+                          id + u')'
                     : id + QStringLiteral(" IN (SELECT ") + selected.id + firsts + u')';
     };
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT SUM(d.cents - d.paid), SUM(CASE WHEN d.due_date < ? THEN d.cents - d.paid "
-                                 "ELSE 0 END) FROM note_dues d WHERE ") +
-                  among(QStringLiteral("d.note_id")));
+    query.prepare(
+        QStringLiteral("SELECT SUM(d.cents - d.paid), SUM(CASE WHEN d.due_date < ? THEN d.cents - d.paid "
+                       "ELSE 0 END) FROM note_dues d WHERE ") +
+        among(QStringLiteral("d.note_id")));
     QVariantList values = {detail::isoDate(today)};
     values << selected.values;
     bindAll(query, values);
@@ -156,11 +161,13 @@ Register::Dues Register::dues(const Filter &filter, const QDate &today)
         dues.overdue = query.value(1).toLongLong();
     }
     // At sight (notes_at_sight): open while a balance is left, never overdue.
-    query.prepare(QStringLiteral("SELECT SUM(n.cents - ") + kPaid +
-                  QStringLiteral(") FROM notes n WHERE n.due_date IS NULL AND n.first_uid IS NULL AND n.cents > 0 AND ") +
-                  among(QStringLiteral("n.id")) +
-                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM note_events c WHERE c.note_id = n.id AND c.kind IN "
-                                 "('devolvida', 'cancelada'))"));
+    query.prepare(
+        QStringLiteral("SELECT SUM(n.cents - ") + kPaid +
+        QStringLiteral(
+            ") FROM notes n WHERE n.due_date IS NULL AND n.first_uid IS NULL AND n.cents > 0 AND ") +
+        among(QStringLiteral("n.id")) +
+        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM note_events c WHERE c.note_id = n.id AND c.kind IN "
+                       "('devolvida', 'cancelada'))"));
     bindAll(query, selected.values);
     if (query.exec() && query.next())
         dues.open += query.value(0).toLongLong();

@@ -49,11 +49,11 @@ inline QString longPayee()
 
 inline QStringList words()
 {
-    return {QStringLiteral("goias"),      QStringLiteral("GOIÁS"),  QStringLiteral("banco"),
-            QStringLiteral("sul"),        QStringLiteral("araujo"), QStringLiteral("11.111.111"),
-            QStringLiteral("11111111"),   QStringLiteral("s.a."),   QStringLiteral("fiadora"),
-            QStringLiteral("ltda"),       longPayee().mid(300, 6),  QStringLiteral("cerrado"),
-            QStringLiteral("zzz"),        QStringLiteral("12345678909")};
+    return {QStringLiteral("goias"),    QStringLiteral("GOIÁS"),      QStringLiteral("banco"),
+            QStringLiteral("sul"),      QStringLiteral("araujo"),     QStringLiteral("11.111.111"),
+            QStringLiteral("11111111"), QStringLiteral("s.a."),       QStringLiteral("fiadora"),
+            QStringLiteral("ltda"),     longPayee().mid(300, 6),      QStringLiteral("cerrado"),
+            QStringLiteral("zzz"),      QStringLiteral("12345678909")};
 }
 
 // The fixture's notes, recorded; the second is then cancelled.
@@ -65,14 +65,15 @@ inline void record(registry::Register &reg)
         all = all && outcome.stored;
         return outcome.uid;
     };
-    const QString first = stored(note(QStringLiteral("1"), QStringLiteral("Banco de Goiás S.A."),
-                                      QStringLiteral("11.111.111/0001-11"), QStringLiteral("José Lima"), 100));
-    stored(note(QStringLiteral("2"), QStringLiteral("BANCO DE GOIAS S.A."), QStringLiteral("11.111.111/0001-11"),
-                QStringLiteral("Maria Souza"), 250));
+    const QString first =
+        stored(note(QStringLiteral("1"), QStringLiteral("Banco de Goiás S.A."),
+                    QStringLiteral("11.111.111/0001-11"), QStringLiteral("José Lima"), 100));
+    stored(note(QStringLiteral("2"), QStringLiteral("BANCO DE GOIAS S.A."),
+                QStringLiteral("11.111.111/0001-11"), QStringLiteral("Maria Souza"), 250));
     stored(note(QStringLiteral("3"), QStringLiteral("Goiásbanco Ltda"), QStringLiteral("22.222.222/0001-22"),
                 QStringLiteral("Ana Araujo"), 300));
-    stored(note(QStringLiteral("H-77"), QStringLiteral("Cooperativa Sul"), QStringLiteral("33.333.333/0001-33"),
-                QStringLiteral("Banco Sul da Silva"), -1));
+    stored(note(QStringLiteral("H-77"), QStringLiteral("Cooperativa Sul"),
+                QStringLiteral("33.333.333/0001-33"), QStringLiteral("Banco Sul da Silva"), -1));
     stored(note(QStringLiteral("5"), QString(), QString(), QStringLiteral("Goiás Ferreira"), 400));
     // At sight: the overdue list's index (PostgreSQL) holds no payee that long.
     note::Note atSight = note(QStringLiteral("6"), longPayee(), QStringLiteral("55.555.555/0001-55"),
@@ -81,11 +82,11 @@ inline void record(registry::Register &reg)
     stored(atSight);
     note::Note guaranteed = note(QStringLiteral("7"), QStringLiteral("Loja 11.111.111"),
                                  QStringLiteral("44.444.444/0001-44"), QStringLiteral("Rui"), 700);
-    guaranteed.avalistas = {note::Guarantor{QStringLiteral("Fiadora de Goiás"), QStringLiteral("529.982.247-25"),
-                                            {}, false, {}, {}}};
+    guaranteed.avalistas = {note::Guarantor{
+        QStringLiteral("Fiadora de Goiás"), QStringLiteral("529.982.247-25"), {}, false, {}, {}}};
     stored(guaranteed);
-    stored(note(QStringLiteral("1"), QStringLiteral("Banco de Goiás S.A."), QStringLiteral("11.111.111/0001-11"),
-                QStringLiteral("José Lima"), 100),
+    stored(note(QStringLiteral("1"), QStringLiteral("Banco de Goiás S.A."),
+                QStringLiteral("11.111.111/0001-11"), QStringLiteral("José Lima"), 100),
            first);
     QVERIFY(all);
     registry::Payments payments(reg);
@@ -105,9 +106,10 @@ inline registry::Register::Count scanned(registry::Register &reg, const QString 
     for (int i = 0; i < forms.size(); ++i)
         terms << QStringLiteral("search LIKE ?");
     QSqlQuery query(reg.database());
-    query.prepare(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
-                                 "FROM note_search WHERE ") +
-                  terms.join(QStringLiteral(" OR ")));
+    query.prepare(
+        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
+                       "FROM note_search WHERE ") +
+        terms.join(QStringLiteral(" OR ")));
     for (int i = 0; i < forms.size(); ++i)
         query.bindValue(i, u'%' + forms[i] + u'%');
     if (!query.exec() || !query.next())
@@ -140,7 +142,8 @@ inline void compareAll(registry::Register &reg, bool listed)
 // knows no payee and no rest.
 inline void changeRows(registry::Register &reg)
 {
-    const QString renamed = registry::fold(QStringLiteral("3 Cerrado Ltda Ana Araujo 22222222000122 12345678909"));
+    const QString renamed =
+        registry::fold(QStringLiteral("3 Cerrado Ltda Ana Araujo 22222222000122 12345678909"));
     QSqlQuery query(reg.database());
     const auto exec = [&](const QString &sql, const QVariantList &values = {}) {
         QVERIFY(query.prepare(sql));
@@ -148,12 +151,15 @@ inline void changeRows(registry::Register &reg)
             query.bindValue(i, values[i]);
         QVERIFY2(query.exec(), qPrintable(sql + u' ' + query.lastError().text()));
     };
-    exec(QStringLiteral("UPDATE note_search SET cents = cents + 7 WHERE id = (SELECT MIN(id) FROM note_search)"));
+    exec(QStringLiteral(
+        "UPDATE note_search SET cents = cents + 7 WHERE id = (SELECT MIN(id) FROM note_search)"));
     exec(QStringLiteral("UPDATE note_search SET reprint = 1 - reprint WHERE search LIKE '2 %'"));
-    exec(QStringLiteral("UPDATE note_search SET search = ?, payee = ?, rest = ? WHERE search LIKE '3 %'"),
-         {renamed, QStringLiteral("cerrado ltda"), QStringLiteral("3 ana araujo 22222222000122 12345678909")});
+    exec(
+        QStringLiteral("UPDATE note_search SET search = ?, payee = ?, rest = ? WHERE search LIKE '3 %'"),
+        {renamed, QStringLiteral("cerrado ltda"), QStringLiteral("3 ana araujo 22222222000122 12345678909")});
     exec(QStringLiteral("DELETE FROM note_search WHERE search LIKE 'h-77 %'"));
-    exec(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents, reprint) VALUES (?, ?, ?, ?, 0)"),
+    exec(QStringLiteral(
+             "INSERT INTO note_search (id, search, issue_date, cents, reprint) VALUES (?, ?, ?, ?, 0)"),
          {99999, registry::fold(QStringLiteral("8 Banco Sul Ltda Rui 66666666000166 12345678909")),
           QStringLiteral("2024-04-01"), 800});
 }
@@ -162,32 +168,34 @@ inline void changeRows(registry::Register &reg)
 inline void undoVersion8(registry::Register &reg, bool sqlite)
 {
     const QStringList statements =
-        sqlite ? QStringList{QStringLiteral("DROP TRIGGER note_payees_insert"),
-                             QStringLiteral("DROP TRIGGER note_payees_delete"),
-                             QStringLiteral("DROP TRIGGER note_payees_update"),
-                             QStringLiteral("DROP TRIGGER note_rest_fts_insert"),
-                             QStringLiteral("DROP TRIGGER note_rest_fts_delete"),
-                             QStringLiteral("DROP TRIGGER note_rest_fts_update"),
-                             QStringLiteral("DROP TRIGGER note_search_unsplit"),
-                             QStringLiteral("DROP TABLE note_rest_fts"),
-                             QStringLiteral("DROP TABLE note_payees"),
-                             QStringLiteral("ALTER TABLE note_search DROP COLUMN payee"),
-                             QStringLiteral("ALTER TABLE note_search DROP COLUMN rest"),
-                             QStringLiteral("DROP TRIGGER note_search_fts_update"),
-                             QStringLiteral("CREATE TRIGGER note_search_fts_update AFTER UPDATE ON note_search BEGIN "
-                                            "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
-                                            "VALUES ('delete', old.id, old.search); "
-                                            "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END"),
-                             QStringLiteral("DELETE FROM schema_version WHERE version = 8")}
-               : QStringList{QStringLiteral("DROP TABLE note_payees"),
-                             QStringLiteral("DROP TRIGGER note_payees_insert ON note_search"),
-                             QStringLiteral("DROP TRIGGER note_payees_delete ON note_search"),
-                             QStringLiteral("DROP TRIGGER note_payees_update ON note_search"),
-                             QStringLiteral("DROP FUNCTION note_payees_count()"),
-                             QStringLiteral("DROP TRIGGER note_search_unsplit ON note_search"),
-                             QStringLiteral("DROP FUNCTION note_search_unsplit()"),
-                             QStringLiteral("ALTER TABLE note_search DROP COLUMN payee, DROP COLUMN rest"),
-                             QStringLiteral("DELETE FROM schema_version WHERE version = 8")};
+        sqlite
+            ? QStringList{QStringLiteral("DROP TRIGGER note_payees_insert"),
+                          QStringLiteral("DROP TRIGGER note_payees_delete"),
+                          QStringLiteral("DROP TRIGGER note_payees_update"),
+                          QStringLiteral("DROP TRIGGER note_rest_fts_insert"),
+                          QStringLiteral("DROP TRIGGER note_rest_fts_delete"),
+                          QStringLiteral("DROP TRIGGER note_rest_fts_update"),
+                          QStringLiteral("DROP TRIGGER note_search_unsplit"),
+                          QStringLiteral("DROP TABLE note_rest_fts"),
+                          QStringLiteral("DROP TABLE note_payees"),
+                          QStringLiteral("ALTER TABLE note_search DROP COLUMN payee"),
+                          QStringLiteral("ALTER TABLE note_search DROP COLUMN rest"),
+                          QStringLiteral("DROP TRIGGER note_search_fts_update"),
+                          QStringLiteral(
+                              "CREATE TRIGGER note_search_fts_update AFTER UPDATE ON note_search BEGIN "
+                              "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
+                              "VALUES ('delete', old.id, old.search); "
+                              "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END"),
+                          QStringLiteral("DELETE FROM schema_version WHERE version = 8")}
+            : QStringList{QStringLiteral("DROP TABLE note_payees"),
+                          QStringLiteral("DROP TRIGGER note_payees_insert ON note_search"),
+                          QStringLiteral("DROP TRIGGER note_payees_delete ON note_search"),
+                          QStringLiteral("DROP TRIGGER note_payees_update ON note_search"),
+                          QStringLiteral("DROP FUNCTION note_payees_count()"),
+                          QStringLiteral("DROP TRIGGER note_search_unsplit ON note_search"),
+                          QStringLiteral("DROP FUNCTION note_search_unsplit()"),
+                          QStringLiteral("ALTER TABLE note_search DROP COLUMN payee, DROP COLUMN rest"),
+                          QStringLiteral("DELETE FROM schema_version WHERE version = 8")};
     QSqlQuery query(reg.database());
     for (const QString &statement : statements)
         QVERIFY2(query.exec(statement), qPrintable(statement + u' ' + query.lastError().text()));
