@@ -15,12 +15,17 @@
 
 namespace payeecounts {
 
+// The fixture's day of issue, a month before today.
+inline QDate issued()
+{
+    return QDate::currentDate().addDays(-30);
+}
+
 inline note::Note note(const QString &numero, const QString &payee, const QString &cnpj, const QString &maker,
                        qint64 cents)
 {
     note::Note n;
     n.numero = numero;
-    n.vencimento = n.vencimento2 = QStringLiteral("quarta-feira, 15 de maio de 2024 ");
     n.cidade = n.cidade2 = QStringLiteral("Inhumas");
     n.estado = n.estado2 = QStringLiteral("Goiás");
     n.emissor = payee;
@@ -29,8 +34,8 @@ inline note::Note note(const QString &numero, const QString &payee, const QStrin
     n.cpf = QStringLiteral("123.456.789-09");
     n.valor = QStringLiteral("1,00");
     n.cents = cents;
-    n.dueDate = QDate(2024, 5, 15);
-    n.issueDate = QDate(2024, 4, 1);
+    n.dueDate = issued().addDays(60);
+    n.issueDate = issued();
     return n;
 }
 
@@ -92,7 +97,7 @@ inline void record(registry::Register &reg)
     registry::Payments payments(reg);
     const qint64 second = payments.findByNumber(QStringLiteral("2")).value(0).noteId;
     QVERIFY(second > 0);
-    QVERIFY(payments.cancel(second, QDate(2024, 4, 2), QStringLiteral("erro")).ok());
+    QVERIFY(payments.cancel(second, issued().addDays(1), QStringLiteral("erro")).ok());
 }
 
 // The count of every row whose search text holds the word, as the scan the index replaced.
@@ -161,7 +166,7 @@ inline void changeRows(registry::Register &reg)
     exec(QStringLiteral(
              "INSERT INTO note_search (id, search, issue_date, cents, reprint) VALUES (?, ?, ?, ?, 0)"),
          {99999, registry::fold(QStringLiteral("8 Banco Sul Ltda Rui 66666666000166 12345678909")),
-          QStringLiteral("2024-04-01"), 800});
+          issued().toString(Qt::ISODate), 800});
 }
 
 // The register as version 7 left it: no parts, no sums.
