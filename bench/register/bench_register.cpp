@@ -2,8 +2,9 @@
 // journaled and flushed before the job leaves, its outcome after, then one transaction and the
 // journal emptied; SQLite with synchronous=FULL, PostgreSQL over the Unix socket of a private
 // server started here), 1,000 notes of one delivery recorded at once, and the list's search
-// over 100,000 records: the text search with the rows the list's view fetches first, a
-// document's characters, a period, and the count and total of all matches when there are more.
+// over 100,000 and 1,000,000 records: the text search with the rows the list's view fetches
+// first, a document's characters, a period, a payee within a year, and the count and total of
+// all matches when there are more (checked against the scan's).
 #include "noteregister.h"
 
 #include <QCoreApplication>
@@ -227,6 +228,17 @@ QVariantList rowValues(int i)
                                .join(u' '))};
 }
 
+// Note i's row of note_search beyond what notes holds: uid, payee, and the rest of its search
+// text, as the register writes them.
+QVariantList partValues(int i)
+{
+    const note::Note n = sample(i);
+    return {QStringLiteral("bench-%1").arg(i), registry::fold(n.emissor),
+            registry::fold(QStringList{n.numero, n.emitente, registry::documentKey(n.cnpj),
+                                       registry::documentKey(n.cpf)}
+                               .join(u' '))};
+}
+
 // A database of the search benchmarks' own for each size: a fresh SQLite file, or a fresh
 // PostgreSQL database on the private server; never what other benchmarks left.
 registry::Config searchConfig(bool postgres, int records)
@@ -289,29 +301,50 @@ registry::Register *filled(bool postgres, int records, QString *error)
         return nullptr;
     QSqlDatabase db = reg->database();
     if (postgres)
-        QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS note_search_trgm"));
+        for (const char *index : {"note_search_trgm", "note_rest_trgm"})
+            QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS ") + QLatin1String(index));
     const int perStatement = postgres ? 100 : 1;
     QString marks = QStringLiteral("(?") + QStringLiteral(",?").repeated(kInsertValues - 1) + u')';
     QStringList rows;
     for (int r = 0; r < perStatement; ++r)
         rows << marks;
+    QStringList parts;
+    for (int r = 0; r < perStatement; ++r)
+        parts << QStringLiteral("(?, ?, ?)");
     QSqlQuery insert(db);
+    QSqlQuery search(db);
     db.transaction();
-    insert.prepare(QStringLiteral("INSERT INTO notes (") + kInsertColumns + QStringLiteral(") VALUES ") +
-                   rows.join(u','));
+    // The parts of each row of note_search beside its row of notes; on PostgreSQL in one
+    // statement, as the register writes them, so that no statement looks among the rows
+    // written before.
+    const QString values = QStringLiteral(" VALUES ") + rows.join(u',');
+    const QString parted = QStringLiteral("p (uid, payee, rest) AS (VALUES ") + parts.join(u',') +
+                           QStringLiteral(") INSERT INTO note_search (id, search, issue_date, cents, payee, rest) "
+                                          "SELECT n.id, n.search, n.issue_date, n.cents, p.payee, p.rest FROM ");
+    if (postgres) {
+        insert.prepare(QStringLiteral("WITH n AS (INSERT INTO notes (") + kInsertColumns + u')' + values +
+                       QStringLiteral(" RETURNING id, uid, search, issue_date, cents), ") + parted +
+                       QStringLiteral("n JOIN p ON p.uid = n.uid"));
+    } else {
+        insert.prepare(QStringLiteral("INSERT INTO notes (") + kInsertColumns + u')' + values);
+        search.prepare(QStringLiteral("WITH ") + parted + QStringLiteral("notes n JOIN p ON p.uid = n.uid"));
+    }
     for (int i = 0; i < records; i += perStatement) {
         int v = 0;
-        for (int r = 0; r < perStatement; ++r)
+        int w = postgres ? perStatement * kInsertValues : 0;
+        QSqlQuery &partsQuery = postgres ? insert : search;
+        for (int r = 0; r < perStatement; ++r) {
             for (const QVariant &value : rowValues(i + r))
                 insert.bindValue(v++, value);
-        if (!insert.exec()) {
-            *error = insert.lastError().text();
+            for (const QVariant &value : partValues(i + r))
+                partsQuery.bindValue(w++, value);
+        }
+        if (!insert.exec() || (!postgres && !search.exec())) {
+            *error = insert.lastError().text() + search.lastError().text();
             db.rollback();
             return nullptr;
         }
     }
-    QSqlQuery(db).exec(QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents) "
-                                      "SELECT id, search, issue_date, cents FROM notes"));
     db.commit();
     if (rowCount(db, QStringLiteral("notes")) != records ||
         rowCount(db, QStringLiteral("note_search")) != records) {
@@ -354,12 +387,10 @@ int listed(registry::Register &reg, const registry::Filter &filter)
     return rows;
 }
 
-// The same through the statements the trigram index replaced: every row of note_search read
-// for each word (on PostgreSQL, its trigram index left unused).
-int scanned(registry::Register &reg, const registry::Filter &filter, bool postgres)
+// The scan's condition on note_search for `filter`, and its values.
+QString scanWhere(const registry::Filter &filter, QVariantList &values)
 {
     QStringList terms;
-    QVariantList values;
     const auto like = [](const QString &word) { return u'%' + word + u'%'; };
     for (const QString &word : registry::Register::searchWords(filter.text)) {
         const QString folded = registry::fold(word);
@@ -380,8 +411,18 @@ int scanned(registry::Register &reg, const registry::Filter &filter, bool postgr
         terms << QStringLiteral("issue_date <= ?");
         values << filter.to.toString(Qt::ISODate);
     }
-    const QString where =
-        terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+const QString kScanCount =
+    QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) FROM note_search");
+
+// The same through the statements the trigram index replaced: every row of note_search read
+// for each word (on PostgreSQL, its trigram index left unused).
+int scanned(registry::Register &reg, const registry::Filter &filter, bool postgres)
+{
+    QVariantList values;
+    const QString where = scanWhere(filter, values);
     QSqlDatabase db = reg.database();
     db.transaction();
     if (postgres)
@@ -403,10 +444,7 @@ int scanned(registry::Register &reg, const registry::Filter &filter, bool postgr
     }
     if (rows == 256 && query.next()) {
         QSqlQuery count(db);
-        count.prepare(
-            QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN cents >= 0 AND reprint = 0 THEN cents ELSE 0 END) "
-                           "FROM note_search") +
-            where);
+        count.prepare(kScanCount + where);
         for (int i = 0; i < values.size(); ++i)
             count.bindValue(i, values[i]);
         if (count.exec() && count.next())
@@ -490,6 +528,20 @@ void search(benchmark::State &state, bool postgres, const registry::Filter &filt
         state.SkipWithError("the index and the scan found different rows");
         return;
     }
+    {
+        QVariantList values;
+        QSqlQuery scan(reg->database());
+        scan.prepare(kScanCount + scanWhere(filter, values));
+        for (int i = 0; i < values.size(); ++i)
+            scan.bindValue(i, values[i]);
+        const registry::Register::Count count = reg->count(filter);
+        if (!scan.exec() || !scan.next() || scan.value(0).toLongLong() != count.records ||
+            scan.value(1).toLongLong() != count.cents) {
+            g_fillFailed = true;
+            state.SkipWithError("the register and the scan counted differently");
+            return;
+        }
+    }
     double index = 0;
     double scan = 0;
     double count = 0;
@@ -513,6 +565,8 @@ const registry::Filter kPayee{QStringLiteral("araujo"), {}, {}};
 const registry::Filter kDocument{QStringLiteral("5512361"), {}, {}};
 const registry::Filter kPeriod{QString(), QDate(2023, 1, 1), QDate(2023, 1, 31)};
 const registry::Filter kNothing{QStringLiteral("zzz"), {}, {}};
+// A payee within a year: counted from every match, not from the payees' sums.
+const registry::Filter kPayeeInYear{QStringLiteral("araujo"), QDate(2023, 1, 1), QDate(2023, 12, 31)};
 
 #define SEARCH(name, postgres, filter)                                                                       \
     BENCHMARK_CAPTURE(search, name, postgres, filter)                                                        \
@@ -523,10 +577,12 @@ SEARCH(sqlite_payee, false, kPayee);
 SEARCH(sqlite_document, false, kDocument);
 SEARCH(sqlite_period, false, kPeriod);
 SEARCH(sqlite_no_match, false, kNothing);
+SEARCH(sqlite_payee_in_year, false, kPayeeInYear);
 SEARCH(postgres_payee, true, kPayee);
 SEARCH(postgres_document, true, kDocument);
 SEARCH(postgres_period, true, kPeriod);
 SEARCH(postgres_no_match, true, kNothing);
+SEARCH(postgres_payee_in_year, true, kPayeeInYear);
 
 } // namespace
 

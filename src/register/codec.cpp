@@ -194,6 +194,19 @@ QString searchText(const note::Note &note)
     return fold(words.join(u' '));
 }
 
+SearchParts searchParts(const QString &search, const QString &numero, const QString &emissor)
+{
+    // Long enough for any payee people type, short enough for a key of PostgreSQL's index.
+    constexpr qsizetype kMaxPayee = 200;
+    const QString payee = fold(emissor);
+    const QString number = fold(numero) + u' ';
+    const QString prefix = number + payee + u' ';
+    // Blank on both sides, so that no word without a blank lies across its ends.
+    if (payee.isEmpty() || payee.size() > kMaxPayee || !search.startsWith(prefix))
+        return {QStringLiteral(""), search};
+    return {payee, number + search.mid(prefix.size())};
+}
+
 void appendJson(QByteArray &out, const QString &text)
 {
     static const char hex[] = "0123456789abcdef";

@@ -29,6 +29,20 @@ QString searchText(const note::Note &note);
 // The schema version from which SQLite's note_search has its trigram index, note_search_fts.
 constexpr int kTrigramVersion = 6;
 
+// A search text in two: the payee (folded) and the rest, the text with the payee cut out, so
+// that a word without a blank is in the text exactly when it is in one of them. The payee is
+// the one a searchText() names after the number; a text not so made (or a payee too long to
+// be a key) keeps its whole text as the rest and an empty payee, which no word is in.
+struct SearchParts
+{
+    QString payee;
+    QString rest;
+};
+SearchParts searchParts(const QString &search, const QString &numero, const QString &emissor);
+// The schema version from which note_search holds these parts and note_payees the number and
+// amount of the rows of each payee.
+constexpr int kPayeeVersion = 8;
+
 // JSON objects of the journal, as appended: {"uid":…,"first":…,"note":{…}} for a record, and
 // a delivery's fields (kind, printer, copies, job, file, sequence, held, pending file).
 QByteArray recordJson(const QString &uid, const QString &firstUid, const note::Note &note);

@@ -18,11 +18,84 @@ namespace registry {
 
 namespace {
 
+// A migration's statements; then, for one that needs what SQL cannot compute, `fill` and
+// the statements `after` it.
 struct Migration
 {
     int version;
     QStringList statements;
+    bool (*fill)(const QSqlDatabase &db, bool sqlite, QSqlError *error) = nullptr;
+    QStringList after = {};
 };
+
+// What a row adds to the total: an amount (no negative figure) of a first delivery.
+const QString kCounted = QStringLiteral("CASE WHEN %1cents >= 0 AND %1reprint = 0 THEN %1cents ELSE 0 END");
+
+// Every row's search parts (detail::searchParts), read a page at a time: a register of a
+// million records is never held in memory.
+bool fillSearchParts(const QSqlDatabase &db, bool sqlite, QSqlError *error)
+{
+    constexpr int kPage = 5000;
+    constexpr int kPostgresRows = 100;
+    QSqlQuery rows(db);
+    QSqlQuery query(db);
+    const auto fail = [&](const QSqlQuery &failed) {
+        *error = failed.lastError();
+        return false;
+    };
+    rows.setForwardOnly(true);
+    if (!rows.prepare(QStringLiteral("SELECT n.id, n.numero, n.emissor, s.search FROM notes n JOIN note_search s "
+                                     "ON s.id = n.id WHERE n.id > ? ORDER BY n.id LIMIT ?")))
+        return fail(rows);
+    // PostgreSQL: many rows in one statement, a round trip costing more than a row.
+    const auto update = [&](int count) {
+        if (sqlite)
+            return QStringLiteral("UPDATE note_search SET payee = ?, rest = ? WHERE id = ?");
+        QString values;
+        for (int i = 0; i < count; ++i)
+            values += i ? QStringLiteral(", (CAST(? AS BIGINT), ?, ?)") : QStringLiteral("(CAST(? AS BIGINT), ?, ?)");
+        return QStringLiteral("UPDATE note_search s SET payee = p.payee, rest = p.rest FROM (VALUES ") + values +
+               QStringLiteral(") AS p (id, payee, rest) WHERE s.id = p.id");
+    };
+    qint64 last = -1;
+    int prepared = -1;
+    for (;;) {
+        rows.bindValue(0, last);
+        rows.bindValue(1, kPage);
+        if (!rows.exec())
+            return fail(rows);
+        QList<std::pair<qint64, detail::SearchParts>> page;
+        while (rows.next())
+            page.append({rows.value(0).toLongLong(),
+                         detail::searchParts(rows.value(3).toString(), rows.value(1).toString(),
+                                             rows.value(2).toString())});
+        rows.finish();
+        if (page.isEmpty())
+            return true;
+        last = page.constLast().first;
+        const int perStatement = sqlite ? 1 : kPostgresRows;
+        for (qsizetype start = 0; start < page.size(); start += perStatement) {
+            const int count = int(std::min<qsizetype>(perStatement, page.size() - start));
+            if (count != prepared && !query.prepare(update(count)))
+                return fail(query);
+            prepared = count;
+            for (int i = 0; i < count; ++i) {
+                const auto &[id, parts] = page[start + i];
+                if (sqlite) {
+                    query.bindValue(0, parts.payee);
+                    query.bindValue(1, parts.rest);
+                    query.bindValue(2, id);
+                } else {
+                    query.bindValue(3 * i, id);
+                    query.bindValue(3 * i + 1, parts.payee);
+                    query.bindValue(3 * i + 2, parts.rest);
+                }
+            }
+            if (!query.exec())
+                return fail(query);
+        }
+    }
+}
 
 // A document by its characters alone, in SQL: what documentKey() keeps of the usual masks.
 QString keyOf(const QString &column)
@@ -126,6 +199,86 @@ const QList<Migration> &migrations()
         {7,
          {QStringLiteral("CREATE INDEX notes_at_sight ON notes (id) WHERE due_date IS NULL AND first_uid IS NULL "
                          "AND cents > 0")}},
+        // Each search text in two, its payee and the rest (detail::searchParts), and per payee
+        // the number of rows and what they add to the total, kept by triggers in the
+        // transaction that writes the rows: a search for one word counts the rows of the payees
+        // it is in at once, and reads only the rows where it is in the rest (through a
+        // trigram index of the rest) whose payee does not hold it.
+        {detail::kPayeeVersion,
+         {QStringLiteral("ALTER TABLE note_search ADD COLUMN payee TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE note_search ADD COLUMN rest TEXT NOT NULL DEFAULT ''"),
+          // Filling the parts leaves the search text and its index as they are.
+          QStringLiteral("sqlite:DROP TRIGGER note_search_fts_update"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_search_fts_update AFTER UPDATE OF search ON note_search BEGIN "
+                         "INSERT INTO note_search_fts (note_search_fts, rowid, search) "
+                         "VALUES ('delete', old.id, old.search); "
+                         "INSERT INTO note_search_fts (rowid, search) VALUES (new.id, new.search); END"),
+          // Made again over the filled rows, after the migrations.
+          QStringLiteral("postgres:DROP INDEX IF EXISTS note_search_trgm")},
+         fillSearchParts,
+         {QStringLiteral("CREATE TABLE note_payees (payee TEXT PRIMARY KEY, records BIGINT NOT NULL, "
+                         "cents BIGINT NOT NULL)"),
+          QStringLiteral("INSERT INTO note_payees (payee, records, cents) SELECT payee, COUNT(*), SUM(") +
+              kCounted.arg(QString()) + QStringLiteral(") FROM note_search GROUP BY payee"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_payees_insert AFTER INSERT ON note_search BEGIN "
+                         "INSERT INTO note_payees (payee, records, cents) VALUES (new.payee, 1, ") +
+              kCounted.arg(QStringLiteral("new.")) +
+              QStringLiteral(") ON CONFLICT (payee) DO UPDATE SET records = records + 1, "
+                             "cents = cents + excluded.cents; END"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_payees_delete AFTER DELETE ON note_search BEGIN "
+                         "UPDATE note_payees SET records = records - 1, cents = cents - ") +
+              kCounted.arg(QStringLiteral("old.")) + QStringLiteral(" WHERE payee = old.payee; END"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_payees_update AFTER UPDATE OF payee, cents, reprint ON note_search "
+                         "BEGIN UPDATE note_payees SET records = records - 1, cents = cents - ") +
+              kCounted.arg(QStringLiteral("old.")) +
+              QStringLiteral(" WHERE payee = old.payee; "
+                             "INSERT INTO note_payees (payee, records, cents) VALUES (new.payee, 1, ") +
+              kCounted.arg(QStringLiteral("new.")) +
+              QStringLiteral(") ON CONFLICT (payee) DO UPDATE SET records = records + 1, "
+                             "cents = cents + excluded.cents; END"),
+          // PostgreSQL: once per statement, each payee once and in the order of the key, so
+          // that desks writing the same payees at once wait for each other in one order.
+          QStringLiteral("postgres:CREATE FUNCTION note_payees_count() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                         "BEGIN IF TG_OP <> 'INSERT' THEN "
+                         "UPDATE note_payees p SET records = p.records - o.records, cents = p.cents - o.cents "
+                         "FROM (SELECT payee, COUNT(*) AS records, SUM(") +
+              kCounted.arg(QString()) +
+              QStringLiteral(") AS cents FROM old_rows GROUP BY payee) o WHERE p.payee = o.payee; END IF; "
+                             "IF TG_OP <> 'DELETE' THEN "
+                             "INSERT INTO note_payees (payee, records, cents) SELECT payee, COUNT(*), SUM(") +
+              kCounted.arg(QString()) +
+              QStringLiteral(") FROM new_rows GROUP BY payee ORDER BY payee ON CONFLICT (payee) DO UPDATE SET "
+                             "records = note_payees.records + EXCLUDED.records, "
+                             "cents = note_payees.cents + EXCLUDED.cents; END IF; RETURN NULL; END $$"),
+          QStringLiteral("postgres:CREATE TRIGGER note_payees_insert AFTER INSERT ON note_search "
+                         "REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION note_payees_count()"),
+          QStringLiteral("postgres:CREATE TRIGGER note_payees_delete AFTER DELETE ON note_search "
+                         "REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT EXECUTE FUNCTION note_payees_count()"),
+          QStringLiteral("postgres:CREATE TRIGGER note_payees_update AFTER UPDATE ON note_search "
+                         "REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows FOR EACH STATEMENT "
+                         "EXECUTE FUNCTION note_payees_count()"),
+          QStringLiteral("sqlite:CREATE VIRTUAL TABLE note_rest_fts USING fts5(rest, content='note_search', "
+                         "content_rowid='id', tokenize='trigram case_sensitive 1')"),
+          QStringLiteral("sqlite:INSERT INTO note_rest_fts (note_rest_fts) VALUES ('rebuild')"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_rest_fts_insert AFTER INSERT ON note_search "
+                         "WHEN new.rest <> '' BEGIN "
+                         "INSERT INTO note_rest_fts (rowid, rest) VALUES (new.id, new.rest); END"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_rest_fts_delete AFTER DELETE ON note_search BEGIN "
+                         "INSERT INTO note_rest_fts (note_rest_fts, rowid, rest) "
+                         "SELECT 'delete', old.id, old.rest WHERE old.rest <> ''; END"),
+          QStringLiteral("sqlite:CREATE TRIGGER note_rest_fts_update AFTER UPDATE OF rest ON note_search BEGIN "
+                         "INSERT INTO note_rest_fts (note_rest_fts, rowid, rest) "
+                         "SELECT 'delete', old.id, old.rest WHERE old.rest <> ''; "
+                         "INSERT INTO note_rest_fts (rowid, rest) SELECT new.id, new.rest WHERE new.rest <> ''; END"),
+          // A row written by a version before this one (a desk not yet updated) has no parts:
+          // its whole text is the rest, its payee empty.
+          QStringLiteral("sqlite:CREATE TRIGGER note_search_unsplit AFTER INSERT ON note_search WHEN new.rest = '' "
+                         "BEGIN UPDATE note_search SET rest = new.search WHERE id = new.id; END"),
+          QStringLiteral("postgres:CREATE FUNCTION note_search_unsplit() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                         "BEGIN IF NEW.rest = '' THEN NEW.rest := NEW.search; NEW.payee := ''; END IF; "
+                         "RETURN NEW; END $$"),
+          QStringLiteral("postgres:CREATE TRIGGER note_search_unsplit BEFORE INSERT ON note_search FOR EACH ROW "
+                         "EXECUTE FUNCTION note_search_unsplit()")}},
     };
     return list;
 }
@@ -136,14 +289,15 @@ const QList<Migration> &migrations()
 // extension or the index (a user without the CREATE right on the database or who does not own
 // the table, a server without pg_trgm) keeps a working register that scans the table, and one
 // where the right was granted later gets the index at its next connection.
-const QString kTrigramIndex = QStringLiteral("note_search_trgm");
+// The rest's index (note_rest_trgm) serves the count of a one-word search.
+const QStringList kTrigramIndexes = {QStringLiteral("note_search_trgm"), QStringLiteral("note_rest_trgm")};
 
 const QStringList &trigramStatements()
 {
     static const QStringList list = {
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
-        QStringLiteral("CREATE INDEX ") + kTrigramIndex +
-            QStringLiteral(" ON note_search USING gin (search gin_trgm_ops)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS note_search_trgm ON note_search USING gin (search gin_trgm_ops)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS note_rest_trgm ON note_search USING gin (rest gin_trgm_ops)"),
         // The planner weighs the index against reading the newest rows in order by the
         // statistics: a register upgraded with many records has them at once.
         QStringLiteral("ANALYZE note_search")};
@@ -178,7 +332,8 @@ bool Register::ensureOwnership(QSqlQuery &query, QString *owner, QString *error)
     if (!query.exec(
             QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                            "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND "
-                           "c.relname IN ('notes', 'note_search', 'schema_version', 'note_events', 'note_dues') AND "
+                           "c.relname IN ('notes', 'note_search', 'schema_version', 'note_events', 'note_dues', "
+                           "'note_payees') AND "
                            "pg_get_userbyid(c.relowner) = current_user")))
         return fail();
     QStringList mine;
@@ -236,26 +391,41 @@ bool Register::migrate(QString *error)
     for (const Migration &migration : std::as_const(ordered)) {
         if (applied.contains(migration.version))
             continue;
-        for (QString statement : migration.statements) {
-            // A statement of one database only says which before it.
-            for (const QString &dialect : {QStringLiteral("sqlite:"), QStringLiteral("postgres:")})
-                if (statement.startsWith(dialect)) {
-                    if ((dialect == u"sqlite:") != sqlite)
-                        statement.clear();
-                    statement.remove(0, dialect.size());
-                }
-            if (!statement.isEmpty() &&
-                !query.exec(statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
-                return fail(query);
+        const auto run = [&](const QStringList &statements) {
+            for (QString statement : statements) {
+                // A statement of one database only says which before it.
+                for (const QString &dialect : {QStringLiteral("sqlite:"), QStringLiteral("postgres:")})
+                    if (statement.startsWith(dialect)) {
+                        if ((dialect == u"sqlite:") != sqlite)
+                            statement.clear();
+                        statement.remove(0, dialect.size());
+                    }
+                if (!statement.isEmpty() &&
+                    !query.exec(statement.replace(QStringLiteral("%ID%"), id).replace(QStringLiteral("%KEY%"), key)))
+                    return false;
+            }
+            return true;
+        };
+        if (!run(migration.statements))
+            return fail(query);
+        QSqlError filling;
+        if (migration.fill && !migration.fill(db, sqlite, &filling)) {
+            if (error)
+                *error = describe(filling);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return false;
         }
+        if (!run(migration.after))
+            return fail(query);
         query.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
         query.bindValue(0, migration.version);
         if (!query.exec())
             return fail(query);
     }
     if (!sqlite) {
-        query.prepare(QStringLiteral("SELECT to_regclass(?) IS NULL"));
-        query.bindValue(0, kTrigramIndex);
+        query.prepare(QStringLiteral("SELECT to_regclass(?) IS NULL OR to_regclass(?) IS NULL"));
+        query.bindValue(0, kTrigramIndexes[0]);
+        query.bindValue(1, kTrigramIndexes[1]);
         if (!query.exec() || !query.next())
             return fail(query);
         if (query.value(0).toBool()) {

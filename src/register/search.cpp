@@ -1,8 +1,9 @@
-// Finding notes again: the search text's words and documents, the list's query and its total,
-// a record by its uid, the duplicate question, and the completions.
+// Finding notes again: the search text's words and documents, the rows a filter selects and
+// the list's query, a record by its uid, the duplicate question, and the completions.
 #include "codec.h"
 #include "journal.h"
 #include "noteregister.h"
+#include "selection.h"
 #include "texts.h"
 
 #include <QJsonDocument>
@@ -13,11 +14,10 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <atomic>
 
 namespace registry {
 
-namespace {
+namespace detail {
 
 QString likePattern(const QString &word)
 {
@@ -27,6 +27,8 @@ QString likePattern(const QString &word)
         .replace(u'_', QStringLiteral("\\_"));
     return u'%' + pattern + u'%';
 }
+
+namespace {
 
 // Whether a word may be part of a document as typed: letters and digits with a mask's
 // separators, and at least one digit.
@@ -42,26 +44,22 @@ bool documentLike(const QString &word)
     return digit;
 }
 
-// A phrase of FTS5's query syntax: the word as it stands.
+} // namespace
+
+QStringList searchForms(const QString &word)
+{
+    QStringList forms = {fold(word)};
+    const QString key = documentKey(word);
+    if (documentLike(word) && !key.isEmpty() && key != forms.constFirst())
+        forms << key;
+    return forms;
+}
+
 QString matchPhrase(const QString &word)
 {
     return u'"' + QString(word).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// Where a filter's rows are found: note_search alone, or joined to its trigram index when the
-// register has one and a word is long enough for it (three characters); such words are then
-// matched in the index, not looked for in every row. A word that may be a document also finds
-// it by its characters alone, so that a masked query finds an unmasked document and the other
-// way round.
-struct Selection
-{
-    QString from;  // " FROM …"
-    QString id;    // the matching rows' id there
-    QString where; // " WHERE …", or empty
-    QVariantList values;
-};
-
-// What was paid of note `n`: its payments less their reversals.
 const QString kPaid = QStringLiteral(
     "COALESCE((SELECT SUM(CASE e.kind WHEN 'pagamento' THEN e.cents WHEN 'estorno' THEN -e.cents ELSE 0 END) "
     "FROM note_events e WHERE e.note_id = n.id), 0)");
@@ -72,10 +70,7 @@ Selection selection(const Filter &filter, bool trigram)
     QStringList terms;
     QVariantList values;
     for (const QString &word : Register::searchWords(filter.text)) {
-        const QString key = documentKey(word);
-        QStringList forms = {fold(word)};
-        if (documentLike(word) && !key.isEmpty() && key != forms.constFirst())
-            forms << key;
+        const QStringList forms = searchForms(word);
         const bool indexed = trigram && std::all_of(forms.cbegin(), forms.cend(), [](const QString &form) {
                                  return form.toUcs4().size() >= 3;
                              });
@@ -134,6 +129,12 @@ void bindAll(QSqlQuery &query, const QVariantList &values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
 }
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
 
 // The newest `limit` rows of `select`, one per folded name (its first column), as `make`
 // reads them.
@@ -261,109 +262,6 @@ QList<Record> Register::search(const Filter &filter, int limit)
     while (query.next())
         records << detail::fromQuery(query);
     return records;
-}
-
-namespace {
-
-// The count and total of `filter`'s matches through `db`.
-std::optional<Register::Count> countOn(QSqlDatabase db, bool postgres, bool trigram, const Filter &filter)
-{
-    QSqlQuery query(db);
-    // PostgreSQL's planner prices the trigram index's rechecks too high for a common word and
-    // reads the whole table instead, at about twice the time: for this count it takes the
-    // index wherever there is one.
-    const bool scoped = postgres && db.transaction();
-    if (scoped)
-        query.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
-    const Selection selected = selection(filter, trigram);
-    query.prepare(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN note_search.cents >= 0 AND "
-                                 "note_search.reprint = 0 THEN note_search.cents ELSE 0 END)") +
-                  selected.from + selected.where);
-    bindAll(query, selected.values);
-    std::optional<Register::Count> count;
-    if (query.exec() && query.next())
-        count = Register::Count{query.value(0).toLongLong(), query.value(1).toLongLong()};
-    query.finish();
-    if (scoped)
-        db.commit();
-    return count;
-}
-
-} // namespace
-
-Register::Count Register::count(const Filter &filter)
-{
-    if (!m_open && !connectDatabase(nullptr))
-        return {};
-    return countOn(database(), m_config.backend == Config::Backend::Postgres, hasTrigramIndex(), filter)
-        .value_or(Count{});
-}
-
-std::function<std::optional<Register::Count>()> Register::countApart(const Filter &filter) const
-{
-    const bool postgres = m_config.backend == Config::Backend::Postgres;
-    return [source = m_connection, postgres, trigram = hasTrigramIndex(), filter] {
-        static std::atomic<int> serial{0};
-        const QString name = source + QStringLiteral("-count-%1").arg(++serial);
-        std::optional<Count> count;
-        {
-            // A copy of the register's connection, opened in the calling thread; on SQLite
-            // one that only reads, through the file the register's own connection checked.
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
-            if (!postgres)
-                db.setConnectOptions(db.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
-            if (db.isValid() && db.open())
-                count = countOn(db, postgres, trigram, filter);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return count;
-    };
-}
-
-Register::Dues Register::dues(const Filter &filter, const QDate &today)
-{
-    Dues dues;
-    if (!m_open && !connectDatabase(nullptr))
-        return dues;
-    const Selection selected = selection(filter, hasTrigramIndex());
-    // The first deliveries among the matches. Without a word for the trigram index, each
-    // note due is looked up among them (far fewer than the matches of a broad filter); with
-    // one, the matches are few and read first.
-    const bool scan = selected.id == u"note_search.id";
-    const QString firsts = selected.from + (selected.where.isEmpty() ? QStringLiteral(" WHERE ") : selected.where + QStringLiteral(" AND ")) +
-                           QStringLiteral("note_search.reprint = 0");
-    const auto among = [&](const QString &id) {
-        return scan ? QStringLiteral("EXISTS (SELECT 1") + firsts + QStringLiteral(" AND note_search.id = ") + id + u')'
-                    : id + QStringLiteral(" IN (SELECT ") + selected.id + firsts + u')';
-    };
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT SUM(d.cents - d.paid), SUM(CASE WHEN d.due_date < ? THEN d.cents - d.paid "
-                                 "ELSE 0 END) FROM note_dues d WHERE ") +
-                  among(QStringLiteral("d.note_id")));
-    QVariantList values = {detail::isoDate(today)};
-    values << selected.values;
-    bindAll(query, values);
-    if (query.exec() && query.next()) {
-        dues.open = query.value(0).toLongLong();
-        dues.overdue = query.value(1).toLongLong();
-    }
-    // At sight (notes_at_sight): open while a balance is left, never overdue.
-    query.prepare(QStringLiteral("SELECT SUM(n.cents - ") + kPaid +
-                  QStringLiteral(") FROM notes n WHERE n.due_date IS NULL AND n.first_uid IS NULL AND n.cents > 0 AND ") +
-                  among(QStringLiteral("n.id")) +
-                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM note_events c WHERE c.note_id = n.id AND c.kind IN "
-                                 "('devolvida', 'cancelada'))"));
-    bindAll(query, selected.values);
-    if (query.exec() && query.next())
-        dues.open += query.value(0).toLongLong();
-    return dues;
-}
-
-qint64 Register::totalCents(const Filter &filter)
-{
-    return count(filter).cents;
 }
 
 std::optional<Record> Register::byUid(const QString &uid)

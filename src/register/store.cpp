@@ -51,14 +51,15 @@ const QString &sqliteInsertNote()
 const QString &sqliteInsertSearch()
 {
     static const QString sql =
-        QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents, reprint) "
-                       "SELECT id, search, issue_date, cents, CASE WHEN first_uid IS NULL THEN 0 ELSE 1 END "
+        QStringLiteral("INSERT INTO note_search (id, search, issue_date, cents, reprint, payee, rest) "
+                       "SELECT id, search, issue_date, cents, CASE WHEN first_uid IS NULL THEN 0 ELSE 1 END, ?, ? "
                        "FROM notes WHERE id = ?");
     return sql;
 }
 
 // `rows` rows of notes and the same rows' values in note_search, in one statement: a round
-// trip to the server costs more than a row. A record an earlier run wrote is skipped.
+// trip to the server costs more than a row; the rows' search parts (uid, payee, rest) follow
+// their values. A record an earlier run wrote is skipped.
 QString postgresInsert(int rows)
 {
     const QString row = u'(' + marks(detail::columnCount()) + u')';
@@ -69,13 +70,22 @@ QString postgresInsert(int rows)
             values += QStringLiteral(", ");
         values += row;
     }
+    QString parts;
+    for (int i = 0; i < rows; ++i)
+        parts += i ? QStringLiteral(", (?, ?, ?)") : QStringLiteral("(?, ?, ?)");
     return QStringLiteral("WITH n AS (INSERT INTO notes (") + detail::allColumns() +
            QStringLiteral(") VALUES ") + values +
            QStringLiteral(
-               " ON CONFLICT (uid) DO NOTHING RETURNING id, search, issue_date, cents, first_uid) "
-               "INSERT INTO note_search (id, search, issue_date, cents, reprint) "
-               "SELECT id, search, issue_date, cents, CASE WHEN first_uid IS NULL THEN 0 ELSE 1 END "
-               "FROM n");
+               " ON CONFLICT (uid) DO NOTHING RETURNING id, uid, search, issue_date, cents, first_uid) "
+               "INSERT INTO note_search (id, search, issue_date, cents, reprint, payee, rest) "
+               "SELECT n.id, n.search, n.issue_date, n.cents, CASE WHEN n.first_uid IS NULL THEN 0 ELSE 1 END, "
+               "p.payee, p.rest FROM n JOIN (VALUES ") +
+           parts + QStringLiteral(") AS p (uid, payee, rest) ON p.uid = n.uid");
+}
+
+detail::SearchParts searchParts(const Record &record)
+{
+    return detail::searchParts(detail::searchText(record.note), record.note.numero, record.note.emissor);
 }
 
 } // namespace
@@ -291,8 +301,15 @@ bool Register::writeRows(const QList<Record> &records, QString *error)
                     return fail(query);
                 prepared = count;
             }
-            for (int r = 0; r < count; ++r)
-                detail::bindRecord(query, r * detail::columnCount(), records[start + r]);
+            const int parts = count * detail::columnCount();
+            for (int r = 0; r < count; ++r) {
+                const Record &record = records[start + r];
+                detail::bindRecord(query, r * detail::columnCount(), record);
+                const detail::SearchParts split = searchParts(record);
+                query.bindValue(parts + 3 * r, record.uid);
+                query.bindValue(parts + 3 * r + 1, split.payee);
+                query.bindValue(parts + 3 * r + 2, split.rest);
+            }
             if (!query.exec())
                 return fail(query);
         }
@@ -310,7 +327,10 @@ bool Register::writeRows(const QList<Record> &records, QString *error)
             return fail(note);
         if (note.numRowsAffected() < 1)
             continue; // written by an earlier run
-        search.bindValue(0, note.lastInsertId());
+        const detail::SearchParts split = searchParts(record);
+        search.bindValue(0, split.payee);
+        search.bindValue(1, split.rest);
+        search.bindValue(2, note.lastInsertId());
         if (!search.exec())
             return fail(search);
     }

@@ -5,6 +5,7 @@
 #include "appsettings.h"
 #include "journalreplay.h"
 #include "noteregister.h"
+#include "payeecounts.h"
 
 #include "rtl/clock.h"
 
@@ -125,6 +126,8 @@ private slots:
     void numberAfterACarne();
     void search_data();
     void search();
+    void payeeCounts_data();
+    void payeeCounts();
     void duplicateNumberAnnounced();
     void completionsMostRecentFirst();
     void faults_data();
@@ -241,11 +244,11 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 7);
+        QCOMPARE(reg.schemaVersion(), 8);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 7);
+        QCOMPARE(query.value(0).toInt(), 8);
         QCOMPARE(rows(reg), run + 1);
     }
 }
@@ -306,7 +309,7 @@ void TestRegister::olderRegisterMigrated()
 
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 7);
+    QCOMPARE(reg.schemaVersion(), 8);
     QCOMPARE(rows(reg), 3);
     QCOMPARE(reg.search({QStringLiteral("12abc34501de35"), {}, {}}).size(), 2);
     QCOMPARE(reg.search({QStringLiteral("11222333/0001-81"), {}, {}}).size(), 1);
@@ -350,7 +353,7 @@ void TestRegister::schemaThreeMigratedWithItsRecords()
     }
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 7);
+    QCOMPARE(reg.schemaVersion(), 8);
     QCOMPARE(rows(reg), 2);
     QCOMPARE(reg.byUid(uids[0])->note, sampleNote(QStringLiteral("0001")));
     QCOMPARE(reg.byUid(uids[1])->note, sampleNote(QStringLiteral("0002")));
@@ -580,6 +583,38 @@ void TestRegister::search()
     const QString steps = lines.join(u'\n');
     QCOMPARE(steps.contains(QStringLiteral("VIRTUAL TABLE")), indexed);
     QVERIFY2(!indexed || !lines.contains(QStringLiteral("SCAN note_search")), qPrintable(steps));
+}
+
+void TestRegister::payeeCounts_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("as recorded") << "recorded";
+    QTest::newRow("rows changed behind it") << "changed";
+    QTest::newRow("migrated from version 7") << "migrated";
+}
+
+// A one-word search counted from the payees' sums gives the scan's count and total.
+void TestRegister::payeeCounts()
+{
+    QFETCH(QString, step);
+    const Config config = configIn(m_dir->path());
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        payeecounts::record(reg);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == u"migrated")
+            payeecounts::undoVersion8(reg, true);
+    }
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 8);
+    if (step == u"changed")
+        payeecounts::changeRows(reg);
+    if (QTest::currentTestFailed())
+        return;
+    payeecounts::compareAll(reg, step != u"changed");
 }
 
 void TestRegister::duplicateNumberAnnounced()

@@ -5,6 +5,7 @@
 // notes at once, and two desks recording 500 notes each at the same time.
 #include "journalreplay.h"
 #include "noteregister.h"
+#include "payeecounts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -98,6 +99,8 @@ private slots:
     void recordsAndFindsLikeSqlite();
     void searchWithAndWithoutIndex_data();
     void searchWithAndWithoutIndex();
+    void payeeCounts_data();
+    void payeeCounts();
     void extensionRefused();
     void refusedPassword();
     void serverStoppedMidRun();
@@ -175,7 +178,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     Register reg(config);
     QString error;
     QVERIFY2(reg.open(&error), qPrintable(error));
-    QCOMPARE(reg.schemaVersion(), 7);
+    QCOMPARE(reg.schemaVersion(), 8);
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     delivery.jobId = 99;
@@ -187,7 +190,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 7);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 8);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
@@ -304,6 +307,38 @@ void TestRegisterPg::searchWithAndWithoutIndex()
     }
 }
 
+void TestRegisterPg::payeeCounts_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("as recorded") << "recorded";
+    QTest::newRow("rows changed behind it") << "changed";
+    QTest::newRow("migrated from version 7") << "migrated";
+}
+
+// A one-word search counted from the payees' sums gives the scan's count and total.
+void TestRegisterPg::payeeCounts()
+{
+    QFETCH(QString, step);
+    const Config config = freshDatabase(m_pg);
+    {
+        Register reg(config);
+        QVERIFY(reg.open());
+        payeecounts::record(reg);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == u"migrated")
+            payeecounts::undoVersion8(reg, false);
+    }
+    Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 8);
+    if (step == u"changed")
+        payeecounts::changeRows(reg);
+    if (QTest::currentTestFailed())
+        return;
+    payeecounts::compareAll(reg, step != u"changed");
+}
+
 void TestRegisterPg::extensionRefused()
 {
     const Config fresh = freshDatabase(m_pg);
@@ -312,7 +347,7 @@ void TestRegisterPg::extensionRefused()
         Register reg(config);
         QString error;
         QVERIFY2(reg.open(&error), qPrintable(error));
-        QCOMPARE(reg.schemaVersion(), 7);
+        QCOMPARE(reg.schemaVersion(), 8);
         QVERIFY(!hasTrigramIndex(reg));
         QVERIFY(reg.record(sampleNote(QStringLiteral("1")), {}).stored);
         QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 1);
@@ -325,7 +360,7 @@ void TestRegisterPg::extensionRefused()
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 7);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 8);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
