@@ -279,6 +279,14 @@ const QList<Migration> &migrations()
                          "RETURN NEW; END $$"),
           QStringLiteral("postgres:CREATE TRIGGER note_search_unsplit BEFORE INSERT ON note_search FOR EACH ROW "
                          "EXECUTE FUNCTION note_search_unsplit()")}},
+        // PostgreSQL refuses a B-tree key over about 2,700 bytes, and a note's texts may be longer:
+        // what is due is keyed by its date alone (the list sorts a day's notes itself), and a
+        // number is found through its hash. SQLite has no such limit and keeps its indexes.
+        {9,
+         {QStringLiteral("postgres:DROP INDEX note_dues_due_date"),
+          QStringLiteral("postgres:CREATE INDEX note_dues_due_date ON note_dues (due_date, note_id)"),
+          QStringLiteral("postgres:DROP INDEX notes_numero"),
+          QStringLiteral("postgres:CREATE INDEX notes_numero ON notes USING hash (numero)")}},
     };
     return list;
 }

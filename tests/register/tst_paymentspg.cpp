@@ -3,9 +3,11 @@
 // paying one note at the same moment both keep their payments, and where together they would
 // pass the note's amount the later ones are refused with both figures, never kept; a desk
 // killed around a payment with its receipt has it written once at the next start; what is open
-// and overdue, and the list of the open or overdue notes, come from the server as from SQLite.
+// and overdue, and the list of the open or overdue notes, come from the server as from SQLite;
+// a note whose texts are longer than an index key may be is recorded, found and listed overdue.
 #include "noteregister.h"
 #include "payments.h"
+#include "payeecounts.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -30,6 +32,7 @@ private slots:
     void killedAroundAPayment_data();
     void killedAroundAPayment();
     void duesAndStateFilter();
+    void longTextsRecorded();
 
 private:
     Config freshDatabase();
@@ -227,6 +230,36 @@ void TestPaymentsPg::duesAndStateFilter()
     QCOMPARE(listed(registry::Filter::Show::Overdue), QStringList{QStringLiteral("1")});
     QCOMPARE(listed(registry::Filter::Show::Open),
              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+// Texts that do not compress and pass PostgreSQL's limit on a B-tree key (about 2,700 bytes):
+// the indexes over them must not refuse the note, or its record would wait in the journal for ever.
+void TestPaymentsPg::longTextsRecorded()
+{
+    Register reg(freshDatabase());
+    QString error;
+    QVERIFY2(reg.open(&error), qPrintable(error));
+    report::Delivery delivery;
+    delivery.printer = QStringLiteral("pdf");
+    const QDate today = QDate::currentDate();
+    note::Note note;
+    note.numero = payeecounts::longPayee().mid(6, 1000);
+    note.emissor = payeecounts::longPayee();
+    note.emitente = payeecounts::longPayee().right(1400);
+    note.cents = 12345;
+    note.issueDate = today.addDays(-30);
+    note.dueDate = today.addDays(-3);
+    const QList<registry::Outcome> outcomes = reg.recordAll({note}, delivery);
+    QCOMPARE(outcomes.size(), 1);
+    QVERIFY2(outcomes.at(0).stored, qPrintable(outcomes.at(0).error));
+    QCOMPARE(reg.pending(), 0);
+    registry::Payments payments(reg);
+    QCOMPARE(payments.findByNumber(note.numero).size(), 1);
+    const QList<registry::OverdueNote> overdue = registry::overdueNotes(reg, today, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(overdue.size(), 1);
+    QCOMPARE(overdue.at(0).emitente, note.emitente);
+    QCOMPARE(overdue.at(0).daysOverdue, 3);
 }
 
 #include "tst_paymentspg.moc"

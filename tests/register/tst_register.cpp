@@ -244,11 +244,11 @@ void TestRegister::schemaMigratedOnce()
     for (int run = 0; run < 2; ++run) {
         Register reg(configIn(m_dir->path()));
         QVERIFY(reg.open());
-        QCOMPARE(reg.schemaVersion(), 8);
+        QCOMPARE(reg.schemaVersion(), 9);
         QVERIFY(reg.record(sampleNote(QString::number(run)), printed()).stored);
         QSqlQuery query(reg.database());
         QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 8);
+        QCOMPARE(query.value(0).toInt(), 9);
         QCOMPARE(rows(reg), run + 1);
     }
 }
@@ -309,7 +309,7 @@ void TestRegister::olderRegisterMigrated()
 
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 8);
+    QCOMPARE(reg.schemaVersion(), 9);
     QCOMPARE(rows(reg), 3);
     QCOMPARE(reg.search({QStringLiteral("12abc34501de35"), {}, {}}).size(), 2);
     QCOMPARE(reg.search({QStringLiteral("11222333/0001-81"), {}, {}}).size(), 1);
@@ -353,7 +353,7 @@ void TestRegister::schemaThreeMigratedWithItsRecords()
     }
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 8);
+    QCOMPARE(reg.schemaVersion(), 9);
     QCOMPARE(rows(reg), 2);
     QCOMPARE(reg.byUid(uids[0])->note, sampleNote(QStringLiteral("0001")));
     QCOMPARE(reg.byUid(uids[1])->note, sampleNote(QStringLiteral("0002")));
@@ -609,7 +609,7 @@ void TestRegister::payeeCounts()
     }
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 8);
+    QCOMPARE(reg.schemaVersion(), 9);
     if (step == u"changed")
         payeecounts::changeRows(reg);
     if (QTest::currentTestFailed())

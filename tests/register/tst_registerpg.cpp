@@ -178,7 +178,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
     Register reg(config);
     QString error;
     QVERIFY2(reg.open(&error), qPrintable(error));
-    QCOMPARE(reg.schemaVersion(), 8);
+    QCOMPARE(reg.schemaVersion(), 9);
     report::Delivery delivery;
     delivery.printer = QStringLiteral("pdf");
     delivery.jobId = 99;
@@ -190,7 +190,7 @@ void TestRegisterPg::recordsAndFindsLikeSqlite()
 
     Register other(config); // a second desk: the schema is there already
     QVERIFY(other.open());
-    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 8);
+    QCOMPARE(rows(other, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 9);
     QCOMPARE(other.byUid(first.uid)->note, sampleNote(QStringLiteral("4711")));
     QCOMPARE(other.byUid(reprint.uid)->firstUid, first.uid);
     QCOMPARE(other.byUid(reprint.uid)->carneId, std::optional<qint64>(5));
@@ -331,7 +331,7 @@ void TestRegisterPg::payeeCounts()
     }
     Register reg(config);
     QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 8);
+    QCOMPARE(reg.schemaVersion(), 9);
     if (step == u"changed")
         payeecounts::changeRows(reg);
     if (QTest::currentTestFailed())
@@ -347,7 +347,7 @@ void TestRegisterPg::extensionRefused()
         Register reg(config);
         QString error;
         QVERIFY2(reg.open(&error), qPrintable(error));
-        QCOMPARE(reg.schemaVersion(), 8);
+        QCOMPARE(reg.schemaVersion(), 9);
         QVERIFY(!hasTrigramIndex(reg));
         QVERIFY(reg.record(sampleNote(QStringLiteral("1")), {}).stored);
         QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 1);
@@ -360,7 +360,7 @@ void TestRegisterPg::extensionRefused()
     QVERIFY(reg.open());
     QVERIFY(hasTrigramIndex(reg));
     QVERIFY(reg.record(sampleNote(QStringLiteral("2")), {}).stored);
-    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 8);
+    QCOMPARE(rows(reg, QStringLiteral("SELECT COUNT(*) FROM schema_version")), 9);
     QCOMPARE(reg.search({QStringLiteral("goias"), {}, {}}).size(), 2);
 }
 
