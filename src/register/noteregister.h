@@ -296,8 +296,9 @@ public:
 
     QSqlDatabase database() const;
 
-    // Lets tests stop the process between the steps of a delivery.
-    enum class Stage { Sealed, Delivered, Inserted };
+    // Lets tests stop the process between the steps of a delivery (Checked: the SQLite
+    // files checked, not yet opened by SQLite).
+    enum class Stage { Checked, Sealed, Delivered, Inserted };
     void setStageHook(std::function<void(Stage)> hook) { m_stageHook = std::move(hook); }
     // Cancels a print job at the spooler if it waits there without its document: settlement
     // calls it for the job of every print a run that ended left without an outcome, by its

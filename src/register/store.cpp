@@ -12,13 +12,18 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStore, "notapromissoria.register.store", QtWarningMsg)
@@ -35,6 +40,55 @@ QString marks(int count)
     for (int i = 0; i < count; ++i)
         text += i ? QStringLiteral(", ?") : QStringLiteral("?");
     return text;
+}
+
+// The path the kernel gives an open descriptor's file (its folders' links resolved).
+QByteArray descriptorPath(int fd)
+{
+    char path[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t size = ::readlink(link.constData(), path, sizeof path);
+    return size > 0 && size < ssize_t(sizeof path) ? QByteArray(path, size) : QByteArray();
+}
+
+// True when the file SQLite opened for `db` is the file checked as `checked` (held open, so
+// that its inode stays its own). SQLite resolves a link in the name before it opens the file
+// (then with O_NOFOLLOW): a link planted after the check shows in the name it opened, and
+// another file moved in place shows in the inode of the descriptors held on that name.
+bool opensChecked(const QSqlDatabase &db, int checked)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    const char *opened = connection ? sqlite3_db_filename(connection, "main") : nullptr;
+    const QByteArray expected = descriptorPath(checked);
+    struct stat want
+    {
+    };
+    if (!opened || expected.isEmpty() || expected != opened || ::fstat(checked, &want) != 0)
+        return false;
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    int held = 0;
+    bool same = true;
+    while (const dirent *entry = ::readdir(fds)) {
+        bool number = false;
+        const int fd = QByteArray(entry->d_name).toInt(&number);
+        if (!number || fd == checked || fd == ::dirfd(fds))
+            continue;
+        const QByteArray path = descriptorPath(fd);
+        if (path != expected && path != expected + " (deleted)")
+            continue;
+        struct stat info
+        {
+        };
+        ++held;
+        same = same && ::fstat(fd, &info) == 0 && info.st_dev == want.st_dev && info.st_ino == want.st_ino;
+    }
+    ::closedir(fds);
+    return held > 0 && same;
 }
 
 // Rows per statement on PostgreSQL, well below its limit of bound values.
@@ -143,6 +197,11 @@ bool Register::connectDatabase(QString *error)
 {
     dropConnection();
     const bool sqlite = m_config.backend == Config::Backend::Sqlite;
+    int checked = -1; // the SQLite file as checked, held until SQLite has it open
+    const auto release = qScopeGuard([&] {
+        if (checked >= 0)
+            ::close(checked);
+    });
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connection);
@@ -156,10 +215,10 @@ bool Register::connectDatabase(QString *error)
             const bool own = file == defaultSqlitePath();
             QString refused;
             if (privatefiles::makeFolder(QFileInfo(file).absolutePath(), own, &failure)) {
-                const int fd = privatefiles::open(file, O_RDWR | O_CREAT | O_NONBLOCK, &failure);
-                if (fd >= 0)
-                    ::close(fd);
-                else if (failure == privatefiles::kForeignFile)
+                checked = privatefiles::open(file, O_RDWR | O_CREAT | O_NONBLOCK, &failure);
+                if (checked < 0 && failure != privatefiles::kForeignFile) // a file it may only read
+                    checked = privatefiles::open(file, O_RDONLY | O_NONBLOCK, &failure);
+                if (checked < 0 && failure == privatefiles::kForeignFile)
                     refused = file;
             }
             for (const QString &suffix :
@@ -186,7 +245,23 @@ bool Register::connectDatabase(QString *error)
             db.setConnectOptions(QStringLiteral("connect_timeout=3;application_name=notapromissoria;"
                                                 "options='-c client_min_messages=error'"));
         }
-        if (!db.open()) {
+        if (sqlite && m_stageHook)
+            m_stageHook(Stage::Checked);
+        const bool opened = db.open();
+        int failure = 0;
+        // A link put in its place since the check: SQLite either refused it (O_NOFOLLOW) or
+        // followed it to another file; either way it is told as a planted link.
+        if (sqlite && (opened ? checked >= 0 && !opensChecked(db, checked)
+                              : !privatefiles::checkOwn(m_config.databaseFile(), &failure) &&
+                                    failure == privatefiles::kForeignFile)) {
+            if (error)
+                *error = texts::registerCauseForeign.arg(QDir::toNativeSeparators(m_config.databaseFile()));
+            db.close();
+            db = QSqlDatabase();
+            dropConnection();
+            return false;
+        }
+        if (!opened) {
             if (error)
                 *error = describe(db.lastError());
             qCDebug(lcStore) << "cannot connect:" << db.lastError().text();
