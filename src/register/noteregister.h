@@ -325,6 +325,8 @@ private:
     bool ensureOwnership(QSqlQuery &query, QString *owner, QString *error);
     void dropConnection();
     QString describe(const QSqlError &error) const;
+    // The cause of a connection to PostgreSQL that finds no server at its address.
+    QString noServerCause() const;
     bool reachable(QString *error);
     // Runs `work` in one write transaction (again on a fresh connection once, for a server
     // restarted since).

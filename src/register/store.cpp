@@ -1,5 +1,5 @@
 // The database: the connection (SQLite in WAL mode with full synchronous writes, or
-// PostgreSQL over libpq), the causes of its errors for people, and the one transaction that
+// PostgreSQL over libpq) and the one transaction that
 // writes records into notes and note_search. The two dialects differ only here and in the
 // schema's generated keys: SQLite writes row by row with statements prepared once,
 // PostgreSQL many rows per statement.
@@ -149,50 +149,6 @@ void Register::dropConnection()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-// By the error's code: SQLite's primary result code, PostgreSQL's SQLSTATE; a connection
-// that fails has none and says the server's own words.
-QString Register::describe(const QSqlError &error) const
-{
-    const QString code = error.nativeErrorCode();
-    const QString text = error.text().trimmed();
-    QString cause;
-    if (m_config.backend == Config::Backend::Sqlite) {
-        const QString folder = QDir::toNativeSeparators(QFileInfo(m_config.databaseFile()).absolutePath());
-        bool number = false;
-        const int primary = code.toInt(&number) & 0xff; // an extended code's primary one
-        if (!number)
-            cause.clear();
-        else if (primary == 13) // SQLITE_FULL
-            cause = texts::registerCauseDiskFull;
-        else if (primary == 8 || primary == 14 || primary == 23) // READONLY, CANTOPEN, AUTH
-            cause = texts::registerCauseReadOnly.arg(folder);
-        else if (primary == 10) // IOERR: a file-size limit, a failing disk
-            cause = texts::registerCauseDisk;
-        else if (primary == 11 || primary == 26) // CORRUPT, NOTADB
-            cause = texts::registerCauseDamaged.arg(QDir::toNativeSeparators(m_config.databaseFile()));
-    } else if (code.startsWith(u"28")) {
-        cause = texts::registerCausePassword;
-    } else if (code.isEmpty() && error.type() == QSqlError::ConnectionError) {
-        cause = texts::registerCauseConnect;
-    } else if (code == u"57P01" || code == u"57P02" || code == u"57P03") {
-        cause = texts::registerCauseStopped; // shut down, crashed, or not yet accepting connections
-    } else if (code.startsWith(u"08") || code.startsWith(u"57P")) {
-        cause = texts::registerCauseServer;
-    } else if (code == u"42501") {
-        cause = texts::registerCauseRefused;
-    } else if (code == u"53100") {
-        cause = texts::registerCauseDiskFull;
-    }
-    // The library's own words are English: kept for the trace (QT_LOGGING_RULES), never said.
-    qCDebug(lcStore) << "database error" << code << text;
-    if (!cause.isEmpty())
-        return cause;
-    if (!code.isEmpty())
-        return texts::registerCauseCode.arg(code);
-    return m_config.backend == Config::Backend::Postgres ? texts::registerCauseServer
-                                                         : texts::registerCauseDisk;
-}
-
 bool Register::connectDatabase(QString *error)
 {
     dropConnection();
@@ -311,9 +267,14 @@ bool Register::reachable(QString *error)
 bool Register::transaction(const std::function<bool(QString *)> &work, QString *error)
 {
     // Twice: a server restarted since the last write leaves a dead connection behind.
+    bool lost = false; // the connection broke during the first attempt
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!reachable(error))
+        if (!reachable(error)) {
+            // A server that answered a moment ago and has no socket now has been stopped.
+            if (lost && error && *error == noServerCause())
+                *error = texts::registerCauseStopped;
             return false;
+        }
         {
             QSqlDatabase db = database();
             // A write keeps few pages in memory before they go to the WAL, so that a batch of
@@ -342,6 +303,7 @@ bool Register::transaction(const std::function<bool(QString *)> &work, QString *
         dropConnection();
         if (m_config.backend == Config::Backend::Sqlite)
             break;
+        lost = true;
     }
     return false;
 }
