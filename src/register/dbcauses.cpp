@@ -48,8 +48,8 @@ Refusal refusal(const QString &message)
         {"no password supplied", Refusal::NoPassword},
         {"database \".*\" does not exist", Refusal::NoDatabase},
         {"role \".*\" does not exist", Refusal::NoRole},
-        {"no pg_hba\\.conf entry|authentication failed|permission denied for database|not permitted to log in",
-         Refusal::NotAllowed},
+        {"no pg_hba\\.conf entry|authentication failed", Refusal::NotAllowed},
+        {"permission denied for database|not permitted to log in", Refusal::NotAllowed},
         {"terminating connection due to administrator command|the database system is shutting down|"
          "terminating connection due to unexpected postmaster exit",
          Refusal::Stopped},
@@ -81,9 +81,9 @@ Refusal refusal(const QString &message)
 
 QString Register::noServerCause() const
 {
-    return texts::registerCauseNoServer.arg(
-        m_config.host.isEmpty() ? QStringLiteral("/var/run/postgresql") : m_config.host,
-        QString::number(m_config.port > 0 ? m_config.port : 5432));
+    return texts::registerCauseNoServer.arg(m_config.host.isEmpty() ? QStringLiteral("/var/run/postgresql")
+                                                                    : m_config.host,
+                                            QString::number(m_config.port > 0 ? m_config.port : 5432));
 }
 
 QString Register::describe(const QSqlError &error) const

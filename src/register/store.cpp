@@ -154,10 +154,12 @@ bool Register::connectDatabase(QString *error)
     dropConnection();
     const bool sqlite = m_config.backend == Config::Backend::Sqlite;
     int checked = -1; // the SQLite file as checked, held until SQLite has it open
-    const auto release = qScopeGuard([&] {
+    const auto release = [&checked] {
         if (checked >= 0)
             ::close(checked);
-    });
+        checked = -1;
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connection);
@@ -207,9 +209,13 @@ bool Register::connectDatabase(QString *error)
         int failure = 0;
         // A link put in its place since the check: SQLite either refused it (O_NOFOLLOW) or
         // followed it to another file; either way it is told as a planted link.
-        if (sqlite && (opened ? checked >= 0 && !opensChecked(db, checked)
-                              : !privatefiles::checkOwn(m_config.databaseFile(), &failure) &&
-                                    failure == privatefiles::kForeignFile)) {
+        const bool swapped = sqlite && (opened ? checked >= 0 && !opensChecked(db, checked)
+                                               : !privatefiles::checkOwn(m_config.databaseFile(), &failure) &&
+                                                     failure == privatefiles::kForeignFile);
+        // Closed before any statement: closing a descriptor of the file drops every POSIX lock
+        // this process holds on it, SQLite's too.
+        release();
+        if (swapped) {
             if (error)
                 *error = texts::registerCauseForeign.arg(QDir::toNativeSeparators(m_config.databaseFile()));
             db.close();
