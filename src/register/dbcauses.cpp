@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Why the database failed, in the user's words: SQLite by its result code, PostgreSQL by its
 // SQLSTATE, and a connection to PostgreSQL that fails (which carries no code) by libpq's
-// message. Those messages are English on Debian (neither libpq nor the server is translated
-// to Portuguese); one in another language reads as the plain "cannot connect".
+// message. libpq's are kept English (keepDriverMessagesUntranslated); the server's are English
+// on Debian, which has no Portuguese for it: one in another language reads as the plain
+// "cannot connect".
 #include "codec.h"
 #include "noteregister.h"
 #include "texts.h"
@@ -78,6 +79,13 @@ Refusal refusal(const QString &message)
 }
 
 } // namespace
+
+void keepDriverMessagesUntranslated()
+{
+    // libpq looks for its translations in PGLOCALEDIR: a folder that does not exist has none.
+    if (qEnvironmentVariableIsEmpty("PGLOCALEDIR"))
+        qputenv("PGLOCALEDIR", "/nonexistent/notapromissoria");
+}
 
 QString Register::noServerCause() const
 {

@@ -68,6 +68,10 @@ QString defaultSqlitePath();
 QString describeLocation(const Config &config);
 // The same for the register the program's settings file chooses.
 QString describeLocation();
+// libpq's messages in English whatever the desktop's languages (LANGUAGE may name one libpq is
+// translated to): the register reads them to tell why a connection failed. Call at start,
+// before any thread.
+void keepDriverMessagesUntranslated();
 // The next number of the same series: the trailing digits plus one, width kept
 // ("0042" -> "0043", "H-4711" -> "H-4712", "99" -> "100"); empty without trailing digits.
 QString nextNumber(const QString &number);

@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <clocale>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -130,6 +131,12 @@ void TestRegisterPg::initTestCase()
     m_pgFault = qEnvironmentVariable("NP_PG_FAULT_DIR");
     if (m_pg.isEmpty() || m_pgFault.isEmpty())
         QSKIP("no private PostgreSQL server (run through ctest)");
+    // As the program starts; then a Brazilian desk whose languages include one libpq speaks.
+    registry::keepDriverMessagesUntranslated();
+    qputenv("LOCPATH", NP_LOCPATH);
+    qputenv("LANGUAGE", "es:pt_BR");
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+        QSKIP("no pt_BR.UTF-8 locale (run through ctest)");
 }
 
 void TestRegisterPg::init()
