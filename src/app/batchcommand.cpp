@@ -360,6 +360,7 @@ void keepLibrariesQuiet()
         if (traced || type == QtFatalMsg)
             std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
     });
+    loadFontsQuietly();
 }
 
 int runCommandLine(const QStringList &arguments)

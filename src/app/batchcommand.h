@@ -21,6 +21,9 @@ int runCommandLine(const QStringList &arguments);
 // stays off the command line's standard error; a trace the user asks for (QT_LOGGING_RULES,
 // QT_DEBUG_PLUGINS) and a fatal error are still written. Call before the application exists.
 void keepLibrariesQuiet();
+// Loads fontconfig's configuration and fonts, what it says on standard error kept for the trace
+// (quietfonts.cpp). Called by keepLibrariesQuiet().
+void loadFontsQuietly();
 // Standard input, output or error closed by the caller (">&-") would be taken by the next
 // file the program opens, the register's for one: /dev/null takes their place, and a closed
 // standard output is remembered, so that "--pdf -" refuses. Call first.

@@ -131,6 +131,7 @@ int run(int argc, char **argv)
 {
     fillClosedStreams();
     settleHome();
+    registry::keepDriverMessagesUntranslated();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

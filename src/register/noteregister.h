@@ -68,6 +68,10 @@ QString defaultSqlitePath();
 QString describeLocation(const Config &config);
 // The same for the register the program's settings file chooses.
 QString describeLocation();
+// libpq's messages in English whatever the desktop's languages (LANGUAGE may name one libpq is
+// translated to): the register reads them to tell why a connection failed. Call at start,
+// before any thread.
+void keepDriverMessagesUntranslated();
 // The next number of the same series: the trailing digits plus one, width kept
 // ("0042" -> "0043", "H-4711" -> "H-4712", "99" -> "100"); empty without trailing digits.
 QString nextNumber(const QString &number);
@@ -296,8 +300,9 @@ public:
 
     QSqlDatabase database() const;
 
-    // Lets tests stop the process between the steps of a delivery.
-    enum class Stage { Sealed, Delivered, Inserted };
+    // Lets tests stop the process between the steps of a delivery (Checked: the SQLite
+    // files checked, not yet opened by SQLite).
+    enum class Stage { Checked, Sealed, Delivered, Inserted };
     void setStageHook(std::function<void(Stage)> hook) { m_stageHook = std::move(hook); }
     // Cancels a print job at the spooler if it waits there without its document: settlement
     // calls it for the job of every print a run that ended left without an outcome, by its
@@ -324,6 +329,8 @@ private:
     bool ensureOwnership(QSqlQuery &query, QString *owner, QString *error);
     void dropConnection();
     QString describe(const QSqlError &error) const;
+    // The cause of a connection to PostgreSQL that finds no server at its address.
+    QString noServerCause() const;
     bool reachable(QString *error);
     // Runs `work` in one write transaction (again on a fresh connection once, for a server
     // restarted since).

@@ -1,5 +1,5 @@
 // The database: the connection (SQLite in WAL mode with full synchronous writes, or
-// PostgreSQL over libpq), the causes of its errors for people, and the one transaction that
+// PostgreSQL over libpq) and the one transaction that
 // writes records into notes and note_search. The two dialects differ only here and in the
 // schema's generated keys: SQLite writes row by row with statements prepared once,
 // PostgreSQL many rows per statement.
@@ -12,13 +12,18 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStore, "notapromissoria.register.store", QtWarningMsg)
@@ -35,6 +40,55 @@ QString marks(int count)
     for (int i = 0; i < count; ++i)
         text += i ? QStringLiteral(", ?") : QStringLiteral("?");
     return text;
+}
+
+// The path the kernel gives an open descriptor's file (its folders' links resolved).
+QByteArray descriptorPath(int fd)
+{
+    char path[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t size = ::readlink(link.constData(), path, sizeof path);
+    return size > 0 && size < ssize_t(sizeof path) ? QByteArray(path, size) : QByteArray();
+}
+
+// True when the file SQLite opened for `db` is the file checked as `checked` (held open, so
+// that its inode stays its own). SQLite resolves a link in the name before it opens the file
+// (then with O_NOFOLLOW): a link planted after the check shows in the name it opened, and
+// another file moved in place shows in the inode of the descriptors held on that name.
+bool opensChecked(const QSqlDatabase &db, int checked)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    const char *opened = connection ? sqlite3_db_filename(connection, "main") : nullptr;
+    const QByteArray expected = descriptorPath(checked);
+    struct stat want
+    {
+    };
+    if (!opened || expected.isEmpty() || expected != opened || ::fstat(checked, &want) != 0)
+        return false;
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    int held = 0;
+    bool same = true;
+    while (const dirent *entry = ::readdir(fds)) {
+        bool number = false;
+        const int fd = QByteArray(entry->d_name).toInt(&number);
+        if (!number || fd == checked || fd == ::dirfd(fds))
+            continue;
+        const QByteArray path = descriptorPath(fd);
+        if (path != expected && path != expected + " (deleted)")
+            continue;
+        struct stat info
+        {
+        };
+        ++held;
+        same = same && ::fstat(fd, &info) == 0 && info.st_dev == want.st_dev && info.st_ino == want.st_ino;
+    }
+    ::closedir(fds);
+    return held > 0 && same;
 }
 
 // Rows per statement on PostgreSQL, well below its limit of bound values.
@@ -105,54 +159,17 @@ void Register::dropConnection()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-// By the error's code: SQLite's primary result code, PostgreSQL's SQLSTATE; a connection
-// that fails has none and says the server's own words.
-QString Register::describe(const QSqlError &error) const
-{
-    const QString code = error.nativeErrorCode();
-    const QString text = error.text().trimmed();
-    QString cause;
-    if (m_config.backend == Config::Backend::Sqlite) {
-        const QString folder = QDir::toNativeSeparators(QFileInfo(m_config.databaseFile()).absolutePath());
-        bool number = false;
-        const int primary = code.toInt(&number) & 0xff; // an extended code's primary one
-        if (!number)
-            cause.clear();
-        else if (primary == 13) // SQLITE_FULL
-            cause = texts::registerCauseDiskFull;
-        else if (primary == 8 || primary == 14 || primary == 23) // READONLY, CANTOPEN, AUTH
-            cause = texts::registerCauseReadOnly.arg(folder);
-        else if (primary == 10) // IOERR: a file-size limit, a failing disk
-            cause = texts::registerCauseDisk;
-        else if (primary == 11 || primary == 26) // CORRUPT, NOTADB
-            cause = texts::registerCauseDamaged.arg(QDir::toNativeSeparators(m_config.databaseFile()));
-    } else if (code.startsWith(u"28")) {
-        cause = texts::registerCausePassword;
-    } else if (code.isEmpty() && error.type() == QSqlError::ConnectionError) {
-        cause = texts::registerCauseConnect;
-    } else if (code == u"57P01" || code == u"57P02" || code == u"57P03") {
-        cause = texts::registerCauseStopped; // shut down, crashed, or not yet accepting connections
-    } else if (code.startsWith(u"08") || code.startsWith(u"57P")) {
-        cause = texts::registerCauseServer;
-    } else if (code == u"42501") {
-        cause = texts::registerCauseRefused;
-    } else if (code == u"53100") {
-        cause = texts::registerCauseDiskFull;
-    }
-    // The library's own words are English: kept for the trace (QT_LOGGING_RULES), never said.
-    qCDebug(lcStore) << "database error" << code << text;
-    if (!cause.isEmpty())
-        return cause;
-    if (!code.isEmpty())
-        return texts::registerCauseCode.arg(code);
-    return m_config.backend == Config::Backend::Postgres ? texts::registerCauseServer
-                                                         : texts::registerCauseDisk;
-}
-
 bool Register::connectDatabase(QString *error)
 {
     dropConnection();
     const bool sqlite = m_config.backend == Config::Backend::Sqlite;
+    int checked = -1; // the SQLite file as checked, held until SQLite has it open
+    const auto release = [&checked] {
+        if (checked >= 0)
+            ::close(checked);
+        checked = -1;
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(
             sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connection);
@@ -166,10 +183,10 @@ bool Register::connectDatabase(QString *error)
             const bool own = file == defaultSqlitePath();
             QString refused;
             if (privatefiles::makeFolder(QFileInfo(file).absolutePath(), own, &failure)) {
-                const int fd = privatefiles::open(file, O_RDWR | O_CREAT | O_NONBLOCK, &failure);
-                if (fd >= 0)
-                    ::close(fd);
-                else if (failure == privatefiles::kForeignFile)
+                checked = privatefiles::open(file, O_RDWR | O_CREAT | O_NONBLOCK, &failure);
+                if (checked < 0 && failure != privatefiles::kForeignFile) // a file it may only read
+                    checked = privatefiles::open(file, O_RDONLY | O_NONBLOCK, &failure);
+                if (checked < 0 && failure == privatefiles::kForeignFile)
                     refused = file;
             }
             for (const QString &suffix :
@@ -196,7 +213,27 @@ bool Register::connectDatabase(QString *error)
             db.setConnectOptions(QStringLiteral("connect_timeout=3;application_name=notapromissoria;"
                                                 "options='-c client_min_messages=error'"));
         }
-        if (!db.open()) {
+        if (sqlite && m_stageHook)
+            m_stageHook(Stage::Checked);
+        const bool opened = db.open();
+        int failure = 0;
+        // A link put in its place since the check: SQLite either refused it (O_NOFOLLOW) or
+        // followed it to another file; either way it is told as a planted link.
+        const bool swapped = sqlite && (opened ? checked >= 0 && !opensChecked(db, checked)
+                                               : !privatefiles::checkOwn(m_config.databaseFile(), &failure) &&
+                                                     failure == privatefiles::kForeignFile);
+        // Closed before any statement: closing a descriptor of the file drops every POSIX lock
+        // this process holds on it, SQLite's too.
+        release();
+        if (swapped) {
+            if (error)
+                *error = texts::registerCauseForeign.arg(QDir::toNativeSeparators(m_config.databaseFile()));
+            db.close();
+            db = QSqlDatabase();
+            dropConnection();
+            return false;
+        }
+        if (!opened) {
             if (error)
                 *error = describe(db.lastError());
             qCDebug(lcStore) << "cannot connect:" << db.lastError().text();
@@ -246,9 +283,14 @@ bool Register::reachable(QString *error)
 bool Register::transaction(const std::function<bool(QString *)> &work, QString *error)
 {
     // Twice: a server restarted since the last write leaves a dead connection behind.
+    bool lost = false; // the connection broke during the first attempt
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!reachable(error))
+        if (!reachable(error)) {
+            // A server that answered a moment ago and has no socket now has been stopped.
+            if (lost && error && *error == noServerCause())
+                *error = texts::registerCauseStopped;
             return false;
+        }
         {
             QSqlDatabase db = database();
             // A write keeps few pages in memory before they go to the WAL, so that a batch of
@@ -277,6 +319,7 @@ bool Register::transaction(const std::function<bool(QString *)> &work, QString *
         dropConnection();
         if (m_config.backend == Config::Backend::Sqlite)
             break;
+        lost = true;
     }
     return false;
 }

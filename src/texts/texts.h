@@ -119,6 +119,20 @@ NP_TEXT(registerCauseDisk, QStringLiteral("o disco não aceitou a gravação (ch
 NP_TEXT(registerCauseDiskFullIn, QStringLiteral("disco cheio em %1"));
 NP_TEXT(registerCauseJournal, QStringLiteral("não foi possível gravar em %1 (%2)"));
 NP_TEXT(registerCauseStopped, QStringLiteral("o servidor do registro foi parado"));
+// Why a connection to the PostgreSQL register failed (%1: the login, the database or the
+// server's address; %2: its port).
+NP_TEXT(registerCauseWrongPassword, QStringLiteral("o servidor do registro recusou a senha do usuário %1"));
+NP_TEXT(registerCauseNoPassword,
+    QStringLiteral("o servidor do registro pede a senha do usuário %1, e nenhuma foi dada (~/.pgpass)"));
+NP_TEXT(registerCauseNoDatabase, QStringLiteral("o banco de dados %1 não existe no servidor do registro"));
+NP_TEXT(registerCauseNoRole, QStringLiteral("o usuário %1 não existe no servidor do registro"));
+NP_TEXT(registerCauseNotAllowed, QStringLiteral("o servidor do registro não aceita o usuário %1 deste computador"));
+NP_TEXT(registerCauseStarting, QStringLiteral("o servidor do registro ainda está iniciando"));
+NP_TEXT(registerCauseLost, QStringLiteral("a conexão com o servidor do registro foi perdida"));
+NP_TEXT(registerCauseTooMany, QStringLiteral("o servidor do registro não aceita mais conexões (limite atingido)"));
+NP_TEXT(registerCauseHostUnknown, QStringLiteral("o servidor do registro %1 não foi encontrado na rede"));
+NP_TEXT(registerCauseNoServer, QStringLiteral("nenhum servidor do registro atende em %1, porta %2"));
+NP_TEXT(registerCauseTimedOut, QStringLiteral("o servidor do registro não respondeu a tempo"));
 NP_TEXT(registerCauseCode, QStringLiteral("erro %1 do banco de dados"));
 NP_TEXT(registerCauseDamaged, QStringLiteral("o arquivo %1 está danificado"));
 // A file the register would write that is not this user's own regular file (%1: its path).

@@ -372,21 +372,40 @@ void tst_BatchCommand::helpAndVersionInPortuguese()
 void tst_BatchCommand::officeExportsUnderCron_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("Excel, CSV in Windows-1252") << "excel-csv.csv";
-    QTest::newRow("Excel, CSV UTF-8 with BOM") << "excel-csv-utf8.csv";
-    QTest::newRow("Excel, Unicode text in UTF-16") << "excel-unicode.txt";
-    QTest::newRow("LibreOffice, CSV UTF-8 with commas") << "libreoffice.csv";
-    QTest::newRow("LibreOffice, CSV Windows-1252, text quoted") << "libreoffice-1252.csv";
+    QTest::addColumn<bool>("uncachedFonts"); // fonts without their cache, and no cache folder to write
+    QTest::newRow("Excel, CSV in Windows-1252") << "excel-csv.csv" << false;
+    QTest::newRow("Excel, CSV UTF-8 with BOM") << "excel-csv-utf8.csv" << false;
+    QTest::newRow("Excel, Unicode text in UTF-16") << "excel-unicode.txt" << false;
+    QTest::newRow("LibreOffice, CSV UTF-8 with commas") << "libreoffice.csv" << false;
+    QTest::newRow("LibreOffice, CSV Windows-1252, text quoted") << "libreoffice-1252.csv" << false;
+    QTest::newRow("fonts whose cache is stale, ~/.cache not a folder") << "excel-csv-utf8.csv" << true;
 }
 
 // Cron's environment names no locale: the note is Brazilian, and the file's amounts are read
-// as written. Nothing is said on stderr for three sound notes.
+// as written. Nothing is said on stderr for three sound notes, by the program or a library
+// (fontconfig, finding a font folder newer than its cache and nowhere to write one).
 void tst_BatchCommand::officeExportsUnderCron()
 {
     QFETCH(QString, file);
+    QFETCH(bool, uncachedFonts);
     QTemporaryDir dir;
     QVERIFY(copyFixtureAhead(file, dir.path()));
-    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", file}, Setting::Cron);
+    QStringList extra;
+    if (uncachedFonts) {
+        QVERIFY(QDir(dir.path()).mkpath(".fonts"));
+        const QFileInfoList fonts = QDir(QStringLiteral("/usr/share/fonts/truetype/liberation2"))
+                                        .entryInfoList({QStringLiteral("LiberationSans-*.ttf")});
+        QVERIFY(!fonts.isEmpty());
+        for (const QFileInfo &font : fonts)
+            QVERIFY(QFile::copy(font.filePath(), dir.filePath(".fonts/" + font.fileName())));
+        writeFile(dir.filePath(".fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                               "  <dir prefix=\"relative\">.fonts</dir>\n"
+                                               "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                                               "</fontconfig>\n");
+        writeFile(dir.filePath(".cache"), {}); // the home's cache folder is a file
+        extra << "FONTCONFIG_FILE=" + dir.filePath(".fonts.conf");
+    }
+    const Run run = runProgram(dir.path(), {"--pdf", "OUT.pdf", file}, Setting::Cron, extra);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("3 notas em 3 páginas gravadas em OUT.pdf\n"));

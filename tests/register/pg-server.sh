@@ -6,10 +6,11 @@
 #                            "secret" that must give a password
 #   pg-server.sh start DIR   starts the server of an existing cluster
 #   pg-server.sh stop DIR    stops it at once (no shutdown checkpoint), if it runs
+#   pg-server.sh shutdown DIR  stops it as an administrator does (fast: sessions told, then ended)
 # initdb refuses to run as root: then the server runs as the package's "postgres" user.
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 init|start|stop DIR" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: $0 init|start|stop|shutdown DIR" >&2; exit 2; }
 action=$1
 dir=$(realpath -m "$2")
 bin=/usr/lib/postgresql/15/bin
@@ -27,7 +28,7 @@ start() {
 
 stop() {
   [ -f "$dir/data/postmaster.pid" ] || return 0
-  as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w -t 30 stop >/dev/null || true
+  as_owner "$bin/pg_ctl" -D "$dir/data" -m "${1:-immediate}" -w -t 30 stop >/dev/null || true
 }
 
 case $action in
@@ -47,5 +48,6 @@ CONF
     ;;
   start) start ;;
   stop) stop ;;
-  *) echo "usage: $0 init|start|stop DIR" >&2; exit 2 ;;
+  shutdown) stop fast ;;
+  *) echo "usage: $0 init|start|stop|shutdown DIR" >&2; exit 2 ;;
 esac

@@ -11,6 +11,7 @@
 #include "noteregister.h"
 
 #include "rtl/clock.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,8 @@ private slots:
     void pdfInPlace();
     void plantedFiles_data();
     void plantedFiles();
+    void plantedAfterTheCheck_data();
+    void plantedAfterTheCheck();
     void stateFolderOfAnotherUser();
     void damagedLines_data();
     void damagedLines();
@@ -325,6 +328,48 @@ void TestJournalFaults::plantedFiles()
     QVERIFY(!opened);
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY(!outcome.stored);
+    QCOMPARE(reg.unjournaled(), 0); // it waits in the journal
+}
+
+// The database file swapped between the register's check and SQLite's open, as a link to a
+// copy of a system file or as another file moved over it: SQLite would follow the name; the
+// register refuses what SQLite opened, with the planted file's message, and writes nothing.
+void TestJournalFaults::plantedAfterTheCheck_data()
+{
+    QTest::addColumn<bool>("link"); // else a file moved in place
+    QTest::newRow("link to a system copy") << true;
+    QTest::newRow("another file moved in") << false;
+}
+
+void TestJournalFaults::plantedAfterTheCheck()
+{
+    QFETCH(bool, link);
+    const Config config = configIn(m_dir->filePath(QStringLiteral("db")));
+    {
+        Register first(config);
+        QVERIFY(first.open());
+    }
+    const QString path = config.databaseFile();
+    const QString target = m_dir->filePath(QStringLiteral("target"));
+    QVERIFY(QFile::copy(link ? QStringLiteral("/etc/passwd") : path, target));
+    const QByteArray before = contents(target);
+    Register reg(config);
+    bool planted = false;
+    reg.setStageHook([&](Register::Stage stage) {
+        if (stage != Register::Stage::Checked || planted)
+            return;
+        planted = QFile::remove(path) && (link ? QFile::link(target, path) : QFile::rename(target, path));
+    });
+    QString error;
+    QVERIFY(!reg.open(&error));
+    QVERIFY(planted);
+    QCOMPARE(error, texts::registerCauseForeign.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(contents(link ? target : path), before);
+    if (!link)
+        return; // the file now there is this user's own: the next connection may use it
+    const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("P-1")), printed());
+    QVERIFY(!outcome.stored);
+    QCOMPARE(contents(target), before);
     QCOMPARE(reg.unjournaled(), 0); // it waits in the journal
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -20,6 +21,11 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <clocale>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using registry::Config;
 using registry::Register;
@@ -103,6 +109,9 @@ private slots:
     void payeeCounts();
     void extensionRefused();
     void refusedPassword();
+    void connectionCauses_data();
+    void connectionCauses();
+    void serverStoppedMidRun_data();
     void serverStoppedMidRun();
     void manyNotesAtOnce();
     void twoDesksAtOnce();
@@ -125,6 +134,12 @@ void TestRegisterPg::initTestCase()
     m_pgFault = qEnvironmentVariable("NP_PG_FAULT_DIR");
     if (m_pg.isEmpty() || m_pgFault.isEmpty())
         QSKIP("no private PostgreSQL server (run through ctest)");
+    // As the program starts; then a Brazilian desk whose languages include one libpq speaks.
+    registry::keepDriverMessagesUntranslated();
+    qputenv("LOCPATH", NP_LOCPATH);
+    qputenv("LANGUAGE", "es:pt_BR");
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+        QSKIP("no pt_BR.UTF-8 locale (run through ctest)");
 }
 
 void TestRegisterPg::init()
@@ -373,7 +388,8 @@ void TestRegisterPg::refusedPassword()
     QString error;
     QVERIFY(!reg.open(&error));
     // The cause in the user's words; the library's English stays in the trace.
-    QCOMPARE(error, QStringLiteral("não foi possível conectar ao servidor do registro"));
+    QCOMPARE(error, QStringLiteral("o servidor do registro pede a senha do usuário secret, e nenhuma foi dada "
+                                   "(~/.pgpass)"));
     QSignalSpy failed(&reg, &Register::failed);
     const registry::Outcome outcome = reg.record(sampleNote(QStringLiteral("1")), {});
     QVERIFY(!outcome.stored);
@@ -382,8 +398,85 @@ void TestRegisterPg::refusedPassword()
     qunsetenv("PGPASSFILE");
 }
 
+// Each usual cause of a refused connection told apart, from libpq's words (a connection that
+// fails carries no code), whole and in Portuguese.
+void TestRegisterPg::connectionCauses_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no server at that socket")
+        << "port" << QStringLiteral("nenhum servidor do registro atende em {host}, porta 5499");
+    QTest::newRow("connection refused")
+        << "tcp" << QStringLiteral("nenhum servidor do registro atende em 127.0.0.1, porta {port}");
+    QTest::newRow("host not found")
+        << "host" << QStringLiteral("o servidor do registro nohost.invalid não foi encontrado na rede");
+    QTest::newRow("wrong password")
+        << "password" << QStringLiteral("o servidor do registro recusou a senha do usuário secret");
+    QTest::newRow("missing database")
+        << "database" << QStringLiteral("o banco de dados sem_banco não existe no servidor do registro");
+    QTest::newRow("missing role")
+        << "role" << QStringLiteral("o usuário sem_usuario não existe no servidor do registro");
+    QTest::newRow("no answer in time")
+        << "silent" << QStringLiteral("o servidor do registro não respondeu a tempo");
+}
+
+void TestRegisterPg::connectionCauses()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
+    Config config = freshDatabase(m_pg);
+    // A port nobody listens on, or one that takes the connection and never answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    const auto closeListener = qScopeGuard([&] { ::close(listener); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    if (fault == u"silent")
+        QCOMPARE(::listen(listener, 4), 0);
+    const int tcpPort = ntohs(address.sin_port);
+    const QString pass = m_dir->filePath(QStringLiteral("pgpass"));
+    QFile file(pass);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("*:*:*:secret:not-this-one\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    qputenv("PGPASSFILE", QFile::encodeName(pass));
+    const auto unset = qScopeGuard([] { qunsetenv("PGPASSFILE"); });
+    expected.replace(QStringLiteral("{host}"), config.host).replace(QStringLiteral("{port}"), QString::number(tcpPort));
+    if (fault == u"port") {
+        config.port = 5499;
+    } else if (fault == u"tcp" || fault == u"silent") {
+        config.host = QStringLiteral("127.0.0.1");
+        config.port = tcpPort;
+    } else if (fault == u"host") {
+        config.host = QStringLiteral("nohost.invalid");
+    } else if (fault == u"password") {
+        config.user = QStringLiteral("secret");
+    } else if (fault == u"database") {
+        config.database = QStringLiteral("sem_banco");
+    } else if (fault == u"role") {
+        config.user = QStringLiteral("sem_usuario");
+    }
+    Register reg(config);
+    QString error;
+    QVERIFY(!reg.open(&error));
+    QCOMPARE(error, expected);
+}
+
+void TestRegisterPg::serverStoppedMidRun_data()
+{
+    QTest::addColumn<QString>("stop"); // pg-server.sh's action
+    QTest::newRow("stopped at once") << QStringLiteral("stop");
+    QTest::newRow("shut down by its administrator") << QStringLiteral("shutdown");
+}
+
 void TestRegisterPg::serverStoppedMidRun()
 {
+    QFETCH(QString, stop);
     const Config config = freshDatabase(m_pgFault);
     {
         Register reg(config);
@@ -392,7 +485,7 @@ void TestRegisterPg::serverStoppedMidRun()
         for (int i = 1; i <= 3; ++i)
             QVERIFY(reg.record(sampleNote(QString::number(i)), {}).stored);
 
-        QVERIFY(server(QStringLiteral("stop"), m_pgFault));
+        QVERIFY(server(stop, m_pgFault));
         QSignalSpy failed(&reg, &Register::failed);
         QElapsedTimer clock;
         clock.start();
@@ -400,6 +493,8 @@ void TestRegisterPg::serverStoppedMidRun()
             const registry::Outcome outcome = reg.record(sampleNote(QString::number(i)), {});
             QVERIFY(!outcome.stored);
             QVERIFY2(outcome.error.contains(QStringLiteral("servidor")), qPrintable(outcome.error));
+            if (i == 4)
+                QCOMPARE(outcome.error, QStringLiteral("o servidor do registro foi parado"));
         }
         QVERIFY(clock.elapsed() < 10000); // a socket that is gone answers at once
         QCOMPARE(failed.size(), 3);
