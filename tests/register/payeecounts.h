@@ -206,4 +206,26 @@ inline void undoVersion8(registry::Register &reg, bool sqlite)
         QVERIFY2(query.exec(statement), qPrintable(statement + u' ' + query.lastError().text()));
 }
 
+// The whole case `step` ("recorded", "changed" or "migrated") on a register at `config`.
+inline void run(const registry::Config &config, const QString &step, bool sqlite)
+{
+    {
+        registry::Register reg(config);
+        QVERIFY(reg.open());
+        record(reg);
+        if (QTest::currentTestFailed())
+            return;
+        if (step == u"migrated")
+            undoVersion8(reg, sqlite);
+    }
+    registry::Register reg(config);
+    QVERIFY(reg.open());
+    QCOMPARE(reg.schemaVersion(), 9);
+    if (step == u"changed")
+        changeRows(reg);
+    if (QTest::currentTestFailed())
+        return;
+    compareAll(reg, step != u"changed");
+}
+
 } // namespace payeecounts

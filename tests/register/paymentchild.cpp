@@ -8,6 +8,8 @@
 //                [--count COUNT] [--hold MS] [--receipt FILE] [--crash journaled|delivered|committed]
 #include "payments.h"
 
+#include "childdesk.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -31,17 +33,7 @@ int main(int argc, char **argv)
                        {QStringLiteral("receipt"), QString(), QStringLiteral("file")},
                        {QStringLiteral("crash"), QString(), QStringLiteral("stage")}});
     parser.process(app);
-    registry::Config config;
-    if (parser.isSet(QStringLiteral("pg"))) {
-        config.backend = registry::Config::Backend::Postgres;
-        config.host = parser.value(QStringLiteral("pg"));
-        config.database = parser.value(QStringLiteral("db"));
-        config.user = QStringLiteral("np");
-    } else {
-        config.sqlitePath = parser.value(QStringLiteral("sqlite"));
-    }
-    config.journalPath = parser.value(QStringLiteral("journal"));
-    registry::Register reg(config);
+    registry::Register reg(childdesk::config(parser, QStringLiteral("np")));
     QString error;
     if (!reg.open(&error)) {
         std::fprintf(stderr, "open: %s\n", qPrintable(error));

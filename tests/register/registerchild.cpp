@@ -8,6 +8,8 @@
 //                 --count COUNT [--carne] [--crash sealed|delivered|inserted] [--search TEXT]
 #include "noteregister.h"
 
+#include "childdesk.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -30,17 +32,7 @@ int main(int argc, char **argv)
                        {QStringLiteral("crash"), QString(), QStringLiteral("stage")}});
     parser.process(app);
 
-    registry::Config config;
-    if (parser.isSet(QStringLiteral("pg"))) {
-        config.backend = registry::Config::Backend::Postgres;
-        config.host = parser.value(QStringLiteral("pg"));
-        config.database = parser.value(QStringLiteral("db"));
-        config.user = parser.value(QStringLiteral("user"));
-    } else {
-        config.sqlitePath = parser.value(QStringLiteral("sqlite"));
-    }
-    config.journalPath = parser.value(QStringLiteral("journal"));
-    registry::Register reg(config);
+    registry::Register reg(childdesk::config(parser, parser.value(QStringLiteral("user"))));
     QString error;
     if (!reg.open(&error)) {
         std::fprintf(stderr, "open: %s\n", qPrintable(error));

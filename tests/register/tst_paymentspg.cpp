@@ -8,6 +8,7 @@
 #include "noteregister.h"
 #include "payments.h"
 #include "payeecounts.h"
+#include "pgdatabase.h"
 
 #include <QProcess>
 #include <QSqlQuery>
@@ -51,24 +52,8 @@ void TestPaymentsPg::initTestCase()
 
 Config TestPaymentsPg::freshDatabase()
 {
-    const QString name = QStringLiteral("p_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setHostName(m_pg);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        admin.setUserName(QStringLiteral("np"));
-        if (admin.open())
-            QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE ") + name);
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    Config config;
-    config.backend = Config::Backend::Postgres;
-    config.host = m_pg;
-    config.database = name;
-    config.user = QStringLiteral("np");
-    config.journalPath = m_dir.filePath(name + QStringLiteral(".journal"));
-    return config;
+    return pgtest::freshDatabase(
+        m_pg, QStringLiteral("p_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)), m_dir.path());
 }
 
 void TestPaymentsPg::twoDesksAtOnce_data()

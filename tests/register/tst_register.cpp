@@ -597,24 +597,7 @@ void TestRegister::payeeCounts_data()
 void TestRegister::payeeCounts()
 {
     QFETCH(QString, step);
-    const Config config = configIn(m_dir->path());
-    {
-        Register reg(config);
-        QVERIFY(reg.open());
-        payeecounts::record(reg);
-        if (QTest::currentTestFailed())
-            return;
-        if (step == u"migrated")
-            payeecounts::undoVersion8(reg, true);
-    }
-    Register reg(config);
-    QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 9);
-    if (step == u"changed")
-        payeecounts::changeRows(reg);
-    if (QTest::currentTestFailed())
-        return;
-    payeecounts::compareAll(reg, step != u"changed");
+    payeecounts::run(configIn(m_dir->path()), step, true);
 }
 
 void TestRegister::duplicateNumberAnnounced()

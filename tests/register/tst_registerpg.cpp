@@ -6,6 +6,7 @@
 #include "journalreplay.h"
 #include "noteregister.h"
 #include "payeecounts.h"
+#include "pgdatabase.h"
 
 #include <QFile>
 #include <QProcess>
@@ -157,23 +158,7 @@ Config TestRegisterPg::freshDatabase(const QString &dir)
     const QString name = QStringLiteral("t_%1_%2")
                              .arg(QString::fromLatin1(QTest::currentTestFunction()).toLower())
                              .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setHostName(dir);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        admin.setUserName(QStringLiteral("np"));
-        if (admin.open())
-            QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE ") + name);
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
-    Config config;
-    config.backend = Config::Backend::Postgres;
-    config.host = dir;
-    config.database = name;
-    config.user = QStringLiteral("np");
-    config.journalPath = m_dir->filePath(name + QStringLiteral(".journal"));
-    return config;
+    return pgtest::freshDatabase(dir, name, m_dir->path());
 }
 
 Config TestRegisterPg::asPlainUser(Config config)
@@ -334,24 +319,7 @@ void TestRegisterPg::payeeCounts_data()
 void TestRegisterPg::payeeCounts()
 {
     QFETCH(QString, step);
-    const Config config = freshDatabase(m_pg);
-    {
-        Register reg(config);
-        QVERIFY(reg.open());
-        payeecounts::record(reg);
-        if (QTest::currentTestFailed())
-            return;
-        if (step == u"migrated")
-            payeecounts::undoVersion8(reg, false);
-    }
-    Register reg(config);
-    QVERIFY(reg.open());
-    QCOMPARE(reg.schemaVersion(), 9);
-    if (step == u"changed")
-        payeecounts::changeRows(reg);
-    if (QTest::currentTestFailed())
-        return;
-    payeecounts::compareAll(reg, step != u"changed");
+    payeecounts::run(freshDatabase(m_pg), step, false);
 }
 
 void TestRegisterPg::extensionRefused()
