@@ -459,21 +459,23 @@ void tst_PdfWriter::readersSeeEveryWord()
     }
 }
 
+// The readers every text of the note must read as typed, by the names the rows give them.
+const struct
+{
+    const char *name;
+    PdfReader reader;
+} kReaders[] = {{"pdftotext", PdfReader::Poppler},
+                {"mutool", PdfReader::Mupdf},
+                {"pdf2txt", PdfReader::Pdfminer},
+                {"pdf.js", PdfReader::Pdfjs},
+                {"pypdf", PdfReader::Pypdf}};
+
 void tst_PdfWriter::twoTextsTwoWords_data()
 {
     QTest::addColumn<PdfReader>("reader");
     QTest::addColumn<double>("gap");
-    const struct
-    {
-        const char *name;
-        PdfReader reader;
-    } readers[] = {{"pdftotext", PdfReader::Poppler},
-                   {"mutool", PdfReader::Mupdf},
-                   {"pdf2txt", PdfReader::Pdfminer},
-                   {"pdf.js", PdfReader::Pdfjs},
-                   {"pypdf", PdfReader::Pypdf}};
     // A blank of the note's font is 3.7 design pixels wide: an eighth to two fifths of one.
-    for (const auto &reader : readers) {
+    for (const auto &reader : kReaders) {
         for (const double gap : {0.5, 1.0, 1.5})
             QTest::addRow("%s, %.1f px apart", reader.name, gap) << reader.reader << gap;
     }
@@ -508,17 +510,8 @@ void tst_PdfWriter::textStaysTextInAnyFace_data()
         // No font file the writer can embed: its outlines as a font of their own.
         {"Type 1", "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", "Type 3"},
     };
-    const struct
-    {
-        const char *name;
-        PdfReader reader;
-    } readers[] = {{"pdftotext", PdfReader::Poppler},
-                   {"mutool", PdfReader::Mupdf},
-                   {"pdf2txt", PdfReader::Pdfminer},
-                   {"pdf.js", PdfReader::Pdfjs},
-                   {"pypdf", PdfReader::Pypdf}};
     for (const auto &face : faces) {
-        for (const auto &reader : readers)
+        for (const auto &reader : kReaders)
             QTest::addRow("%s read by %s", face.name, reader.name)
                 << QString::fromLatin1(face.file) << QString::fromLatin1(face.type) << reader.reader;
     }

@@ -37,6 +37,18 @@ constexpr double kWordGap = 0.5;
 constexpr double kPlaceStep = 1;
 constexpr int kPlaceSteps = 64; // at most: past them, the blank it reads
 
+// The run's glyphs as filled outlines, where the shaper put them.
+void fillOutlines(QByteArray &out, const QTransform &transform, const QPointF &origin, const QRawFont &font,
+                  const QList<quint32> &glyphs, const QList<QPointF> &positions)
+{
+    QPainterPath path;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        path.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
+    path.setFillRule(Qt::WindingFill);
+    pdf::putPath(out, transform.map(path));
+    out += "f\n";
+}
+
 } // namespace
 
 
@@ -198,13 +210,7 @@ bool PdfCanvas::marksOverLastString(const QTransform &transform, const QPointF &
     out += "0 Tr\n";
     page.endText();
     page.setFill(color);
-    const QRawFont font = run.rawFont();
-    QPainterPath path;
-    for (qsizetype i = 0; i < glyphs.size(); ++i)
-        path.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
-    path.setFillRule(Qt::WindingFill);
-    pdf::putPath(out, transform.map(path));
-    out += "f\n";
+    fillOutlines(out, transform, origin, run.rawFont(), glyphs, positions);
     return true;
 }
 
@@ -225,12 +231,7 @@ void PdfCanvas::drawGlyphRun(const QTransform &transform, const QPointF &origin,
     QByteArray &out = page.bytes;
     if (!face) {
         page.endText();
-        QPainterPath path;
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            path.addPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
-        path.setFillRule(Qt::WindingFill);
-        pdf::putPath(out, transform.map(path));
-        out += "f\n";
+        fillOutlines(out, transform, origin, font, glyphs, positions);
         return;
     }
     // Glyph 0 stands for a character that no font draws: each such character of `text`, in
