@@ -83,12 +83,7 @@ QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &f
 
     // The faces the engine takes for each character of such a cluster, in the characters' order.
     QTextLayout layout(line, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    layout.endLayout();
+    const QTextLine textLine = oneLine(layout);
     if (!textLine.isValid())
         return ranges;
     for (const auto &[start, end] : clusters) {
@@ -113,6 +108,19 @@ QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &f
         ranges.append(range);
     }
     return ranges;
+}
+
+QTextLine oneLine(QTextLayout &layout, const QList<QTextLayout::FormatRange> &formats)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    if (!formats.isEmpty())
+        layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
 }
 
 } // namespace report

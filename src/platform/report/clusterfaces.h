@@ -20,4 +20,8 @@ namespace report {
 QList<QTextLayout::FormatRange> clusterFaces(const QString &line, const QFont &font,
                                              const QPaintDevice *device);
 
+// Lays `layout` out as one line that never wraps, with `formats` over its text; the line is
+// invalid when there is nothing to lay out.
+QTextLine oneLine(QTextLayout &layout, const QList<QTextLayout::FormatRange> &formats = {});
+
 } // namespace report

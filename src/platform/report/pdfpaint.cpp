@@ -1,5 +1,6 @@
 #include "pdfpaint.h"
 
+#include "clusterfaces.h"
 #include "pdfcanvas.h"
 #include "pdfobjects.h"
 
@@ -174,12 +175,7 @@ void PaintEngine::drawTextItem(const QPointF &position, const QTextItem &item)
 {
     const QString text = item.text();
     QTextLayout layout(text, item.font(), &m_canvas);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    QTextLine line = oneLine(layout);
     if (!line.isValid())
         return;
     line.setPosition(QPointF(0, 0));

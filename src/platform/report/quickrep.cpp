@@ -128,13 +128,7 @@ double clusteredAdvance(const QFont &font, const QString &line)
     if (faces.isEmpty())
         return -1;
     QTextLayout layout(line, font, &device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setFormats(faces);
-    layout.beginLayout();
-    const QTextLine textLine = layout.createLine();
-    layout.endLayout();
+    const QTextLine textLine = oneLine(layout, faces);
     return textLine.isValid() ? textLine.horizontalAdvance() : -1;
 }
 
